@@ -1,0 +1,36 @@
+#pragma once
+// The few errors the installer raises instead of returning a code: the engine lets them
+// through, and the main window shows them in its error box.
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace orvo {
+
+class OrvoError : public std::runtime_error {
+public:
+    explicit OrvoError(const std::string& message) : std::runtime_error(message) {}
+};
+
+// A file could not be read, written or created; Code is the system's error number.
+class InOutError : public OrvoError {
+public:
+    InOutError(const std::string& message, std::uint32_t code) : OrvoError(message), Code(code) {}
+    std::uint32_t Code;
+};
+
+// A registry key or value could not be opened or read.
+class RegistryError : public OrvoError {
+public:
+    using OrvoError::OrvoError;
+};
+
+// A COM call (the shell's shortcut object) failed; Result is its HRESULT.
+class OleError : public OrvoError {
+public:
+    OleError(const std::string& message, std::int32_t result) : OrvoError(message), Result(result) {}
+    std::int32_t Result;
+};
+
+}  // namespace orvo

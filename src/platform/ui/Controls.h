@@ -1,0 +1,72 @@
+#pragma once
+// The control roles the script engine drives, as small interfaces. The main window's Win32
+// controls implement them; tests implement them with fakes. The engine only refers to them.
+
+#include <functional>
+#include <string>
+
+namespace orvo::ui {
+
+class Edit;
+
+// A click handler; an empty function means "no handler".
+using ClickHandler = std::function<void()>;
+// A key-press handler: sees every typed character before it is inserted and may replace it
+// with code 0, so that nothing is inserted. An empty function means "no filter".
+using KeyFilter = std::function<void(Edit* sender, char& key)>;
+
+class Control {
+public:
+    virtual ~Control() = default;
+    virtual bool Visible() const = 0;
+    virtual void SetVisible(bool visible) = 0;
+};
+
+// A panel of the main window: a child window that holds other controls.
+class Panel : public Control {
+public:
+    virtual void BringToFront() = 0;
+};
+
+class Button : public Control {
+public:
+    virtual std::string Caption() const = 0;
+    virtual void SetCaption(const std::string& caption) = 0;
+    virtual bool Enabled() const = 0;
+    virtual void SetEnabled(bool enabled) = 0;
+    virtual ClickHandler OnClick() const = 0;
+    virtual void SetOnClick(ClickHandler handler) = 0;
+    // The panel the button stands on, or null when its parent is no panel.
+    virtual Panel* ParentPanel() const = 0;
+};
+
+class Label : public Control {
+public:
+    virtual std::string Caption() const = 0;
+    virtual void SetCaption(const std::string& caption) = 0;
+};
+
+class Edit : public Control {
+public:
+    virtual std::string Text() const = 0;
+    virtual void SetText(const std::string& text) = 0;
+    virtual bool ReadOnly() const = 0;
+    virtual void SetReadOnly(bool readOnly) = 0;
+    virtual void SetKeyFilter(KeyFilter filter) = 0;
+};
+
+// A read-only multi-line text box with a vertical scroll bar.
+class Memo : public Control {
+public:
+    virtual int LineCount() const = 0;
+    virtual std::string Line(int index) const = 0;
+    virtual void Clear() = 0;
+    virtual void AppendLine(const std::string& line) = 0;
+    // Inserting or deleting a line puts the caret, and the view, at that line.
+    virtual void InsertLine(int index, const std::string& line) = 0;
+    virtual void DeleteLine(int index) = 0;
+    // Stops (false) or resumes (true) redrawing while the memo changes.
+    virtual void SetRedraw(bool redraw) = 0;
+};
+
+}  // namespace orvo::ui

@@ -1,0 +1,48 @@
+#pragma once
+// One move-only owner for every kind of Windows handle: the close function and the value
+// that means "no handle" are template parameters, copying is deleted.
+
+#include <windows.h>
+
+#include <utility>
+
+namespace orvo::win32 {
+
+template <typename T, auto Close, auto Invalid = T{}>
+class UniqueHandle {
+public:
+    UniqueHandle() = default;
+    explicit UniqueHandle(T value) : value_(value) {}
+    ~UniqueHandle() { Reset(); }
+    UniqueHandle(const UniqueHandle&) = delete;
+    UniqueHandle& operator=(const UniqueHandle&) = delete;
+    UniqueHandle(UniqueHandle&& other) noexcept : value_(other.Release()) {}
+    UniqueHandle& operator=(UniqueHandle&& other) noexcept {
+        if (this != &other) Reset(other.Release());
+        return *this;
+    }
+
+    T Get() const { return value_; }
+    explicit operator bool() const { return value_ != T(Invalid); }
+    T Release() { return std::exchange(value_, T(Invalid)); }
+    void Reset(T value = T(Invalid)) {
+        if (*this) Close(value_);
+        value_ = value;
+    }
+
+private:
+    T value_ = T(Invalid);
+};
+
+inline void CloseFileHandle(HANDLE h) { ::CloseHandle(h); }
+inline void DeleteGdiObject(HGDIOBJ h) { ::DeleteObject(h); }
+inline void CloseFind(HANDLE h) { ::FindClose(h); }
+inline void CloseKey(HKEY h) { ::RegCloseKey(h); }
+
+using UniqueFile = UniqueHandle<HANDLE, CloseFileHandle, INVALID_HANDLE_VALUE>;
+using UniqueFind = UniqueHandle<HANDLE, CloseFind, INVALID_HANDLE_VALUE>;
+using UniqueKey = UniqueHandle<HKEY, CloseKey>;
+using UniqueFont = UniqueHandle<HFONT, DeleteGdiObject>;
+using UniqueBrush = UniqueHandle<HBRUSH, DeleteGdiObject>;
+
+}  // namespace orvo::win32

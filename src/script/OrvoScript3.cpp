@@ -1,0 +1,28 @@
+#include "script/OrvoScript3.h"
+
+#include "util/OrvoFileAndShellUtil.h"
+
+namespace orvo {
+
+TOrvoScript::TOrvoScript(ui::Application& app)
+    : ProgramDir(ProgramDirectory()), App(app) {
+    SourceDir = ProgramDir;
+}
+
+void TOrvoScript::BindControls(ui::Memo* openingMemo, ui::Memo* messageMemo, ui::Label* promptLabel,
+                               ui::Label* titleLabel, ui::Edit* editBox, ui::Button* nextButton,
+                               ui::Button* quitButton, ui::Button* moreButton, ui::Button* openingButton) {
+    OpeningMemo = openingMemo;
+    MessageMemo = messageMemo;
+    PromptLabel = promptLabel;
+    TitleLabel = titleLabel;
+    EditBox = editBox;
+    NextButton = nextButton;
+    QuitButton = quitButton;
+    MoreButton = moreButton;
+    OpeningButton = openingButton;
+    // More... stays disabled until a command that offers a dialog enables it.
+    if (MoreButton) MoreButton->SetEnabled(false);
+}
+
+}  // namespace orvo

@@ -1,0 +1,115 @@
+// The run loop, the command table and the commands that only steer the run.
+
+#include "script/OrvoScript3.h"
+
+#include "script/CommandTable.h"
+
+#include "util/OrvoStringUtil.h"
+
+#include <array>
+#include <string_view>
+
+namespace orvo {
+
+namespace {
+
+enum class Match {
+    Exact,     // the normalised command text equals the entry's text
+    Contains,  // the entry's text occurs anywhere in it: such a command may carry options
+};
+
+struct Command {
+    std::string_view text;
+    Match match;
+    TOrvoScript::Handler handler;  // null: recognised, but not built yet; skipped like an unknown command
+    std::string_view alias = {};    // a second exact text for the same entry
+};
+
+using T = TOrvoScript;
+
+// The command table, tested in this order; the first entry that matches wins.
+constexpr std::array<Command, 29> Commands{{
+    {"set message", Match::Exact, nullptr},                 // fill the install panel's memo
+    {"wait message", Match::Exact, nullptr},                // fill it and wait for Next
+    {"wait openingtext", Match::Exact, nullptr},            // fill the about panel's memo, wait for its Next
+    {"wait button", Match::Exact, nullptr},                 // wait for Next; optional caption line
+    {"create directory", Match::Contains, nullptr},         // ask for and create the install directory; -NoAsk
+    {"create subdirectory", Match::Contains, nullptr},      // create a directory below the target root
+    {"create program group", Match::Contains, nullptr},     // ask for and create the Start-menu group; -NoAsk
+    {"create program items", Match::Contains, nullptr},     // write one shortcut per item line
+    {"copy files", Match::Contains, nullptr},               // copy newer files; -windir, -systemdir
+    {"delete files", Match::Contains, nullptr},             // delete files; -windir, -systemdir, -ShowError
+    {"open file", Match::Contains, nullptr},                // open documents by association
+    {"set target directory", Match::Exact, nullptr},        // target := existing subdirectory of the root
+    {"set target root directory", Match::Exact, nullptr},   // target root := existing directory
+    {"deltree", Match::Contains, nullptr},                  // delete directory trees; -windir, -systemdir, -ShowError
+    {"set source directory", Match::Exact, nullptr},        // source := subdirectory of the program's directory
+    {"run ", Match::Contains, nullptr},                     // run programs beside the installer
+    {"set label", Match::Exact, nullptr},                   // prompt label's caption
+    {"set title", Match::Exact, nullptr},                   // title's caption
+    {"set editbox", Match::Exact, nullptr},                 // editable edit box with a text; removes the key filter
+    {"readonly editbox", Match::Exact, nullptr},            // "true" locks the edit box, anything else unlocks it
+    {"hide editbox", Match::Exact, nullptr},                // hide the edit box and More...
+    {"hide label", Match::Exact, nullptr},                  // hide the prompt label
+    {"hide title", Match::Exact, nullptr},                  // hide the title
+    {"hide quitbutton", Match::Exact, nullptr},             // hide Quit
+    {"hide button", Match::Exact, nullptr},                 // hide Next
+    {"show quitbutton", Match::Exact, nullptr},             // show Quit
+    {"sleep", Match::Exact, nullptr},                       // pause up to 20 s
+    {"end", Match::Exact, &T::DoEnd},                       // end the run
+    {"remark", Match::Exact, &T::DoRemark, "rem"},          // a comment with its lines
+}};
+
+bool Matches(const Command& command, std::string_view text) {
+    if (command.match == Match::Contains) return ContainsText(command.text, text);
+    return text == command.text || (!command.alias.empty() && text == command.alias);
+}
+
+const Command* FindCommand(std::string_view text) {
+    for (const Command& command : Commands) {
+        if (Matches(command, text)) return &command;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::string_view MatchCommand(std::string_view normalisedText) {
+    const Command* command = FindCommand(normalisedText);
+    return command ? command->text : std::string_view{};
+}
+
+int TOrvoScript::Run(std::string& abortText) {
+    int ReadResult = ReadOk;
+    std::string line;
+    abortText.clear();
+    do {
+        Dispatch(line, ReadResult);
+    } while (ReadResult == ReadOk && !StopRequested);
+    return ReadResult;
+}
+
+void TOrvoScript::Dispatch(std::string& line, int& ReadResult) {
+    line = Trim(LowerCase(line));
+    bool IsCommand = false;
+    ReadResult = ReadOk;
+    const Command* command = FindCommand(line);
+    if (command && command->handler) (this->*command->handler)(line, IsCommand, ReadResult);
+    // Skip the rest of the command's parameter lines up to the next command line.
+    while (!IsCommand && ReadResult == ReadOk) ReadLine(line, IsCommand, ReadResult);
+}
+
+void TOrvoScript::RequestStop() {
+    WaitingForNext = false;
+    WaitingForOpening = false;
+    StopRequested = true;
+}
+
+void TOrvoScript::DoEnd(std::string&, bool&, int& ReadResult) { ReadResult = ReadEndCommand; }
+
+// Reads its lines and ignores them.
+void TOrvoScript::DoRemark(std::string& line, bool& IsCommand, int& ReadResult) {
+    while (!IsCommand && ReadResult == ReadOk) ReadLine(line, IsCommand, ReadResult);
+}
+
+}  // namespace orvo

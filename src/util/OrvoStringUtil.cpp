@@ -1,0 +1,55 @@
+#include "util/OrvoStringUtil.h"
+
+#include <algorithm>
+
+namespace orvo {
+
+static bool IsValidNameChar(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+           std::string_view(" !-.:\\_").find(c) != std::string_view::npos;
+}
+
+static char LowerChar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+static bool IsTrimmed(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+bool IsValidName(std::string_view name) {
+    return !name.empty() && std::all_of(name.begin(), name.end(), IsValidNameChar);
+}
+
+bool TextAt(std::string_view sub, std::string_view text, int position) {
+    const auto start = static_cast<std::size_t>(std::max(position, 1) - 1);
+    const std::string_view piece = start < text.size() ? text.substr(start, sub.size()) : std::string_view{};
+    return piece == sub;
+}
+
+int LastPos(std::string_view sub, std::string_view text) {
+    for (auto position = static_cast<int>(text.size()); position >= 1; --position) {
+        if (TextAt(sub, text, position)) return position;
+    }
+    return 0;
+}
+
+bool ContainsText(std::string_view needle, std::string_view text) {
+    return !needle.empty() && LowerCase(text).find(LowerCase(needle)) != std::string::npos;
+}
+
+void ReplaceFirst(std::string_view old, std::string& text, std::string_view replacement) {
+    if (old.empty()) return;
+    const auto at = text.find(old);
+    if (at != std::string::npos) text.replace(at, old.size(), replacement);
+}
+
+std::string Trim(std::string_view text) {
+    const auto first = std::find_if_not(text.begin(), text.end(), IsTrimmed);
+    const auto last = std::find_if_not(text.rbegin(), text.rend(), IsTrimmed).base();
+    return first < last ? std::string(first, last) : std::string{};
+}
+
+std::string LowerCase(std::string_view text) {
+    std::string result(text);
+    std::transform(result.begin(), result.end(), result.begin(), LowerChar);
+    return result;
+}
+
+}  // namespace orvo

@@ -1,0 +1,141 @@
+#include "ScriptTestSupport.h"
+
+#include <vector>
+
+namespace orvo::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class ScriptReader : public ScriptTest {};
+
+TEST_F(ScriptReader, ConstructionDefaults) {
+    sys::fake::Current().moduleFileName = "D:\\Setup\\orvo-install.exe";
+    TOrvoScript fresh(app);
+    EXPECT_EQ(fresh.ProgramDir, "D:\\Setup\\");
+    EXPECT_EQ(fresh.SourceDir, "D:\\Setup\\");
+    EXPECT_EQ(fresh.TargetDir, "");
+    EXPECT_EQ(fresh.TargetRootDir, "");
+    EXPECT_EQ(fresh.ProgramGroup, "");
+    EXPECT_EQ(fresh.LastErrorText, "");
+    EXPECT_FALSE(fresh.StopRequested || fresh.WaitingForNext || fresh.WaitingForOpening);
+    EXPECT_EQ(fresh.LineIndex, 0u);
+    EXPECT_TRUE(fresh.ScriptLines.empty());
+    EXPECT_EQ(fresh.FieldSeparator, ',');
+    EXPECT_EQ(fresh.NextButton, nullptr);
+}
+
+TEST_F(ScriptReader, BindControlsDisablesMore) {
+    EXPECT_FALSE(moreButton.enabled);
+    EXPECT_EQ(script.OpeningButton, &openingButton);
+    EXPECT_EQ(script.MessageMemo, &messageMemo);
+}
+
+TEST_F(ScriptReader, LoadSplitsLinesLikeTheScriptFormat) {
+    const struct { std::string name, bytes; Lines lines; } cases[] = {
+        {"CR LF", "a\r\nb\r\n", {"a", "b"}},
+        {"CR alone", "a\rb\r", {"a", "b"}},
+        {"lone LF ends nothing", "a\nb\r\nc", {"a\nb", "c"}},
+        {"no final line end", "a\r\nlast", {"a", "last"}},
+        {"empty lines kept", "a\r\n\r\n  \r\nb", {"a", "", "", "b"}},
+        {"code 26 ends the file", "a\r\nb\x1a\r\nc\r\n", {"a", "b"}},
+        {"code 26 at once", "\x1a" "a\r\n", {}},
+        {"trimmed of codes 0 to 32", std::string("\t <set title> \0\r\n", 17), {"<set title>"}},
+        {"NUL inside a line kept", std::string("a\0b\r\n", 5), {std::string("a\0b", 3)}},
+        {"LF CR", "a\n\rb", {"a", "b"}},
+        {"CR CR LF", "a\r\r\nb", {"a", "", "b"}},
+        {"empty file", "", {}},
+    };
+    for (const auto& c : cases) {
+        Load(c.bytes);
+        EXPECT_EQ(script.ScriptLines, c.lines) << c.name;
+    }
+}
+
+TEST_F(ScriptReader, LoadReadsLinesLongerThanItsBuffer) {
+    const std::string longLine(3 * 1024 * 1024 + 17, 'x');
+    Load("<set message>\r\n" + longLine + "\r\n<end>");
+    ASSERT_EQ(script.ScriptLines.size(), 3u);
+    EXPECT_EQ(script.ScriptLines[1], longLine);
+}
+
+TEST_F(ScriptReader, AFailedOpenLeavesTheStateAndAlaterLoadStartsAtLineZero) {
+    Load("<a>\r\n<b>\r\n");
+    std::string line;
+    bool isCommand = false;
+    int result = 0;
+    script.ReadLine(line, isCommand, result);
+    ASSERT_EQ(script.LineIndex, 1u);
+
+    std::string error;
+    EXPECT_EQ(script.LoadScript((folder / "missing.script").string(), error), -1);
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(script.LineIndex, 1u);
+    EXPECT_EQ(script.ScriptLines, (Lines{"<a>", "<b>"}));
+    EXPECT_EQ(script.ScriptFile, nullptr);
+
+    EXPECT_EQ(script.LoadScript(WriteScript("<c>\r\n"), error), 0);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(script.LineIndex, 0u);
+    EXPECT_EQ(script.ScriptLines, (Lines{"<c>"}));
+}
+
+TEST_F(ScriptReader, LoadClosesTheFileWhenDone) {
+    Load("<end>");
+    EXPECT_EQ(script.ScriptFile, nullptr);
+}
+
+struct Read {
+    std::string line;
+    bool isCommand;
+    int result;
+    bool operator==(const Read&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Read& r) {
+    return out << '"' << r.line << "\" command=" << r.isCommand << " result=" << r.result;
+}
+
+TEST_F(ScriptReader, ReadLineTellsCommandLinesFromParameterLinesAndSkipsEmptyOnes) {
+    Load("param before\r\n\r\n<Set Title>\r\n  Hello World  \r\n<>\r\n< >\r\n<\r\n<a>b\r\n\r\n");
+    const std::vector<Read> expected = {
+        {"param before", false, 0}, {"Set Title", true, 0}, {"Hello World", false, 0}, {"", true, 0},
+        {" ", true, 0}, {"<", false, 0}, {"<a>b", false, 0}, {"", false, 1}, {"", false, 1},
+    };
+    for (const Read& want : expected) {
+        Read got{"junk", true, 7};
+        script.ReadLine(got.line, got.isCommand, got.result);
+        EXPECT_EQ(got, want);
+    }
+}
+
+TEST_F(ScriptReader, ReadLineOnBlankScriptsGivesTheEnd) {
+    for (const std::string bytes : {"", "\r\n  \r\n\t\r\n"}) {
+        Load(bytes);
+        std::string line;
+        bool isCommand = true;
+        int result = 0;
+        script.ReadLine(line, isCommand, result);
+        EXPECT_EQ(Read(line, isCommand, result), (Read{"", false, 1}));
+    }
+}
+
+TEST_F(ScriptReader, GetFieldSplitsAtCommasAndTrims) {
+    const struct { int n; std::string line, field; } cases[] = {
+        {1, " whole line ", " whole line "},  // no separator: the line unchanged
+        {2, "whole line", ""},
+        {0, "a,b", ""},
+        {-1, "a,b", ""},
+        {1, "setup.exe , setup.ex_", "setup.exe"},
+        {2, "setup.exe , setup.ex_", "setup.ex_"},
+        {3, "setup.exe , setup.ex_", ""},
+        {2, "a,,c", ""},
+        {3, "a,,c", "c"},
+        {3, "a, b ,  c  ", "c"},
+        {4, "a,b,c,", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(script.GetField(c.n, c.line), c.field) << c.n << " of " << c.line;
+}
+
+}  // namespace
+}  // namespace orvo::test

@@ -1,0 +1,61 @@
+#pragma once
+// An engine bound to fake controls, and script files written to a scratch folder.
+
+#include "FakeUi.h"
+#include "platform/sys/SysFake.h"
+#include "script/OrvoScript3.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace orvo::test {
+
+class ScriptTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sys::fake::Reset();
+        script.BindControls(&openingMemo, &messageMemo, &promptLabel, &titleLabel, &editBox, &nextButton,
+                            &quitButton, &moreButton, &openingButton);
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(folder);
+        sys::fake::Reset();
+    }
+
+    // Writes the bytes as a script file and returns its path.
+    std::string WriteScript(const std::string& bytes) {
+        std::filesystem::create_directories(folder);
+        const auto path = folder / ("script" + std::to_string(++files) + ".script");
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path.string();
+    }
+
+    // Loads the bytes as the script (lines end in CR LF when written with "\r\n").
+    void Load(const std::string& bytes) {
+        std::string error;
+        ASSERT_EQ(script.LoadScript(WriteScript(bytes), error), 0) << error;
+    }
+
+    // Loads and runs the script; returns the final ReadResult.
+    int LoadAndRun(const std::string& bytes) {
+        Load(bytes);
+        std::string abortText;
+        return script.Run(abortText);
+    }
+
+    FakeApplication app;
+    FakeMemo openingMemo, messageMemo;
+    FakeLabel promptLabel, titleLabel;
+    FakeEdit editBox;
+    FakeButton nextButton, quitButton, moreButton, openingButton;
+    TOrvoScript script{app};
+    std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                   ("orvo-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                    "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    int files = 0;
+};
+
+}  // namespace orvo::test
