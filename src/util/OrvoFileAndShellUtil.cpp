@@ -34,9 +34,9 @@ static std::string AskDirectory(SystemCall call) {
     return AddBackslash(buffer);
 }
 
-std::string WindowsDirectory() { return AskDirectory(sys::GetWindowsDirectory); }
+std::string WindowsDirectory() { return AskDirectory(sys::GetWindowsDirectoryA); }
 
-std::string SystemDirectory() { return AskDirectory(sys::GetSystemDirectory); }
+std::string SystemDirectory() { return AskDirectory(sys::GetSystemDirectoryA); }
 
 bool IsAbsolutePath(std::string_view path) {
     std::string trimmed = Trim(path);

@@ -36,7 +36,7 @@ TEST(CommandTable, MatchesExactAndContainedTextsInTableOrder) {
 class Dispatcher : public ScriptTest {};
 
 TEST_F(Dispatcher, ScriptsWithoutCommandsEndAfterOneDispatch) {
-    for (const std::string bytes : {"", "just a parameter\r\nanother\r\n"}) {
+    for (const char* bytes : {"", "just a parameter\r\nanother\r\n"}) {
         EXPECT_EQ(LoadAndRun(bytes), ReadEndOfScript);
         EXPECT_EQ(script.LineIndex, script.ScriptLines.size());
     }

@@ -1,11 +1,12 @@
+#include "ScriptFormatCases.h"
 #include "ScriptTestSupport.h"
+
+#include "platform/Errors.h"
 
 #include <vector>
 
 namespace orvo::test {
 namespace {
-
-using Lines = std::vector<std::string>;
 
 class ScriptReader : public ScriptTest {};
 
@@ -32,21 +33,7 @@ TEST_F(ScriptReader, BindControlsDisablesMore) {
 }
 
 TEST_F(ScriptReader, LoadSplitsLinesLikeTheScriptFormat) {
-    const struct { std::string name, bytes; Lines lines; } cases[] = {
-        {"CR LF", "a\r\nb\r\n", {"a", "b"}},
-        {"CR alone", "a\rb\r", {"a", "b"}},
-        {"lone LF ends nothing", "a\nb\r\nc", {"a\nb", "c"}},
-        {"no final line end", "a\r\nlast", {"a", "last"}},
-        {"empty lines kept", "a\r\n\r\n  \r\nb", {"a", "", "", "b"}},
-        {"code 26 ends the file", "a\r\nb\x1a\r\nc\r\n", {"a", "b"}},
-        {"code 26 at once", "\x1a" "a\r\n", {}},
-        {"trimmed of codes 0 to 32", std::string("\t <set title> \0\r\n", 17), {"<set title>"}},
-        {"NUL inside a line kept", std::string("a\0b\r\n", 5), {std::string("a\0b", 3)}},
-        {"LF CR", "a\n\rb", {"a", "b"}},
-        {"CR CR LF", "a\r\r\nb", {"a", "", "b"}},
-        {"empty file", "", {}},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : ScriptFormatCases()) {
         Load(c.bytes);
         EXPECT_EQ(script.ScriptLines, c.lines) << c.name;
     }
@@ -85,6 +72,13 @@ TEST_F(ScriptReader, LoadClosesTheFileWhenDone) {
     EXPECT_EQ(script.ScriptFile, nullptr);
 }
 
+TEST_F(ScriptReader, AReadErrorAfterOpeningClosesTheFileAndRaises) {
+    std::string error;
+    // Reading this process's memory from address 0 opens fine and then fails.
+    EXPECT_THROW(script.LoadScript("/proc/self/mem", error), InOutError);
+    EXPECT_EQ(script.ScriptFile, nullptr);
+}
+
 struct Read {
     std::string line;
     bool isCommand;
@@ -110,7 +104,7 @@ TEST_F(ScriptReader, ReadLineTellsCommandLinesFromParameterLinesAndSkipsEmptyOne
 }
 
 TEST_F(ScriptReader, ReadLineOnBlankScriptsGivesTheEnd) {
-    for (const std::string bytes : {"", "\r\n  \r\n\t\r\n"}) {
+    for (const char* bytes : {"", "\r\n  \r\n\t\r\n"}) {
         Load(bytes);
         std::string line;
         bool isCommand = true;

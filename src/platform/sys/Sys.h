@@ -13,11 +13,11 @@ namespace orvo::sys {
 // Full path of the running executable, as the system reports it for the process.
 std::string ModuleFileName();
 
-// GetWindowsDirectoryA / GetSystemDirectoryA: copy the directory into buffer (size bytes
+// Copy the directory into buffer (size bytes
 // including the terminating zero); return its length, or 0 on failure, or the size needed
 // when the buffer is too small.
-unsigned GetWindowsDirectory(char* buffer, unsigned size);
-unsigned GetSystemDirectory(char* buffer, unsigned size);
+unsigned GetWindowsDirectoryA(char* buffer, unsigned size);
+unsigned GetSystemDirectoryA(char* buffer, unsigned size);
 
 // The system's text for an error number (no trailing line break).
 std::string SystemErrorMessage(std::uint32_t code);

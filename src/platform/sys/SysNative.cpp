@@ -48,11 +48,11 @@ static unsigned CopyOut(const std::string& value, char* buffer, unsigned size) {
     return static_cast<unsigned>(value.size());
 }
 
-unsigned GetWindowsDirectory(char* buffer, unsigned size) {
+unsigned GetWindowsDirectoryA(char* buffer, unsigned size) {
     return CopyOut(fake::Current().windowsDirectory, buffer, size);
 }
 
-unsigned GetSystemDirectory(char* buffer, unsigned size) {
+unsigned GetSystemDirectoryA(char* buffer, unsigned size) {
     return CopyOut(fake::Current().systemDirectory, buffer, size);
 }
 

@@ -19,9 +19,9 @@ std::string ModuleFileName() {
     }
 }
 
-unsigned GetWindowsDirectory(char* buffer, unsigned size) { return ::GetWindowsDirectoryA(buffer, size); }
+unsigned GetWindowsDirectoryA(char* buffer, unsigned size) { return ::GetWindowsDirectoryA(buffer, size); }
 
-unsigned GetSystemDirectory(char* buffer, unsigned size) { return ::GetSystemDirectoryA(buffer, size); }
+unsigned GetSystemDirectoryA(char* buffer, unsigned size) { return ::GetSystemDirectoryA(buffer, size); }
 
 std::string SystemErrorMessage(std::uint32_t code) {
     char* text = nullptr;

@@ -4,11 +4,13 @@
 
 #include <windows.h>
 
+#include <cstdint>
+#include <type_traits>
 #include <utility>
 
 namespace orvo::win32 {
 
-template <typename T, auto Close, auto Invalid = T{}>
+template <typename T, auto Close, std::intptr_t Invalid = 0>
 class UniqueHandle {
 public:
     UniqueHandle() = default;
@@ -23,15 +25,23 @@ public:
     }
 
     T Get() const { return value_; }
-    explicit operator bool() const { return value_ != T(Invalid); }
-    T Release() { return std::exchange(value_, T(Invalid)); }
-    void Reset(T value = T(Invalid)) {
+    explicit operator bool() const { return value_ != InvalidValue(); }
+    T Release() { return std::exchange(value_, InvalidValue()); }
+    void Reset(T value = InvalidValue()) {
         if (*this) Close(value_);
         value_ = value;
     }
 
 private:
-    T value_ = T(Invalid);
+    static T InvalidValue() {
+        if constexpr (std::is_pointer_v<T>) {
+            return reinterpret_cast<T>(Invalid);
+        } else {
+            return static_cast<T>(Invalid);
+        }
+    }
+
+    T value_ = InvalidValue();
 };
 
 inline void CloseFileHandle(HANDLE h) { ::CloseHandle(h); }
@@ -39,8 +49,8 @@ inline void DeleteGdiObject(HGDIOBJ h) { ::DeleteObject(h); }
 inline void CloseFind(HANDLE h) { ::FindClose(h); }
 inline void CloseKey(HKEY h) { ::RegCloseKey(h); }
 
-using UniqueFile = UniqueHandle<HANDLE, CloseFileHandle, INVALID_HANDLE_VALUE>;
-using UniqueFind = UniqueHandle<HANDLE, CloseFind, INVALID_HANDLE_VALUE>;
+using UniqueFile = UniqueHandle<HANDLE, CloseFileHandle, -1>;
+using UniqueFind = UniqueHandle<HANDLE, CloseFind, -1>;
 using UniqueKey = UniqueHandle<HKEY, CloseKey>;
 using UniqueFont = UniqueHandle<HFONT, DeleteGdiObject>;
 using UniqueBrush = UniqueHandle<HBRUSH, DeleteGdiObject>;

@@ -2,7 +2,9 @@
 // An engine bound to fake controls, and script files written to a scratch folder.
 
 #include "FakeUi.h"
+#ifndef _WIN32
 #include "platform/sys/SysFake.h"
+#endif
 #include "script/OrvoScript3.h"
 
 #include <gtest/gtest.h>
@@ -13,16 +15,23 @@
 
 namespace orvo::test {
 
+// The native build's OS double starts each test afresh; on Windows the system is real.
+inline void ResetSystemDouble() {
+#ifndef _WIN32
+    sys::fake::Reset();
+#endif
+}
+
 class ScriptTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        sys::fake::Reset();
+        ResetSystemDouble();
         script.BindControls(&openingMemo, &messageMemo, &promptLabel, &titleLabel, &editBox, &nextButton,
                             &quitButton, &moreButton, &openingButton);
     }
     void TearDown() override {
         std::filesystem::remove_all(folder);
-        sys::fake::Reset();
+        ResetSystemDouble();
     }
 
     // Writes the bytes as a script file and returns its path.

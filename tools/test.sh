@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Runs every test of the project: native unit tests under sanitizers, the Windows tests and
+# the end-to-end scenarios under Wine, the fuzz smoke run, the benchmark check, and the
+# 32-bit release build. Installs what it needs first.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tools/install-deps.sh
+jobs=$(nproc)
+
+step() { echo; echo "=== $*"; }
+
+step "native: build and unit tests (AddressSanitizer, UBSan)"
+cmake --preset native >/dev/null
+cmake --build --preset native -j "$jobs"
+ctest --preset native
+
+step "win64: build, Windows tests under Wine"
+cmake --preset win64 >/dev/null
+cmake --build --preset win64 -j "$jobs"
+ctest --preset win64
+
+step "win32: the 32-bit release exe"
+cmake --preset win32 >/dev/null
+cmake --build --preset win32 -j "$jobs"
+
+echo
+echo "All tests passed."
