@@ -4,8 +4,8 @@
 
 namespace orvo {
 
-TOrvoScript::TOrvoScript(ui::Application& app)
-    : ProgramDir(ProgramDirectory()), App(app) {
+TOrvoScript::TOrvoScript(ui::Application& app, ui::DialogFactory& dialogs)
+    : ProgramDir(ProgramDirectory()), App(app), Dialogs(dialogs) {
     SourceDir = ProgramDir;
 }
 

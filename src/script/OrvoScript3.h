@@ -6,6 +6,7 @@
 #include "platform/sys/Sys.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/Dialogs.h"
 
 #include <memory>
 #include <string>
@@ -21,8 +22,9 @@ constexpr int ReadEndCommand = 99;
 
 class TOrvoScript {
 public:
-    // Create: the engine with its defaults; no controls bound yet.
-    explicit TOrvoScript(ui::Application& app);
+    // Create: the engine with its defaults; no controls bound yet. The application services
+    // and the dialog factory are the engine's way to the user; they outlive it.
+    TOrvoScript(ui::Application& app, ui::DialogFactory& dialogs);
     TOrvoScript(const TOrvoScript&) = delete;
     TOrvoScript& operator=(const TOrvoScript&) = delete;
 
@@ -71,6 +73,7 @@ public:
 
 private:
     ui::Application& App;
+    ui::DialogFactory& Dialogs;
 };
 
 }  // namespace orvo

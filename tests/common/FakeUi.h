@@ -4,6 +4,7 @@
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/Dialogs.h"
 
 #include <cstdint>
 #include <deque>
@@ -137,6 +138,37 @@ public:
     std::deque<ui::ErrorAnswer> errorAnswers;
     bool hourglass = false;
     std::map<int, std::function<void()>> planned;
+};
+
+// A directory dialog that answers with a planned modal result, after an optional action
+// (say, choosing a directory) while it is "shown".
+class FakeDirBox : public ui::DirBoxDialog {
+public:
+    int ShowModal() override {
+        ++shown;
+        if (whileShown) whileShown(*this);
+        return result;
+    }
+    int result = ui::ModalResultCancel;
+    int shown = 0;
+    std::function<void(FakeDirBox&)> whileShown;
+};
+
+// Hands out dialogs prepared by the test and keeps the settings each was shown with.
+class FakeDialogFactory : public ui::DialogFactory {
+public:
+    std::unique_ptr<ui::DirBoxDialog> CreateDirBox() override {
+        auto dialog = std::make_unique<FakeDirBox>();
+        dialog->result = dirBoxResult;
+        dialog->whileShown = [this](FakeDirBox& shown) {
+            dirBoxesShown.push_back(shown);
+            if (dirBoxChoice) dirBoxChoice(shown);
+        };
+        return dialog;
+    }
+    int dirBoxResult = ui::ModalResultCancel;
+    std::function<void(FakeDirBox&)> dirBoxChoice;
+    std::vector<ui::DirBoxFields> dirBoxesShown;
 };
 
 }  // namespace orvo::test

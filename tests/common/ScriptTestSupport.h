@@ -60,7 +60,8 @@ protected:
     FakeLabel promptLabel, titleLabel;
     FakeEdit editBox;
     FakeButton nextButton, quitButton, moreButton, openingButton;
-    TOrvoScript script{app};
+    FakeDialogFactory dialogs;
+    TOrvoScript script{app, dialogs};
     std::filesystem::path folder = std::filesystem::temp_directory_path() /
                                    ("orvo-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
                                     "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());

@@ -12,7 +12,7 @@ class ScriptReader : public ScriptTest {};
 
 TEST_F(ScriptReader, ConstructionDefaults) {
     sys::fake::Current().moduleFileName = "D:\\Setup\\orvo-install.exe";
-    TOrvoScript fresh(app);
+    TOrvoScript fresh(app, dialogs);
     EXPECT_EQ(fresh.ProgramDir, "D:\\Setup\\");
     EXPECT_EQ(fresh.SourceDir, "D:\\Setup\\");
     EXPECT_EQ(fresh.TargetDir, "");

@@ -1,0 +1,37 @@
+#pragma once
+// The dialogs the engine opens, created through a factory so that tests can hand the engine
+// scripted dialogs while the real ones are Win32 forms. A dialog is configured through its
+// public fields between creation and ShowModal, and reports through the modal result and
+// those fields.
+
+#include <memory>
+#include <string>
+
+namespace orvo::ui {
+
+constexpr int ModalResultOk = 1;
+constexpr int ModalResultCancel = 2;
+
+// The directory selection dialog's public fields, with their defaults.
+struct DirBoxFields {
+    std::string Title = "Directory selection";
+    std::string Title2;
+    std::string Title3 = "Double-click a directory to select it";
+    std::string Directory;  // the start directory; after OK the chosen one, with a trailing backslash
+    bool AllowCreateDir = false;
+};
+
+// The directory selection dialog: a drive box and a directory list.
+class DirBoxDialog : public DirBoxFields {
+public:
+    virtual ~DirBoxDialog() = default;
+    virtual int ShowModal() = 0;
+};
+
+class DialogFactory {
+public:
+    virtual ~DialogFactory() = default;
+    virtual std::unique_ptr<DirBoxDialog> CreateDirBox() = 0;
+};
+
+}  // namespace orvo::ui
