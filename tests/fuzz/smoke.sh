@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Replays every input that once broke the script fuzz target, then fuzzes for a while from a
+# scratch copy of the seed corpus (the committed corpus is never written to).
+# Usage: smoke.sh <fuzzer binary> [seconds, default 30]
+set -euo pipefail
+fuzzer=$1
+seconds=${2:-30}
+here=$(cd "$(dirname "$0")" && pwd)
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+mapfile -t regressions < <(find "$here/regressions" -type f ! -name '*.md' | sort)
+if [ ${#regressions[@]} -gt 0 ]; then
+  echo "replaying ${#regressions[@]} regression inputs"
+  "$fuzzer" -timeout=10 "${regressions[@]}"
+fi
+
+cp -r "$here/corpus" "$scratch/corpus"
+# The run fails on a crash, a leak, a hang or a broken promise; the input that did it is
+# kept beside the fuzzer, to be added to regressions/ with its fix.
+artifacts="$(cd "$(dirname "$fuzzer")" && pwd)/artifacts/"
+mkdir -p "$artifacts"
+"$fuzzer" -dict="$here/script.dict" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  -artifact_prefix="$artifacts" -print_final_stats=1 "$scratch/corpus"
