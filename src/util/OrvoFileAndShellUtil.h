@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orvo {
 
@@ -20,5 +21,18 @@ std::string SystemDirectory();
 bool IsAbsolutePath(std::string_view path);
 // An absolute path unchanged, any other path under ProgramDirectory().
 std::string ResolveProgramPath(std::string_view path);
+
+// Directory status codes of CreateDirectoryTree and CreateSingleDirectory.
+constexpr int DirectoryDone = 0;            // done, or nothing to do; text empty
+constexpr int DirectoryCreateFailed = -2;   // text: "Unable to create directory " + path
+constexpr int DirectoryAlreadyExists = -3;  // text: "Directory already exists"
+
+// Creates path and every missing parent. Fails (-2) unless path is a directory at the end.
+void CreateDirectoryTree(const std::string& path, int& code, std::string& text);
+// Fills list with path and its parents, deepest first; the last entry gets a drive ("c:"
+// for a relative path or one from the root of the current drive).
+void ListParentDirectories(const std::string& path, std::vector<std::string>& list);
+// Creates one directory whose parent exists.
+void CreateSingleDirectory(const std::string& path, int& code, std::string& text);
 
 }  // namespace orvo

@@ -41,5 +41,8 @@ int FileGetAttr(const std::string& path);
 bool DirectoryExists(const std::string& path);
 // Creates one directory whose parent exists; false on failure.
 bool CreateDir(const std::string& path);
+// GetFullPathNameA: path made absolute against the current drive and directory, the way the
+// file functions above would take it; path unchanged when the system cannot tell.
+std::string FullPathName(const std::string& path);
 
 }  // namespace orvo::sys

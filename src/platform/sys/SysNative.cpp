@@ -113,4 +113,11 @@ bool CreateDir(const std::string& path) {
     return true;
 }
 
+// The double's current directory is the root of drive c.
+std::string FullPathName(const std::string& path) {
+    if (path.size() >= 2 && path[1] == ':') return path;
+    if (path.starts_with("\\\\")) return path;
+    return (path.starts_with("\\") ? "c:" : "c:\\") + path;
+}
+
 }  // namespace orvo::sys

@@ -80,4 +80,14 @@ bool DirectoryExists(const std::string& path) {
 
 bool CreateDir(const std::string& path) { return ::CreateDirectoryA(path.c_str(), nullptr) != 0; }
 
+std::string FullPathName(const std::string& path) {
+    std::string full(MAX_PATH, '\0');
+    for (;;) {
+        const DWORD length = ::GetFullPathNameA(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+        if (length == 0) return path;
+        if (length < full.size()) return full.substr(0, length);
+        full.resize(length);  // too small: length is the size needed
+    }
+}
+
 }  // namespace orvo::sys

@@ -1,0 +1,64 @@
+// Creating a directory together with all its missing parents.
+
+#include "platform/sys/Sys.h"
+#include "util/OrvoFileAndShellUtil.h"
+#include "util/OrvoStringUtil.h"
+
+namespace orvo {
+
+static std::string UnableToCreate(const std::string& path) { return "Unable to create directory " + path; }
+
+void ListParentDirectories(const std::string& path, std::vector<std::string>& list) {
+    list.clear();
+    if (Trim(path).empty()) return;
+    std::string current = path;
+    list.push_back(current);
+    int pos = LastPos("\\", current);
+    while (pos > 1) {
+        current.resize(static_cast<std::size_t>(pos - 1));
+        pos = LastPos("\\", current);
+        if (pos == 0) current = current.ends_with(':') ? current + "\\" : "c:\\" + current;
+        if (pos == 1) current = "c:" + current;
+        list.push_back(current);
+    }
+}
+
+void CreateSingleDirectory(const std::string& path, int& code, std::string& text) {
+    if (sys::FileGetAttr(path) != -1) {
+        code = DirectoryAlreadyExists;
+        text = "Directory already exists";
+    } else if (sys::CreateDir(path)) {
+        code = DirectoryDone;
+        text.clear();
+    } else {
+        code = DirectoryCreateFailed;
+        text = UnableToCreate(path);
+    }
+}
+
+void CreateDirectoryTree(const std::string& path, int& code, std::string& text) {
+    code = DirectoryDone;
+    text.clear();
+    const std::string trimmed = Trim(path);
+    if (trimmed.empty()) return;
+
+    // Made absolute first, so that testing for the parents and creating them look at the
+    // same drive and directory (the parent list alone would test a path from the root of
+    // the current drive, or a relative one, on drive c).
+    std::vector<std::string> list;
+    ListParentDirectories(sys::FullPathName(trimmed), list);
+    std::size_t existing = 0;
+    while (existing < list.size() && !sys::DirectoryExists(list[existing])) ++existing;
+    if (existing < list.size()) {
+        for (std::size_t i = existing; i-- > 0;) CreateSingleDirectory(list[i], code, text);
+    }
+
+    // Whatever the last step said, the tree is only there when the directory is: nothing
+    // creatable (a drive that is not there) or a file in the way is a failure.
+    if (code != DirectoryCreateFailed && !sys::DirectoryExists(trimmed)) {
+        code = DirectoryCreateFailed;
+        text = UnableToCreate(trimmed);
+    }
+}
+
+}  // namespace orvo
