@@ -1,0 +1,325 @@
+#include "Commands.h"
+
+#include "Input.h"
+#include "Wait.h"
+#include "Words.h"
+
+#include <array>
+#include <string_view>
+
+namespace orvo::driver {
+
+namespace {
+
+using Args = Words;  // the words after the command's name
+
+// --- helpers ---------------------------------------------------------------------------------
+
+const std::string& Arg(const Args& args, std::size_t at) {
+    if (at >= args.size()) throw DriverError("missing word " + std::to_string(at + 1));
+    return args[at];
+}
+
+std::chrono::milliseconds Timeout(const std::string& word) { return std::chrono::milliseconds(std::stoul(word)); }
+
+std::string Handle(HWND window) {
+    char text[32];
+    std::snprintf(text, sizeof text, "0x%llx", static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(window)));
+    return text;
+}
+
+std::string Flag(bool value) { return value ? "1" : "0"; }
+
+std::string RectText(const RECT& r) {
+    return std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right - r.left) + " " +
+           std::to_string(r.bottom - r.top);
+}
+
+// The control named by all the command's words from `at` on.
+HWND ControlAt(const Session& session, const Args& args, std::size_t& at) { return session.Control(args, at); }
+HWND ControlOf(const Session& session, const Args& args) {
+    std::size_t at = 0;
+    return ControlAt(session, args, at);
+}
+
+bool IsReadOnly(HWND control) { return (::GetWindowLongA(control, GWL_STYLE) & ES_READONLY) != 0; }
+
+// A user can press only what is visible and enabled, in a window that no modal box disables.
+void RequireUsable(HWND control) {
+    if (!::IsWindowVisible(control)) throw DriverError("control is hidden");
+    if (!::IsWindowEnabled(control)) throw DriverError("control is disabled");
+    if (!::IsWindowEnabled(::GetAncestor(control, GA_ROOT))) throw DriverError("window is disabled by a modal box");
+    RequireAnswering(control);
+}
+
+// The index of the list or combo entry with exactly this text.
+int ItemIndex(HWND control, const std::string& text) {
+    const bool combo = ClassMatches(control, "ComboBox");
+    const auto found = Ask(control, combo ? CB_FINDSTRINGEXACT : LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                           reinterpret_cast<LPARAM>(text.c_str()));
+    if (found < 0) throw DriverError("no entry " + text);
+    return static_cast<int>(found);
+}
+
+std::string ItemText(HWND control, int index, bool combo) {
+    const auto length = Ask(control, combo ? CB_GETLBTEXTLEN : LB_GETTEXTLEN, static_cast<WPARAM>(index));
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    Ask(control, combo ? CB_GETLBTEXT : LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
+
+// The program's message boxes; their owners are disabled while they are shown.
+std::vector<HWND> MessageBoxes(const Session& session) {
+    auto windows = session.program.Windows();
+    std::erase_if(windows, [](HWND w) { return !MessageText(w); });
+    return windows;
+}
+
+HWND ButtonOf(HWND dialog, const std::string& caption) {
+    for (HWND control : Descendants(dialog)) {
+        if (ClassMatches(control, "Button") && ::IsWindowVisible(control) && WindowText(control) == caption) {
+            return control;
+        }
+    }
+    return nullptr;
+}
+
+// --- commands --------------------------------------------------------------------------------
+
+std::string Program(Session& s, const Args& a) {
+    s.program.imageName = Arg(a, 0);
+    return {};
+}
+
+std::string WindowsList(Session& s, const Args&) {
+    std::string list;
+    for (HWND w : s.program.Windows()) {
+        list += Handle(w) + " " + ClassName(w) + " " + Flag(::IsWindowEnabled(w)) + " " + WindowText(w) + "\n";
+    }
+    return list;
+}
+
+std::string WaitWindow(Session& s, const Args& a) {
+    const std::string& className = Arg(a, 0);
+    const std::string& caption = Arg(a, 1);
+    HWND found = nullptr;
+    const bool appeared = WaitUntil(Timeout(Arg(a, 2)), [&] {
+        for (HWND w : s.program.Windows()) {
+            if (ClassMatches(w, className) && (caption == "*" || WindowText(w) == caption)) {
+                found = w;
+                return true;
+            }
+        }
+        return false;
+    });
+    if (!appeared) throw DriverError("no window " + className + " \"" + caption + "\"");
+    s.window = found;
+    return Handle(found);
+}
+
+std::string Use(Session& s, const Args& a) {
+    s.window = reinterpret_cast<HWND>(std::stoull(Arg(a, 0), nullptr, 16));
+    s.Window();
+    return {};
+}
+
+std::string WaitClosed(Session& s, const Args& a) {
+    const HWND window = s.Window();
+    if (!WaitUntil(Timeout(Arg(a, 0)), [&] { return !::IsWindow(window) || !::IsWindowVisible(window); })) {
+        throw DriverError("window still open");
+    }
+    return {};
+}
+
+std::string ClientSize(Session& s, const Args&) {
+    RECT client{};
+    ::GetClientRect(s.Window(), &client);
+    return std::to_string(client.right) + " " + std::to_string(client.bottom);
+}
+
+std::string Controls(Session& s, const Args&) {
+    std::string list;
+    for (HWND c : Descendants(s.Window())) {
+        char style[16];
+        std::snprintf(style, sizeof style, "0x%lx", static_cast<unsigned long>(::GetWindowLongA(c, GWL_STYLE)));
+        list += Handle(c) + "\t" + Handle(::GetParent(c)) + "\t" + ClassName(c) + "\t" +
+                std::to_string(::GetDlgCtrlID(c)) + "\t" + style + "\t" + Flag(::IsWindowVisible(c)) + "\t" +
+                Flag(::IsWindowEnabled(c)) + "\t" + RectText(RectIn(c, s.Window())) + "\t" + WindowText(c) + "\n";
+    }
+    return list;
+}
+
+std::string Text(Session& s, const Args& a) { return WindowText(ControlOf(s, a)); }
+std::string Visible(Session& s, const Args& a) { return Flag(::IsWindowVisible(ControlOf(s, a))); }
+std::string Enabled(Session& s, const Args& a) { return Flag(::IsWindowEnabled(ControlOf(s, a))); }
+std::string ReadOnly(Session& s, const Args& a) { return Flag(IsReadOnly(ControlOf(s, a))); }
+std::string Rect(Session& s, const Args& a) { return RectText(RectIn(ControlOf(s, a), s.Window())); }
+
+std::string FirstVisibleLine(Session& s, const Args& a) {
+    return std::to_string(Ask(ControlOf(s, a), EM_GETFIRSTVISIBLELINE));
+}
+
+std::string ClickCommand(Session& s, const Args& a) {
+    const HWND button = ControlOf(s, a);
+    RequireUsable(button);
+    Click(button);
+    return {};
+}
+
+std::string TypeCommand(Session& s, const Args& a) {
+    std::size_t at = 0;
+    const HWND control = ControlAt(s, a, at);
+    RequireUsable(control);
+    Type(control, Arg(a, at));
+    return {};
+}
+
+std::string Items(Session& s, const Args& a) {
+    const HWND control = ControlOf(s, a);
+    const bool combo = ClassMatches(control, "ComboBox");
+    const auto count = Ask(control, combo ? CB_GETCOUNT : LB_GETCOUNT);
+    std::string list;
+    for (int i = 0; i < count; ++i) list += ItemText(control, i, combo) + "\n";
+    return list;
+}
+
+std::string Selected(Session& s, const Args& a) {
+    const HWND control = ControlOf(s, a);
+    const bool combo = ClassMatches(control, "ComboBox");
+    const auto index = Ask(control, combo ? CB_GETCURSEL : LB_GETCURSEL);
+    return index < 0 ? std::string() : ItemText(control, static_cast<int>(index), combo);
+}
+
+std::string DoubleClick(Session& s, const Args& a) {
+    std::size_t at = 0;
+    const HWND list = ControlAt(s, a, at);
+    RequireUsable(list);
+    DoubleClickItem(list, ItemIndex(list, Arg(a, at)));
+    return {};
+}
+
+std::string Select(Session& s, const Args& a) {
+    std::size_t at = 0;
+    const HWND combo = ControlAt(s, a, at);
+    RequireUsable(combo);
+    SelectComboItem(combo, ItemIndex(combo, Arg(a, at)));
+    return {};
+}
+
+std::string WaitText(Session& s, const Args& a) {
+    std::size_t at = 0;
+    const HWND control = ControlAt(s, a, at);
+    const std::string& expected = Arg(a, at);
+    std::string last;
+    if (!WaitUntil(Timeout(Arg(a, at + 1)), [&] { return (last = WindowText(control)) == expected; })) {
+        throw DriverError("text stayed \"" + Escape(last) + "\"");
+    }
+    return {};
+}
+
+std::string WaitVisible(Session& s, const Args& a) {
+    std::size_t at = 0;
+    const HWND control = ControlAt(s, a, at);
+    const bool wanted = Arg(a, at) == "1";
+    if (!WaitUntil(Timeout(Arg(a, at + 1)), [&] { return (::IsWindowVisible(control) != 0) == wanted; })) {
+        throw DriverError(wanted ? "control stayed hidden" : "control stayed visible");
+    }
+    return {};
+}
+
+// Posts the click and measures, in microseconds, until the watched control's text changes.
+std::string TimeClick(Session& s, const Args& a) {
+    std::size_t at = 0;
+    const HWND button = ControlAt(s, a, at);
+    const HWND watched = ControlAt(s, a, at);
+    const auto timeout = Timeout(Arg(a, at));
+    RequireUsable(button);
+    const std::string before = WindowText(watched);
+    const auto start = Clock::now();
+    Click(button);
+    if (!WaitUntil(timeout, [&] { return WindowText(watched) != before; })) throw DriverError("text did not change");
+    return std::to_string(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count());
+}
+
+std::string MessageBoxText(Session& s, const Args& a) {
+    HWND box = nullptr;
+    if (!WaitUntil(Timeout(Arg(a, 0)), [&] {
+            const auto boxes = MessageBoxes(s);
+            box = boxes.empty() ? nullptr : boxes.front();
+            return box != nullptr;
+        })) {
+        throw DriverError("no message box");
+    }
+    return WindowText(MessageText(box));
+}
+
+std::string Answer(Session& s, const Args& a) {
+    const std::string& caption = Arg(a, 0);
+    HWND button = nullptr;
+    if (!WaitUntil(Timeout(Arg(a, 1)), [&] {
+            for (HWND box : MessageBoxes(s)) {
+                if ((button = ButtonOf(box, caption))) return true;
+            }
+            return false;
+        })) {
+        throw DriverError("no message box with a button \"" + caption + "\"");
+    }
+    RequireUsable(button);
+    Click(button);
+    return {};
+}
+
+struct Command {
+    std::string_view name;
+    std::string_view words;
+    std::string_view does;
+    std::string (*run)(Session&, const Args&);
+};
+
+constexpr std::array<Command, 24> Table{{
+    {"program", "IMAGE", "watch the processes of this exe name (default orvo-install.exe)", Program},
+    {"windows", "", "the program's visible top-level windows: handle class enabled caption", WindowsList},
+    {"wait-window", "CLASS CAPTION MS", "wait for a top-level window (* matches all); it becomes current", WaitWindow},
+    {"use", "HANDLE", "make this top-level window the current one", Use},
+    {"wait-closed", "MS", "wait until the current window is gone or hidden", WaitClosed},
+    {"client-size", "", "width and height of the current window's client area", ClientSize},
+    {"controls", "", "every control, tab-separated: handle parent class id style visible enabled rect text", Controls},
+    {"text", "CTL", "the control's text (a memo's lines joined by CR LF)", Text},
+    {"visible", "CTL", "1 when the control is visible on screen, else 0", Visible},
+    {"enabled", "CTL", "1 when the control is enabled, else 0", Enabled},
+    {"readonly", "CTL", "1 when the edit control is read-only, else 0", ReadOnly},
+    {"rect", "CTL", "left top width height in the current window's client area", Rect},
+    {"first-visible-line", "CTL", "index of the edit control's topmost visible line", FirstVisibleLine},
+    {"click", "CTL", "press the button", ClickCommand},
+    {"type", "CTL TEXT", "type into the control; {BACK} {END} {HOME} {DEL} {ENTER} {ESC}", TypeCommand},
+    {"items", "CTL", "the list or combo box entries, one a line", Items},
+    {"selected", "CTL", "the selected entry of the list or combo box", Selected},
+    {"double-click", "CTL ENTRY", "double-click the list box entry", DoubleClick},
+    {"select", "CTL ENTRY", "choose the combo box entry", Select},
+    {"wait-text", "CTL TEXT MS", "wait until the control's text is TEXT", WaitText},
+    {"wait-visible", "CTL 0|1 MS", "wait until the control is hidden (0) or visible (1)", WaitVisible},
+    {"time-click", "BUTTON WATCHED MS", "press the button; microseconds until WATCHED's text changes", TimeClick},
+    {"messagebox-text", "MS", "wait for a message box; its text", MessageBoxText},
+    {"answer", "CAPTION MS", "wait for a message box with this button and press it", Answer},
+}};
+
+}  // namespace
+
+std::string Execute(Session& session, const Words& words) {
+    if (words.empty()) throw DriverError("empty command");
+    for (const Command& command : Table) {
+        if (command.name == words.front()) return command.run(session, Args(words.begin() + 1, words.end()));
+    }
+    throw DriverError("unknown command " + words.front());
+}
+
+std::string Usage() {
+    std::string text;
+    for (const Command& command : Table) {
+        text += std::string(command.name) + " " + std::string(command.words) + "\n    " + std::string(command.does) + "\n";
+    }
+    return text;
+}
+
+}  // namespace orvo::driver
