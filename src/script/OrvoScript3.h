@@ -20,6 +20,9 @@ constexpr int ReadOk = 0;
 constexpr int ReadEndOfScript = 1;
 constexpr int ReadEndCommand = 99;
 
+// The argument of App.Beep for the system's simple beep (MessageBeep(-1)).
+constexpr std::uint32_t SimpleBeep = 0xFFFFFFFF;
+
 class TOrvoScript {
 public:
     // Create: the engine with its defaults; no controls bound yet. The application services
@@ -48,6 +51,37 @@ public:
     void DoEnd(std::string& line, bool& IsCommand, int& ReadResult);
     void DoRemark(std::string& line, bool& IsCommand, int& ReadResult);
 
+    // Messages and waits (ScriptMessages.cpp). WaitForNext returns when Next was clicked or a
+    // stop was requested; an empty caption keeps the button's caption.
+    void WaitForNext(const std::string& caption);
+    void NextClickHook();
+    void OpeningClickHook();
+    void AddMessageLine(ui::Memo& memo, const std::string& line);
+    void DoSetMessage(std::string& line, bool& IsCommand, int& ReadResult);
+    void DoWaitMessage(std::string& line, bool& IsCommand, int& ReadResult);
+    void DoWaitOpeningText(std::string& line, bool& IsCommand, int& ReadResult);
+    void DoWaitButton(std::string& line, bool& IsCommand, int& ReadResult);
+    void DoSleep(std::string& line, bool& IsCommand, int& ReadResult);
+
+    // Prompt, edit box and visibility (ScriptPrompts.cpp).
+    void ShowPrompt(const std::string& text);
+    void ShowEditBox(const std::string& text, bool readOnly);
+    void DoSetLabel(std::string& line, bool& IsCommand, int& ReadResult);
+    void DoSetTitle(std::string& line, bool& IsCommand, int& ReadResult);
+    void DoSetEditBox(std::string& line, bool& IsCommand, int& ReadResult);
+    void DoReadOnlyEditBox(std::string& line, bool& IsCommand, int& ReadResult);
+    void DoHideEditBox(std::string& line, bool& IsCommand, int& ReadResult);
+    void DoHideLabel(std::string& line, bool& IsCommand, int& ReadResult);
+    void DoHideTitle(std::string& line, bool& IsCommand, int& ReadResult);
+    void DoHideQuitButton(std::string& line, bool& IsCommand, int& ReadResult);
+    void DoHideButton(std::string& line, bool& IsCommand, int& ReadResult);
+    void DoShowQuitButton(std::string& line, bool& IsCommand, int& ReadResult);
+
+    // Key filters of the edit box (KeyFilters.cpp), with the ui::KeyFilter shape: a refused
+    // character becomes code 0 and beeps.
+    void DirectoryKeyFilter(ui::Edit* sender, char& key);
+    void GroupNameKeyFilter(ui::Edit* sender, char& key);
+
     std::unique_ptr<sys::InputFile> ScriptFile;  // open only while LoadScript runs
     std::string ProgramGroup;
     std::string SourceDir;
@@ -72,6 +106,11 @@ public:
     char FieldSeparator = ',';
 
 private:
+    void SpinWait(bool& flag);
+    void FillMemo(ui::Memo* memo, std::string& line, bool& IsCommand, int& ReadResult);
+    void ShowOpeningPanel();
+    void FilterKey(ui::Edit* sender, char& key, bool acceptBackslash);
+
     ui::Application& App;
     ui::DialogFactory& Dialogs;
 };

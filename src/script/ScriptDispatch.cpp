@@ -29,10 +29,10 @@ using T = TOrvoScript;
 
 // The command table, tested in this order; the first entry that matches wins.
 constexpr std::array<Command, 29> Commands{{
-    {"set message", Match::Exact, nullptr},                 // fill the install panel's memo
-    {"wait message", Match::Exact, nullptr},                // fill it and wait for Next
-    {"wait openingtext", Match::Exact, nullptr},            // fill the about panel's memo, wait for its Next
-    {"wait button", Match::Exact, nullptr},                 // wait for Next; optional caption line
+    {"set message", Match::Exact, &T::DoSetMessage},        // fill the install panel's memo
+    {"wait message", Match::Exact, &T::DoWaitMessage},      // fill it and wait for Next
+    {"wait openingtext", Match::Exact, &T::DoWaitOpeningText}, // fill the about panel's memo, wait for its Next
+    {"wait button", Match::Exact, &T::DoWaitButton},        // wait for Next; optional caption line
     {"create directory", Match::Contains, nullptr},         // ask for and create the install directory; -NoAsk
     {"create subdirectory", Match::Contains, nullptr},      // create a directory below the target root
     {"create program group", Match::Contains, nullptr},     // ask for and create the Start-menu group; -NoAsk
@@ -45,17 +45,17 @@ constexpr std::array<Command, 29> Commands{{
     {"deltree", Match::Contains, nullptr},                  // delete directory trees; -windir, -systemdir, -ShowError
     {"set source directory", Match::Exact, nullptr},        // source := subdirectory of the program's directory
     {"run ", Match::Contains, nullptr},                     // run programs beside the installer
-    {"set label", Match::Exact, nullptr},                   // prompt label's caption
-    {"set title", Match::Exact, nullptr},                   // title's caption
-    {"set editbox", Match::Exact, nullptr},                 // editable edit box with a text; removes the key filter
-    {"readonly editbox", Match::Exact, nullptr},            // "true" locks the edit box, anything else unlocks it
-    {"hide editbox", Match::Exact, nullptr},                // hide the edit box and More...
-    {"hide label", Match::Exact, nullptr},                  // hide the prompt label
-    {"hide title", Match::Exact, nullptr},                  // hide the title
-    {"hide quitbutton", Match::Exact, nullptr},             // hide Quit
-    {"hide button", Match::Exact, nullptr},                 // hide Next
-    {"show quitbutton", Match::Exact, nullptr},             // show Quit
-    {"sleep", Match::Exact, nullptr},                       // pause up to 20 s
+    {"set label", Match::Exact, &T::DoSetLabel},            // prompt label's caption
+    {"set title", Match::Exact, &T::DoSetTitle},            // title's caption
+    {"set editbox", Match::Exact, &T::DoSetEditBox},        // editable edit box with a text; removes the key filter
+    {"readonly editbox", Match::Exact, &T::DoReadOnlyEditBox}, // "true" locks the edit box, anything else unlocks it
+    {"hide editbox", Match::Exact, &T::DoHideEditBox},      // hide the edit box and More...
+    {"hide label", Match::Exact, &T::DoHideLabel},          // hide the prompt label
+    {"hide title", Match::Exact, &T::DoHideTitle},          // hide the title
+    {"hide quitbutton", Match::Exact, &T::DoHideQuitButton}, // hide Quit
+    {"hide button", Match::Exact, &T::DoHideButton},        // hide Next
+    {"show quitbutton", Match::Exact, &T::DoShowQuitButton}, // show Quit
+    {"sleep", Match::Exact, &T::DoSleep},                   // pause up to 20 s
     {"end", Match::Exact, &T::DoEnd},                       // end the run
     {"remark", Match::Exact, &T::DoRemark, "rem"},          // a comment with its lines
 }};
