@@ -1,6 +1,7 @@
 #include "Commands.h"
 
 #include "Input.h"
+#include "Pipe.h"
 #include "Wait.h"
 #include "Words.h"
 
@@ -270,6 +271,13 @@ std::string Answer(Session& s, const Args& a) {
     return {};
 }
 
+std::string ServePipe(Session&, const Args& a) {
+    ServeBrokenPipe(Arg(a, 0), Arg(a, 1));
+    return {};
+}
+
+std::string SystemMessageCommand(Session&, const Args& a) { return SystemMessage(std::stoul(Arg(a, 0))); }
+
 struct Command {
     std::string_view name;
     std::string_view words;
@@ -277,7 +285,7 @@ struct Command {
     std::string (*run)(Session&, const Args&);
 };
 
-constexpr std::array<Command, 24> Table{{
+constexpr std::array<Command, 26> Table{{
     {"program", "IMAGE", "watch the processes of this exe name (default orvo-install.exe)", Program},
     {"windows", "", "the program's visible top-level windows: handle class enabled caption", WindowsList},
     {"wait-window", "CLASS CAPTION MS", "wait for a top-level window (* matches all); it becomes current", WaitWindow},
@@ -302,6 +310,8 @@ constexpr std::array<Command, 24> Table{{
     {"time-click", "BUTTON WATCHED MS", "press the button; microseconds until WATCHED's text changes", TimeClick},
     {"messagebox-text", "MS", "wait for a message box; its text", MessageBoxText},
     {"answer", "CAPTION MS", "wait for a message box with this button and press it", Answer},
+    {"serve-pipe", "NAME TEXT", "serve TEXT once on \\\\.\\pipe\\NAME, then break the pipe", ServePipe},
+    {"system-message", "CODE", "the system's message text for an error code", SystemMessageCommand},
 }};
 
 }  // namespace

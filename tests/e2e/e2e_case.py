@@ -1,0 +1,34 @@
+"""The base of every scenario: the run's world, and installers that are always closed."""
+
+import unittest
+from types import SimpleNamespace
+
+from e2e_installer import Installer
+
+
+class Scenario(unittest.TestCase):
+    world = None   # set by run_scenarios.py for the whole run
+    config = None  # paths of the exe and the driver
+
+    def installer(self, name=None):
+        """A scratch folder with the exe, and a driver; ended when the test ends, pass or fail."""
+        name = name or self.id().split(".", 1)[1].replace(".", "-")
+        run = Installer(self.world, self.config, name)
+        self.addCleanup(run.close)
+        return run
+
+    def run_script(self, lines, *args, name=None):
+        """Writes install.script beside the exe, starts it and waits for the main window."""
+        run = self.installer(name)
+        run.write("install.script", lines)
+        return run.start(*args).main_window()
+
+    def assertEnds(self, run, timeout=10):
+        self.assertIsNotNone(run.exit_code(timeout), "the program did not end")
+
+    def assertStaysOpen(self, run, seconds=1.0):
+        self.assertIsNone(run.exit_code(seconds), "the program ended")
+
+
+def config(exe, driver):
+    return SimpleNamespace(exe=exe, driver=driver)

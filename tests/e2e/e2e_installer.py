@@ -1,0 +1,227 @@
+"""One run of the real orvo-install.exe in a scratch folder, seen and driven as a user would.
+
+An Installer copies the exe, the scenario's script and payload into a scratch folder under
+the build folder, starts the exe under Wine, and offers what a user does and sees: the main
+window's controls by their names in the layout tables, message boxes, dialogs, screenshots
+(build/<preset>/e2e-artifacts/<scenario>/NN-step.png). `close` ends every process it started.
+"""
+
+import shutil
+import subprocess
+import time
+from pathlib import Path
+
+from e2e_driver import ENCODING, Driver, DriverFailure
+from e2e_world import WINE, end_process, wait_for
+
+ES_MULTILINE = 0x4
+SETTLE_SECONDS = 0.2
+MESSAGE_BOX = "#32770"
+
+# The main window's controls: (panel, class, caption at start; None: the one of its class and
+# panel without a fixed caption; "multiline": the panel's memo).
+MAIN_CONTROLS = {
+    "LabelTitle": ("install", "Static", "Installation"),
+    "Memo1": ("install", "Edit", "multiline"),
+    "Label1": ("install", "Static", "....."),
+    "Edit1": ("install", "Edit", None),
+    "ButtonEdit": ("install", "Button", "&More..."),
+    "ButtonScript": ("install", "Button", "&Next >>"),
+    "ButtonAbort": ("install", "Button", "&Quit"),
+    "Label2": ("about", "Static", "Orvo-Install"),
+    "Label5": ("about", "Static", "Orvo-Install "),
+    "Label3": ("about", "Static", "2.7"),
+    "Label4": ("about", "Static", None),
+    "MemoTitle": ("about", "Edit", "multiline"),
+    "FirstButton": ("about", "Button", "&Next >>"),
+}
+
+
+class Control:
+    def __init__(self, line):
+        handle, parent, cls, ident, style, visible, enabled, rect, text = line.split("\t", 8)
+        self.handle, self.parent, self.cls, self.text = handle, parent, cls, text
+        self.style = int(style, 16)
+        self.visible, self.enabled = visible == "1", enabled == "1"
+        self.rect = tuple(int(n) for n in rect.split())
+
+
+def script_bytes(lines):
+    """A script file's bytes: lines joined by CR LF, 8-bit ANSI."""
+    return "".join(line + "\r\n" for line in lines).encode(ENCODING)
+
+
+class Installer:
+    def __init__(self, world, config, name):
+        self.world, self.config, self.name = world, config, name
+        self.scratch = world.build_dir / "e2e-scratch" / name
+        self.artefacts = world.build_dir / "e2e-artifacts" / name
+        for folder in (self.scratch, self.artefacts):
+            shutil.rmtree(folder, ignore_errors=True)
+            folder.mkdir(parents=True)
+        self.folder = self.scratch / "setup"  # where the exe lies, beside its script
+        self.folder.mkdir()
+        self.exe = self.folder / "orvo-install.exe"
+        shutil.copy(config.exe, self.exe)
+        self.process = None
+        self.driver = Driver(config.driver, world.prefix.env)
+        self.steps = 0
+        self.roles = {}
+
+    # --- setting up and starting --------------------------------------------------------------
+
+    def write(self, relative, content):
+        """Writes a file beside the exe: bytes, or script lines."""
+        path = self.folder / relative
+        path.parent.mkdir(parents=True, exist_ok=True)
+        path.write_bytes(content if isinstance(content, bytes) else script_bytes(content))
+        return path
+
+    def start(self, *args):
+        """Starts the exe from another current directory, so that relative names must be
+        taken relative to the exe's directory."""
+        elsewhere = self.scratch / "elsewhere"
+        elsewhere.mkdir(exist_ok=True)
+        self.process = subprocess.Popen([WINE, str(self.exe), *args], cwd=elsewhere, env=self.world.prefix.env,
+                                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL)
+        return self
+
+    def main_window(self, timeout=15):
+        """Waits for the main window, makes it the driver's current window and finds its controls."""
+        def found():
+            for line in self.driver.lines("windows"):
+                handle, cls, _, _ = (line.split(" ", 3) + [""])[:4]
+                if cls != MESSAGE_BOX:
+                    return handle
+            return None
+        handle = wait_for(found, timeout)
+        if not handle:
+            raise DriverFailure("the main window did not appear")
+        self.driver("use", handle)
+        self.handle = handle
+        self.roles = self._find_roles(self.controls())
+        return self
+
+    def _find_roles(self, controls):
+        by_parent = {}
+        for c in controls:
+            by_parent.setdefault(c.parent, []).append(c)
+        panels = {}
+        for panel, children in by_parent.items():
+            texts = {(c.cls.lower(), c.text) for c in children}
+            if ("button", "&Quit") in texts:
+                panels["install"] = children
+            elif ("static", "Orvo-Install") in texts:
+                panels["about"] = children
+        self.panels = {name: children[0].parent for name, children in panels.items()}
+        roles = dict(PanelInstall=self.panels.get("install"), PanelAbout=self.panels.get("about"))
+        for role, (panel, cls, caption) in MAIN_CONTROLS.items():
+            candidates = [c for c in panels.get(panel, []) if c.cls.lower() == cls.lower()]
+            if caption == "multiline":
+                candidates = [c for c in candidates if c.style & ES_MULTILINE]
+            elif caption is None:
+                taken = {v for (p, k, v) in MAIN_CONTROLS.values() if p == panel and k == cls and v}
+                candidates = [c for c in candidates if c.text not in taken and not c.style & ES_MULTILINE]
+            else:
+                candidates = [c for c in candidates if c.text == caption]
+            if len(candidates) != 1:
+                raise DriverFailure(f"{role}: expected one {cls} on the {panel} panel, found {len(candidates)}")
+            roles[role] = candidates[0].handle
+        return roles
+
+    # --- what the user sees ------------------------------------------------------------------
+
+    def controls(self):
+        return [Control(line) for line in self.driver("controls").split("\n") if line]
+
+    def ref(self, role):
+        return self.roles.get(role, role)
+
+    def text(self, role):
+        return self.driver("text", self.ref(role))
+
+    def memo_lines(self, role):
+        """A memo's lines as the user reads them (the last line break ends no further line)."""
+        text = self.text(role)
+        return text[:-2].split("\r\n") if text.endswith("\r\n") else text.split("\r\n")
+
+    def visible(self, role):
+        return self.driver("visible", self.ref(role)) == "1"
+
+    def enabled(self, role):
+        return self.driver("enabled", self.ref(role)) == "1"
+
+    def readonly(self, role):
+        return self.driver("readonly", self.ref(role)) == "1"
+
+    def rect(self, role):
+        return tuple(int(n) for n in self.driver("rect", self.ref(role)).split())
+
+    def wait_text(self, role, text, timeout_ms=5000):
+        self.driver("wait-text", self.ref(role), text, timeout_ms)
+
+    def wait_visible(self, role, visible=True, timeout_ms=5000):
+        self.driver("wait-visible", self.ref(role), "1" if visible else "0", timeout_ms)
+
+    def wait_lines(self, role, lines, timeout=5):
+        """Waits until the memo shows exactly these lines; fails with what it shows."""
+        if not wait_for(lambda: self.memo_lines(role) == lines, timeout):
+            raise DriverFailure(f"{role} shows {self.memo_lines(role)!r}, expected {lines!r}")
+
+    def wait_step(self, caption, timeout_ms=10000):
+        """Waits until the script reached a "wait button" whose caption names the step."""
+        self.wait_text("ButtonScript", caption, timeout_ms)
+
+    def message(self, timeout_ms=10000):
+        return self.driver("messagebox-text", timeout_ms)
+
+    # --- what the user does ------------------------------------------------------------------
+
+    def click(self, role, settle=SETTLE_SECONDS):
+        """Clicks like a user who has read the screen: a wait shows its button a moment before it
+        starts listening (it lets pending messages run first), and a click in that moment is lost."""
+        time.sleep(settle)
+        self.driver("click", self.ref(role))
+
+    def type(self, role, text):
+        self.driver("type", self.ref(role), text)
+
+    def answer(self, caption, timeout_ms=10000):
+        self.driver("answer", caption, timeout_ms)
+
+    def dialog(self, caption, timeout_ms=10000):
+        """Makes the top-level window with this caption the driver's current one."""
+        return self.driver("wait-window", "*", caption, timeout_ms)
+
+    def back_to_main(self):
+        self.driver("use", self.handle)
+
+    def shot(self, step):
+        """Saves a screenshot of the whole screen as the scenario's next step."""
+        self.steps += 1
+        target = self.artefacts / f"{self.steps:02d}-{step}.png"
+        subprocess.run(["import", "-display", self.world.display.name, "-window", "root", str(target)],
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30)
+        return target
+
+    # --- the program's end -------------------------------------------------------------------
+
+    def exit_code(self, timeout=10):
+        """The exe's exit code once it ended, or None when it still runs after the timeout."""
+        try:
+            return self.process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            return None
+
+    def close(self):
+        self.driver.close()
+        if self.process:
+            end_process(self.process, timeout=2)
+
+
+def c_path(prefix, windows_path):
+    """The Linux path of a path on the prefix's drive C."""
+    parts = windows_path.replace("\\", "/").split("/")
+    assert parts[0].lower() == "c:", windows_path
+    return Path(prefix.drive_c(), *[p for p in parts[1:] if p])

@@ -1,0 +1,128 @@
+"""The world the scenarios run in: a virtual X display and a Wine prefix of their own.
+
+Both are started once for a whole run and ended at its end, every process by its PID
+(the wineserver through `wineserver -k`, which ends only this prefix's processes).
+"""
+
+import os
+import subprocess
+import time
+from pathlib import Path
+
+WINE = "/usr/lib/wine/wine64"
+WINESERVER = next(p for p in ("/usr/lib/wine/wineserver64", "/usr/lib/wine/wineserver") if os.path.exists(p))
+
+
+def end_process(process, timeout=10):
+    """Ends a process we started: politely first, then by force."""
+    if process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+
+
+class Display:
+    """Xvfb on a display number it picks itself (-displayfd), so parallel runs never clash."""
+
+    def __init__(self):
+        read_end, write_end = os.pipe()
+        self.process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as numbers:
+            number = numbers.readline().strip()
+        if not number:
+            end_process(self.process)
+            raise RuntimeError("Xvfb did not start")
+        self.name = ":" + number
+
+    def stop(self):
+        end_process(self.process)
+
+
+class WinePrefix:
+    """A Wine prefix under the build folder, made once and kept; one wineserver per run."""
+
+    def __init__(self, path, display):
+        self.path = Path(path)
+        self.env = dict(os.environ, WINEPREFIX=str(self.path), WINEDEBUG="-all",
+                        WINEDLLOVERRIDES="mscoree,mshtml=", DISPLAY=display.name)
+        self.env.pop("WAYLAND_DISPLAY", None)
+        self._create_once()
+        self.server = subprocess.Popen([WINESERVER, "-f", "-p"], env=self.env,
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # Wine's background services, started now so that the first scenario does not wait.
+        self.run(WINE, "wineboot")
+
+    def run(self, *command, check=False):
+        return subprocess.run(command, env=self.env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL, check=check, timeout=300)
+
+    def _create_once(self):
+        ready = self.path / ".orvo-e2e-ready"
+        if ready.exists():
+            return
+        self.path.mkdir(parents=True, exist_ok=True)
+        self.run(WINE, "wineboot", "-i")
+        # Without a window manager every closing dialog stalls for seconds unless Wine
+        # manages its windows itself.
+        self.run(WINE, "reg", "add", r"HKCU\Software\Wine\X11 Driver", "/v", "Managed", "/d", "N", "/f", check=True)
+        self.run(WINESERVER, "-w")
+        ready.touch()
+
+    def drive_c(self):
+        return self.path / "drive_c"
+
+    def processes(self):
+        """PIDs of the Linux processes running in this prefix (the wineserver included)."""
+        found = []
+        marker = ("WINEPREFIX=" + str(self.path)).encode()
+        for entry in Path("/proc").iterdir():
+            if not entry.name.isdigit():
+                continue
+            try:
+                if marker in (entry / "environ").read_bytes().split(b"\0"):
+                    found.append(int(entry.name))
+            except OSError:
+                continue
+        return found
+
+    def stop(self):
+        self.run(WINESERVER, "-k")
+        try:
+            self.server.wait(10)
+        except subprocess.TimeoutExpired:
+            end_process(self.server)
+
+
+class World:
+    """Display and prefix of one run; `stop` ends both, also after a failure."""
+
+    def __init__(self, build_dir):
+        self.build_dir = Path(build_dir)
+        self.display = Display()
+        try:
+            self.prefix = WinePrefix(self.build_dir / "e2e-wineprefix", self.display)
+        except BaseException:
+            self.display.stop()
+            raise
+
+    def stop(self):
+        try:
+            self.prefix.stop()
+        finally:
+            self.display.stop()
+
+
+def wait_for(condition, timeout, interval=0.05):
+    """Polls until the condition gives a true value; returns it, or None when the time is up."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value or time.monotonic() >= deadline:
+            return value
+        time.sleep(interval)
