@@ -1,6 +1,7 @@
 """The base of every scenario: the run's world, and installers that are always closed."""
 
 import unittest
+from pathlib import Path
 from types import SimpleNamespace
 
 from e2e_installer import Installer
@@ -30,5 +31,7 @@ class Scenario(unittest.TestCase):
         self.assertIsNone(run.exit_code(seconds), "the program ended")
 
 
-def config(exe, driver):
+def config(build_dir):
+    """The paths of the installer and the driver, as the build wrote them down."""
+    exe, driver = (Path(build_dir) / "e2e-programs.txt").read_text().split()
     return SimpleNamespace(exe=exe, driver=driver)

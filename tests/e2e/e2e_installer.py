@@ -77,6 +77,10 @@ class Installer:
         path.write_bytes(content if isinstance(content, bytes) else script_bytes(content))
         return path
 
+    def copy_in(self, folder):
+        """Copies a whole installation (script and payload) beside the exe."""
+        shutil.copytree(folder, self.folder, dirs_exist_ok=True)
+
     def start(self, *args):
         """Starts the exe from another current directory, so that relative names must be
         taken relative to the exe's directory."""
@@ -193,6 +197,20 @@ class Installer:
     def dialog(self, caption, timeout_ms=10000):
         """Makes the top-level window with this caption the driver's current one."""
         return self.driver("wait-window", "*", caption, timeout_ms)
+
+    def dialog_ending(self, ending, timeout=10):
+        """Makes the top-level window whose caption ends with this text (any case) current."""
+        def found():
+            for line in self.driver.lines("windows"):
+                handle, _, _, caption = (line.split(" ", 3) + [""])[:4]
+                if caption.lower().endswith(ending.lower()):
+                    return handle
+            return None
+        handle = wait_for(found, timeout)
+        if not handle:
+            raise DriverFailure(f"no window titled ...{ending}")
+        self.driver("use", handle)
+        return handle
 
     def back_to_main(self):
         self.driver("use", self.handle)

@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
 """Runs the end-to-end scenarios: the real orvo-install.exe under Wine and Xvfb.
 
-Environment (set by ctest): ORVO_E2E_EXE, ORVO_E2E_DRIVER, ORVO_E2E_BUILD (the build folder).
-Arguments: unittest name patterns (-k) to run only some scenarios.
-Screenshots of every step land in $ORVO_E2E_BUILD/e2e-artifacts/<scenario>/.
+    run_scenarios.py BUILD_DIR [-k PATTERN]...
+
+BUILD_DIR is the win64 build folder (ctest passes it); -k runs only the scenarios whose
+names contain a pattern. Screenshots of every step land in BUILD_DIR/e2e-artifacts/<scenario>/.
 """
 
-import os
 import sys
 import unittest
 from pathlib import Path
@@ -19,13 +19,14 @@ from e2e_world import World  # noqa: E402
 
 
 def main():
-    Scenario.config = config(os.environ["ORVO_E2E_EXE"], os.environ["ORVO_E2E_DRIVER"])
+    build_dir = sys.argv[1]
+    Scenario.config = config(build_dir)
     loader = unittest.TestLoader()
-    patterns = [a for i, a in enumerate(sys.argv[1:]) if i > 0 and sys.argv[i] == "-k"]
+    patterns = [word for flag, word in zip(sys.argv[2:], sys.argv[3:]) if flag == "-k"]
     if patterns:
         loader.testNamePatterns = [p if "*" in p else f"*{p}*" for p in patterns]
     suite = loader.discover(str(HERE), pattern="scenario_*.py", top_level_dir=str(HERE))
-    world = World(os.environ["ORVO_E2E_BUILD"])
+    world = World(build_dir)
     try:
         Scenario.world = world
         result = unittest.TextTestRunner(verbosity=2).run(suite)

@@ -1,0 +1,88 @@
+#!/usr/bin/env python3
+"""Runs the demo installation in examples/ under Wine, in a scratch copy.
+
+With a display ($DISPLAY set) it opens the real window for you to click through. Without one
+it starts Xvfb, clicks through the script as a user who accepts every proposal would, and
+saves a screenshot of each step.
+
+    example_tour.py BUILD_DIR EXAMPLES_DIR
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import time
+from pathlib import Path
+
+HERE = Path(__file__).resolve().parent
+sys.path.insert(0, str(HERE))
+
+from e2e_case import config  # noqa: E402
+from e2e_driver import DriverFailure  # noqa: E402
+from e2e_installer import Installer  # noqa: E402
+from e2e_world import WINE, World  # noqa: E402
+
+MAX_STEPS = 50
+
+
+def click_through(run):
+    """Answers each message box with OK and presses the Next button in front, until the end."""
+    for step in range(1, MAX_STEPS + 1):
+        if run.exit_code(0.5) is not None:
+            return
+        try:
+            run.message(timeout_ms=0)
+            run.shot(f"message-{step}")
+            run.answer("OK")
+            continue
+        except DriverFailure:
+            pass
+        button = "FirstButton" if run.visible("PanelAbout") else "ButtonScript"
+        run.shot(button.lower())
+        if run.visible(button):
+            run.click(button, settle=0.5)
+    raise RuntimeError(f"the installation did not end within {MAX_STEPS} steps")
+
+
+def tour(build_dir, examples):
+    world = World(build_dir)
+    try:
+        run = Installer(world, config(build_dir), "example")
+        try:
+            run.copy_in(examples)
+            run.start().main_window()
+            time.sleep(0.5)
+            click_through(run)
+            print(f"The installation ended with code {run.exit_code()}. Screenshots of every step:")
+            for shot in sorted(run.artefacts.glob("*.png")):
+                print(f"  {shot}")
+            print(f"Installed into {world.prefix.drive_c()}")
+        finally:
+            run.close()
+    finally:
+        world.stop()
+
+
+def open_window(build_dir, examples, exe):
+    """Opens the real installer window on the user's display, in a prefix of the build folder."""
+    scratch = build_dir / "example-run"
+    shutil.rmtree(scratch, ignore_errors=True)
+    shutil.copytree(examples, scratch)
+    shutil.copy(exe, scratch / "orvo-install.exe")
+    env = dict(os.environ, WINEPREFIX=str(build_dir / "example-wineprefix"), WINEDEBUG="-all",
+               WINEDLLOVERRIDES="mscoree,mshtml=")
+    print(f"Running {scratch / 'orvo-install.exe'} (Wine prefix {env['WINEPREFIX']})")
+    return subprocess.run([WINE, str(scratch / "orvo-install.exe")], cwd=scratch, env=env).returncode
+
+
+def main():
+    build_dir, examples = Path(sys.argv[1]).resolve(), Path(sys.argv[2]).resolve()
+    if os.environ.get("DISPLAY"):
+        return open_window(build_dir, examples, config(build_dir).exe)
+    tour(build_dir, examples)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

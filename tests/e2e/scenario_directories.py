@@ -1,0 +1,152 @@
+"""The installation directory: the prompt and its key filter, the directory dialogs behind
+More..., silent creation with -NoAsk, subdirectories, and what is left on disk."""
+
+import shutil
+
+from e2e_case import Scenario
+from e2e_world import wait_for
+
+PROMPT = "Install directory"
+DIR_BOX = "Directory selection"
+
+
+def same_path(shown, expected):
+    """Paths as the user reads them; the drive letter's case is the system's choice."""
+    return shown[:1].lower() == expected[:1].lower() and shown[1:] == expected[1:]
+
+
+class Directories(Scenario):
+    def fresh(self, name):
+        """A directory on the prefix's drive C that does not exist yet; its Linux path."""
+        path = self.world.prefix.drive_c() / name
+        shutil.rmtree(path, ignore_errors=True)
+        return path
+
+    def prompt(self, lines):
+        run = self.run_script(lines)
+        run.click("FirstButton")
+        run.wait_text("Label1", PROMPT)
+        return run
+
+    def test_prompt_with_typed_characters(self):
+        root = self.fresh("OrvoE2E-Typed")
+        run = self.prompt(["<create directory>", "C:\\OrvoE2E-Typed", "<wait message>", "Done.", "<end>"])
+        self.assertEqual(run.text("Edit1"), "C:\\OrvoE2E-Typed")
+        self.assertTrue(run.visible("Edit1") and run.visible("ButtonEdit"))
+        self.assertFalse(run.readonly("Edit1"))
+        self.assertTrue(run.enabled("ButtonEdit"), "More... is enabled during the prompt")
+        # Refused: colon, full stop, an accented letter. Accepted: backslash, backspace, _ ~ - digits.
+        run.type("Edit1", "{END}:.\u00e9\\Sub_~-1{BACK}2")
+        run.shot("typed")
+        self.assertEqual(run.text("Edit1"), "C:\\OrvoE2E-Typed\\Sub_~-2")
+        run.click("ButtonScript")
+        run.wait_lines("Memo1", ["Done."])
+        run.shot("created")
+        self.assertTrue((root / "Sub_~-2").is_dir())
+        self.assertFalse(run.enabled("ButtonEdit"), "More... is disabled again after the prompt")
+        run.click("ButtonScript")
+        self.assertEnds(run)
+
+    def test_more_opens_the_directory_dialog(self):
+        root = self.fresh("OrvoE2E-Dialog")
+        (root / "Existing").mkdir(parents=True)
+        run = self.prompt(["<create directory>", "C:\\OrvoE2E-Dialog\\Default", "<wait message>", "Done.", "<end>"])
+
+        # Cancel leaves the edit box as it was.
+        run.click("ButtonEdit")
+        run.dialog(DIR_BOX)
+        run.shot("dialog")
+        self.assertEqual(run.driver("enabled", "Button", "Create &Dir"), "1")
+        self.assertEqual(run.driver("visible", "Static", "Double-click a directory to select it"), "1")
+        self.assertIn("OrvoE2E-Dialog", run.driver.lines("items", "ListBox", "#0"))
+        run.driver("click", "Button", "&Cancel")
+        run.driver("wait-closed", 5000)
+        run.back_to_main()
+        self.assertEqual(run.text("Edit1"), "C:\\OrvoE2E-Dialog\\Default")
+
+        # Double-clicks go down the tree; OK fills the edit box.
+        run.click("ButtonEdit")
+        run.dialog(DIR_BOX)
+        run.driver("double-click", "ListBox", "#0", "OrvoE2E-Dialog")
+        self.wait_for_entry(run, "Existing")
+        run.driver("double-click", "ListBox", "#0", "Existing")
+        self.wait_for_selected(run, "Existing")
+        run.shot("navigated")
+        run.driver("click", "Button", "&OK")
+        run.driver("wait-closed", 5000)
+        run.back_to_main()
+        self.assertTrue(same_path(run.text("Edit1"), "C:\\OrvoE2E-Dialog\\Existing\\"), run.text("Edit1"))
+
+        # Create Dir makes a directory below the one shown, and the list shows it.
+        run.click("ButtonEdit")
+        dir_box = run.dialog(DIR_BOX)
+        run.driver("double-click", "ListBox", "#0", "OrvoE2E-Dialog")
+        self.wait_for_entry(run, "Existing")
+        run.driver("click", "Button", "Create &Dir")
+        run.dialog_ending("\\OrvoE2E-Dialog")
+        self.assertEqual(run.driver("visible", "Static", "Create new directory"), "1")
+        run.driver("type", "Edit", "#0", "New Dir:\\")
+        run.shot("create-dir")
+        self.assertEqual(run.driver("text", "Edit", "#0"), "New Dir", "colon and backslash are refused")
+        run.driver("click", "Button", "&OK")
+        run.driver("wait-closed", 5000)
+        run.driver("use", dir_box)
+        self.wait_for_selected(run, "New Dir")
+        self.assertTrue((root / "New Dir").is_dir())
+        run.shot("created-in-dialog")
+        run.driver("click", "Button", "&OK")
+        run.driver("wait-closed", 5000)
+        run.back_to_main()
+        self.assertTrue(same_path(run.text("Edit1"), "C:\\OrvoE2E-Dialog\\New Dir\\"), run.text("Edit1"))
+
+        run.click("ButtonScript")
+        run.wait_lines("Memo1", ["Done."])
+        self.assertEqual(sorted(p.name for p in root.iterdir()), ["Existing", "New Dir"],
+                         "the proposed directory was not created")
+        run.click("ButtonScript")
+        self.assertEnds(run)
+
+    def test_no_ask_creates_nested_directories_silently(self):
+        root = self.fresh("OrvoE2E-NoAsk")
+        run = self.run_script(["<create directory> -NoAsk", "C:\\OrvoE2E-NoAsk\\A\\B",
+                               "<create subdirectory>", "Data\\Deep",
+                               "<create subdirectory>", "Docs",
+                               "<wait openingtext>", "Done.", "<end>"])
+        run.wait_lines("MemoTitle", ["Done."])
+        self.assertNotEqual(run.text("Label1"), PROMPT, "no prompt with -NoAsk")
+        left = sorted(str(p.relative_to(root)) for p in root.rglob("*"))
+        self.assertEqual(left, ["A", "A/B", "A/B/Data", "A/B/Data/Deep", "A/B/Docs"])
+        run.click("FirstButton")
+        self.assertEnds(run)
+
+    def test_failures(self):
+        root = self.fresh("OrvoE2E-Fail")
+        (root / "Good").mkdir(parents=True)
+        for folder in (root, root / "Good"):
+            (folder / "Blocker").write_text("a file where a directory should go")
+        run = self.run_script(["<create directory> -NoAsk", "C:\\OrvoE2E-Fail\\Blocker\\In",
+                               "<create subdirectory>", "Blocker\\Sub",
+                               "<wait message>", "Never shown.", "<end>"])
+        # The silent creation fails: the message, then the prompt with the script's directory.
+        self.assertEqual(run.message(), "Unable to create directory\rC:\\OrvoE2E-Fail\\Blocker\\In\\\r\r"
+                                        "specify another directory.")
+        run.shot("cannot-create")
+        run.answer("OK")
+        run.back_to_main()
+        run.click("FirstButton")
+        run.wait_text("Label1", PROMPT)
+        self.assertEqual(run.text("Edit1"), "C:\\OrvoE2E-Fail\\Blocker\\In")
+        run.type("Edit1", "{END}" + "{BACK}" * len("Blocker\\In") + "Good")
+        run.click("ButtonScript")
+        # The subdirectory cannot be made: its message, and the run ends.
+        self.assertEqual(run.message(), "Unable to create directory\rC:\\OrvoE2E-Fail\\Good\\Blocker\\Sub\\\r")
+        run.answer("OK")
+        self.assertEnds(run)
+
+    def wait_for_entry(self, run, entry):
+        if not wait_for(lambda: entry in run.driver.lines("items", "ListBox", "#0"), 5):
+            self.fail(f"the directory list never showed {entry}")
+
+    def wait_for_selected(self, run, entry):
+        if not wait_for(lambda: run.driver("selected", "ListBox", "#0") == entry, 5):
+            self.fail(f"the directory list never showed {entry} as current")
