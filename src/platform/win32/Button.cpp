@@ -6,8 +6,9 @@ Button::Button(const Window& parent, ui::Panel* panel, const std::string& captio
     : NativeControl(parent, "BUTTON", caption, place, WS_VISIBLE | BS_PUSHBUTTON | (tabStop ? WS_TABSTOP : 0u)),
       panel_(panel) {}
 
+// A disabled button does nothing, also when a program sends it BM_CLICK.
 void Button::OnCommand(WORD notification) {
-    if (notification == BN_CLICKED) Click();
+    if (notification == BN_CLICKED && IsEnabled()) Click();
 }
 
 void Button::OnEnterKey() {
