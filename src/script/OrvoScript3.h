@@ -82,6 +82,15 @@ public:
     void DirectoryKeyFilter(ui::Edit* sender, char& key);
     void GroupNameKeyFilter(ui::Edit* sender, char& key);
 
+    // Directory commands (ScriptDirectories.cpp). ChooseDirectory is More...'s click handler
+    // while "create directory" asks for the install directory.
+    void DoCreateDirectory(std::string& line, bool& IsCommand, int& ReadResult);
+    void DoCreateSubdirectory(std::string& line, bool& IsCommand, int& ReadResult);
+    void DoSetTargetDirectory(std::string& line, bool& IsCommand, int& ReadResult);
+    void DoSetTargetRootDirectory(std::string& line, bool& IsCommand, int& ReadResult);
+    void DoSetSourceDirectory(std::string& line, bool& IsCommand, int& ReadResult);
+    void ChooseDirectory();
+
     std::unique_ptr<sys::InputFile> ScriptFile;  // open only while LoadScript runs
     std::string ProgramGroup;
     std::string SourceDir;
@@ -110,6 +119,10 @@ private:
     void FillMemo(ui::Memo* memo, std::string& line, bool& IsCommand, int& ReadResult);
     void ShowOpeningPanel();
     void FilterKey(ui::Edit* sender, char& key, bool acceptBackslash);
+
+    bool CreateTargetTree(int& ReadResult);
+    bool PromptForInstallDirectory(const std::string& proposal);
+    void ShowCreateDirectoryFailure();
 
     ui::Application& App;
     ui::DialogFactory& Dialogs;

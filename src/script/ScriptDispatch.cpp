@@ -29,39 +29,41 @@ using T = TOrvoScript;
 
 // The command table, tested in this order; the first entry that matches wins.
 constexpr std::array<Command, 29> Commands{{
-    {"set message", Match::Exact, &T::DoSetMessage},        // fill the install panel's memo
-    {"wait message", Match::Exact, &T::DoWaitMessage},      // fill it and wait for Next
-    {"wait openingtext", Match::Exact, &T::DoWaitOpeningText}, // fill the about panel's memo, wait for its Next
-    {"wait button", Match::Exact, &T::DoWaitButton},        // wait for Next; optional caption line
-    {"create directory", Match::Contains, nullptr},         // ask for and create the install directory; -NoAsk
-    {"create subdirectory", Match::Contains, nullptr},      // create a directory below the target root
-    {"create program group", Match::Contains, nullptr},     // ask for and create the Start-menu group; -NoAsk
-    {"create program items", Match::Contains, nullptr},     // write one shortcut per item line
-    {"copy files", Match::Contains, nullptr},               // copy newer files; -windir, -systemdir
-    {"delete files", Match::Contains, nullptr},             // delete files; -windir, -systemdir, -ShowError
-    {"open file", Match::Contains, nullptr},                // open documents by association
-    {"set target directory", Match::Exact, nullptr},        // target := existing subdirectory of the root
-    {"set target root directory", Match::Exact, nullptr},   // target root := existing directory
-    {"deltree", Match::Contains, nullptr},                  // delete directory trees; -windir, -systemdir, -ShowError
-    {"set source directory", Match::Exact, nullptr},        // source := subdirectory of the program's directory
-    {"run ", Match::Contains, nullptr},                     // run programs beside the installer
-    {"set label", Match::Exact, &T::DoSetLabel},            // prompt label's caption
-    {"set title", Match::Exact, &T::DoSetTitle},            // title's caption
-    {"set editbox", Match::Exact, &T::DoSetEditBox},        // editable edit box with a text; removes the key filter
-    {"readonly editbox", Match::Exact, &T::DoReadOnlyEditBox}, // "true" locks the edit box, anything else unlocks it
-    {"hide editbox", Match::Exact, &T::DoHideEditBox},      // hide the edit box and More...
-    {"hide label", Match::Exact, &T::DoHideLabel},          // hide the prompt label
-    {"hide title", Match::Exact, &T::DoHideTitle},          // hide the title
-    {"hide quitbutton", Match::Exact, &T::DoHideQuitButton}, // hide Quit
-    {"hide button", Match::Exact, &T::DoHideButton},        // hide Next
-    {"show quitbutton", Match::Exact, &T::DoShowQuitButton}, // show Quit
-    {"sleep", Match::Exact, &T::DoSleep},                   // pause up to 20 s
-    {"end", Match::Exact, &T::DoEnd},                       // end the run
-    {"remark", Match::Exact, &T::DoRemark, "rem"},          // a comment with its lines
+    {"set message", Match::Exact, &T::DoSetMessage},                            // fill the install panel's memo
+    {"wait message", Match::Exact, &T::DoWaitMessage},                          // fill it and wait for Next
+    {"wait openingtext", Match::Exact, &T::DoWaitOpeningText},                  // fill the about panel's memo, wait for its Next
+    {"wait button", Match::Exact, &T::DoWaitButton},                            // wait for Next; optional caption line
+    {"create directory", Match::Contains, &T::DoCreateDirectory},               // ask for and create the install directory; -NoAsk
+    {"create subdirectory", Match::Contains, &T::DoCreateSubdirectory},         // create a directory below the target root
+    {"create program group", Match::Contains, nullptr},                         // ask for and create the Start-menu group; -NoAsk
+    {"create program items", Match::Contains, nullptr},                         // write one shortcut per item line
+    {"copy files", Match::Contains, nullptr},                                   // copy newer files; -windir, -systemdir
+    {"delete files", Match::Contains, nullptr},                                 // delete files; -windir, -systemdir, -ShowError
+    {"open file", Match::Contains, nullptr},                                    // open documents by association
+    {"set target directory", Match::Exact, &T::DoSetTargetDirectory},           // target := existing subdirectory of the root
+    {"set target root directory", Match::Exact, &T::DoSetTargetRootDirectory},  // target root := existing directory
+    {"deltree", Match::Contains, nullptr},                                      // delete directory trees; -windir, -systemdir, -ShowError
+    {"set source directory", Match::Exact, &T::DoSetSourceDirectory},           // source := subdirectory of the program's directory
+    {"run ", Match::Contains, nullptr},                                         // run programs beside the installer
+    {"set label", Match::Exact, &T::DoSetLabel},                                // prompt label's caption
+    {"set title", Match::Exact, &T::DoSetTitle},                                // title's caption
+    {"set editbox", Match::Exact, &T::DoSetEditBox},                            // editable edit box with a text; removes the key filter
+    {"readonly editbox", Match::Exact, &T::DoReadOnlyEditBox},                  // "true" locks the edit box, anything else unlocks it
+    {"hide editbox", Match::Exact, &T::DoHideEditBox},                          // hide the edit box and More...
+    {"hide label", Match::Exact, &T::DoHideLabel},                              // hide the prompt label
+    {"hide title", Match::Exact, &T::DoHideTitle},                              // hide the title
+    {"hide quitbutton", Match::Exact, &T::DoHideQuitButton},                    // hide Quit
+    {"hide button", Match::Exact, &T::DoHideButton},                            // hide Next
+    {"show quitbutton", Match::Exact, &T::DoShowQuitButton},                    // show Quit
+    {"sleep", Match::Exact, &T::DoSleep},                                       // pause up to 20 s
+    {"end", Match::Exact, &T::DoEnd},                                           // end the run
+    {"remark", Match::Exact, &T::DoRemark, "rem"},                              // a comment with its lines
 }};
 
+// The text is normalised to lower case like the table's texts, so a plain search finds what
+// ContainsText would, without lower-cased copies of both for each entry of each dispatch.
 bool Matches(const Command& command, std::string_view text) {
-    if (command.match == Match::Contains) return ContainsText(command.text, text);
+    if (command.match == Match::Contains) return text.find(command.text) != std::string_view::npos;
     return text == command.text || (!command.alias.empty() && text == command.alias);
 }
 

@@ -1,0 +1,127 @@
+// The directory commands: where the installation puts its files and where it takes them from.
+// Each takes one parameter line; a command line right after it changes nothing.
+
+#include "script/OrvoScript3.h"
+
+#include "util/OrvoFileAndShellUtil.h"
+#include "util/OrvoStringUtil.h"
+
+namespace orvo {
+
+namespace {
+
+// More... opens the directory dialog while the install-directory prompt waits; afterwards,
+// also when the wait is left by an error, it is disabled and has no handler again.
+class MoreButtonOffer {
+public:
+    MoreButtonOffer(ui::Button* button, ui::ClickHandler handler) : button_(button) {
+        if (!button_) return;
+        button_->SetEnabled(true);
+        button_->SetOnClick(std::move(handler));
+    }
+    ~MoreButtonOffer() {
+        if (!button_) return;
+        button_->SetEnabled(false);
+        button_->SetOnClick({});
+    }
+    MoreButtonOffer(const MoreButtonOffer&) = delete;
+    MoreButtonOffer& operator=(const MoreButtonOffer&) = delete;
+
+private:
+    ui::Button* button_;
+};
+
+}  // namespace
+
+bool TOrvoScript::CreateTargetTree(int& ReadResult) {
+    TargetRootDir = TargetDir;
+    CreateDirectoryTree(TargetDir, ReadResult, LastErrorText);
+    if (ReadResult == DirectoryAlreadyExists) ReadResult = ReadOk;
+    return ReadResult == ReadOk;
+}
+
+bool TOrvoScript::PromptForInstallDirectory(const std::string& proposal) {
+    ShowPrompt("Install directory");
+    ShowEditBox(proposal, false);
+    if (EditBox) EditBox->SetKeyFilter([this](ui::Edit* sender, char& key) { DirectoryKeyFilter(sender, key); });
+    {
+        MoreButtonOffer offer(MoreButton, [this] { ChooseDirectory(); });
+        WaitForNext("&Next >>");
+    }
+    return !StopRequested;
+}
+
+void TOrvoScript::DoCreateDirectory(std::string& line, bool& IsCommand, int& ReadResult) {
+    const bool ask = !ContainsText("-NoAsk", line);
+    ReadLine(line, IsCommand, ReadResult);
+    if (IsCommand) return;
+    const std::string proposal = line;
+
+    if (!ask) {
+        TargetDir = AddBackslash(proposal);
+        if (CreateTargetTree(ReadResult)) return;
+        ShowCreateDirectoryFailure();
+    }
+    for (;;) {  // ask until the directory is there or the user quits
+        if (!PromptForInstallDirectory(proposal)) return;
+        const std::string typed = EditBox ? EditBox->Text() : std::string{};
+        TargetDir = AddBackslash(typed);
+        // An emptied edit box names no directory: asked again rather than installing nowhere.
+        if (!Trim(typed).empty() && CreateTargetTree(ReadResult)) return;
+        ShowCreateDirectoryFailure();
+    }
+}
+
+void TOrvoScript::ShowCreateDirectoryFailure() {
+    App.ShowMessage("Unable to create directory\r" + TargetDir + "\r\rspecify another directory.");
+}
+
+void TOrvoScript::ChooseDirectory() {
+    const auto dialog = Dialogs.CreateDirBox();
+    dialog->AllowCreateDir = true;
+    dialog->Directory = "c:\\";
+    if (dialog->ShowModal() == ui::ModalResultOk && EditBox) EditBox->SetText(dialog->Directory);
+}
+
+void TOrvoScript::DoCreateSubdirectory(std::string& line, bool& IsCommand, int& ReadResult) {
+    ReadLine(line, IsCommand, ReadResult);
+    if (IsCommand) return;
+    TargetDir = TargetRootDir + AddBackslash(line);
+    CreateDirectoryTree(TargetDir, ReadResult, LastErrorText);
+    if (ReadResult == DirectoryAlreadyExists) ReadResult = ReadOk;
+    // A nonzero ReadResult stays: the run ends after the message.
+    if (ReadResult != ReadOk) App.ShowMessage("Unable to create directory\r" + TargetDir + "\r");
+}
+
+void TOrvoScript::DoSetTargetDirectory(std::string& line, bool& IsCommand, int& ReadResult) {
+    ReadLine(line, IsCommand, ReadResult);
+    if (IsCommand) return;
+    const std::string directory = TargetRootDir + AddBackslash(line);
+    if (sys::DirectoryExists(directory)) {
+        TargetDir = directory;
+        return;
+    }
+    App.Beep(SimpleBeep);
+    App.ShowMessage("Set target directory: \r" + directory + "\rdoes not exist");
+}
+
+void TOrvoScript::DoSetTargetRootDirectory(std::string& line, bool& IsCommand, int& ReadResult) {
+    ReadLine(line, IsCommand, ReadResult);
+    if (IsCommand) return;
+    if (sys::DirectoryExists(line)) {
+        TargetRootDir = AddBackslash(line);
+        TargetDir = TargetRootDir;
+        return;
+    }
+    App.Beep(SimpleBeep);
+    App.ShowMessage("Set Target Root Directory: \r" + line + "\rdoes not exist");
+}
+
+// Always below the program's own directory, also for a parameter that looks absolute.
+void TOrvoScript::DoSetSourceDirectory(std::string& line, bool& IsCommand, int& ReadResult) {
+    ReadLine(line, IsCommand, ReadResult);
+    if (IsCommand) return;
+    SourceDir = ProgramDir + AddBackslash(line);
+}
+
+}  // namespace orvo
