@@ -30,11 +30,4 @@ int RunInstaller() {
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-    try {
-        return RunInstaller();
-    } catch (...) {
-        orvo::win32::HandleException(std::current_exception());
-        return 1;
-    }
-}
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { return orvo::win32::Guarded(RunInstaller, 1); }

@@ -20,6 +20,18 @@ ExceptionHandler CurrentExceptionHandler();
 // handler itself is shown with ShowException.
 void HandleException(std::exception_ptr error) noexcept;
 
+// Runs call and gives back its result; an exception goes to the installed handler instead, and
+// fallback is given back. Every callback that Windows calls runs inside it.
+template <typename Call, typename Result>
+Result Guarded(Call&& call, Result fallback) noexcept {
+    try {
+        return call();
+    } catch (...) {
+        HandleException(std::current_exception());
+        return fallback;
+    }
+}
+
 // The default handler: the exception's message in the application's error box.
 void ShowException(std::exception_ptr error);
 

@@ -60,12 +60,7 @@ LRESULT CALLBACK NativeControl::Procedure(HWND hwnd, UINT message, WPARAM wParam
         self->Detach();
         return ::CallWindowProcA(classProcedure, hwnd, message, wParam, lParam);
     }
-    try {
-        return self->HandleMessage(message, wParam, lParam);
-    } catch (...) {
-        HandleException(std::current_exception());
-        return 0;
-    }
+    return Guarded([&] { return self->HandleMessage(message, wParam, lParam); }, LRESULT{0});
 }
 
 LRESULT NativeControl::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
