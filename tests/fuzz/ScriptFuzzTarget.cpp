@@ -65,7 +65,9 @@ bool IsTrimmed(std::string_view text) {
 
 // The window's controls, the user and the dialogs of one run.
 struct Desk {
-    void Bind(TOrvoScript& engine) {
+    // The user always answers the engine; the controls are bound only when asked for.
+    void Seat(TOrvoScript& engine, bool bound) {
+        if (!bound) return user.Attach(engine, {});
         openingButton.parent = &aboutPanel;
         nextButton.onClick = [this] { ++strayClicks; };
         openingButton.onClick = [this] { ++openingHandlerCalls; };
@@ -115,7 +117,7 @@ void TakeApart(const TOrvoScript& engine, const std::string& line) {
 void ReadToTheEnd(const std::string& path) {
     Desk desk;
     TOrvoScript engine(desk.user, desk.dialogs);
-    desk.Bind(engine);
+    desk.Seat(engine, true);
     LoadOrDie(engine, path);
     std::string line;
     bool isCommand = true;
@@ -135,7 +137,7 @@ void ReadToTheEnd(const std::string& path) {
 void RunToTheEnd(const std::string& path, bool bound) {
     Desk desk;
     TOrvoScript engine(desk.user, desk.dialogs);
-    if (bound) desk.Bind(engine);
+    desk.Seat(engine, bound);
     LoadOrDie(engine, path);
     std::string abortText;
     int result = ReadOk;
