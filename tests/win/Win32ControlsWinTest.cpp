@@ -179,6 +179,14 @@ TEST_F(Win32Controls, AMemoIsReadOnlyWithAVerticalScrollBar) {
     EXPECT_TRUE(style & ES_MULTILINE);
 }
 
+TEST_F(Win32Controls, TabLeavesAMemoForTheNextControl) {
+    win32::Memo memo(panel, {10, 10, 300, 80});
+    win32::Button button(panel, &panel, "&Next >>", {10, 100, 100, 30});
+    memo.Focus();
+    PostKey(memo.Handle(), VK_TAB);
+    EXPECT_TRUE(PumpUntil([&] { return ::GetFocus() == button.Handle(); }));
+}
+
 TEST_F(Win32Controls, ControlsOnAHiddenPanelAreNotVisible) {
     win32::Panel inner(panel, {10, 10, 200, 200}, true);
     win32::Button button(inner, &inner, "&Quit", {10, 10, 60, 30});

@@ -14,6 +14,13 @@ Memo::Memo(const Window& parent, const Rect& place, bool tabStop)
     ::SendMessageA(Handle(), EM_SETLIMITTEXT, 0, 0);
 }
 
+// A read-only memo takes no Tab, Enter or Escape: Tab moves on to the next control, as in
+// every form.
+LRESULT Memo::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    const LRESULT result = DefaultHandling(message, wParam, lParam);
+    return message == WM_GETDLGCODE ? result & ~static_cast<LRESULT>(DLGC_WANTALLKEYS) : result;
+}
+
 int Memo::LineStart(int index) const {
     return static_cast<int>(::SendMessageA(Handle(), EM_LINEINDEX, static_cast<WPARAM>(index), 0));
 }

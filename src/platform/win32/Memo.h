@@ -26,6 +26,9 @@ public:
     // The index of the first line in view.
     int FirstVisibleLine() const;
 
+protected:
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
 private:
     int LineStart(int index) const;
     void ReplaceRange(int start, int end, const std::string& text);
