@@ -165,6 +165,7 @@ TEST_F(MessageCommands, QuitDuringWaitMessageEndsTheWaitAndTheRun) {
         engine.BindControls(&openingMemo, &messageMemo, &promptLabel, &titleLabel, &editBox, &nextButton, &quitButton,
                             &moreButton, &openingButton);
         user.OnPoll(c.poll, [&engine] { engine.RequestStop(); });
+        user.OnPoll(50, [] { throw std::runtime_error("the wait outlived the stop request"); });
         std::string error, abortText;
         ASSERT_EQ(engine.LoadScript(WriteScript("<wait message>\r\nx\r\n<set title>\r\nnever\r\n"), error), 0);
         EXPECT_EQ(engine.Run(abortText), ReadOk);
