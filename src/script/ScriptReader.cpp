@@ -33,10 +33,11 @@ public:
                 continue;
             }
             const char* stop = std::find_if(data, end, [](char c) { return c == CarriageReturn || c == EndOfFile; });
-            pending_.append(data, stop);
-            if (stop == end) break;
-            if (*stop == EndOfFile) return false;
-            EmitLine();
+            if (stop == end || *stop == EndOfFile) {
+                pending_.append(data, stop);  // the line goes on in the next chunk, or the file ends here
+                return stop == end;
+            }
+            EmitLine(std::string_view(data, static_cast<std::size_t>(stop - data)));
             afterCarriageReturn_ = true;
             data = stop + 1;
         }
@@ -45,11 +46,15 @@ public:
 
     // The last line counts when it has characters of its own, line end or not.
     void Finish() {
-        if (!pending_.empty()) EmitLine();
+        if (!pending_.empty()) EmitLine({});
     }
 
 private:
-    void EmitLine() {
+    // A line that began in an earlier chunk is completed in pending_; most lines lie within
+    // one chunk and are trimmed straight out of it.
+    void EmitLine(std::string_view rest) {
+        if (pending_.empty()) return lines_.push_back(Trim(rest));
+        pending_.append(rest);
         lines_.push_back(Trim(pending_));
         pending_.clear();
     }
@@ -98,7 +103,8 @@ void TOrvoScript::ReadLine(std::string& line, bool& IsCommand, int& ReadResult) 
     } while (line.empty() && ReadResult == ReadOk);
 
     if (ReadResult == ReadOk && line.size() >= 2 && line.front() == '<' && line.back() == '>') {
-        line = line.substr(1, line.size() - 2);
+        line.pop_back();
+        line.erase(0, 1);
         IsCommand = true;
     }
 }
