@@ -2,13 +2,12 @@
 // and the pause. Every wait spins on a flag and keeps the window's messages running, so the
 // other buttons (Quit, More...) stay usable and run nested inside it.
 
-#include "script/OrvoScript3.h"
-
-#include "util/OrvoStringUtil.h"
-
 #include <cstdint>
 #include <optional>
 #include <string_view>
+
+#include "script/OrvoScript3.h"
+#include "util/OrvoStringUtil.h"
 
 namespace orvo {
 

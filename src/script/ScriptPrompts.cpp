@@ -3,7 +3,6 @@
 // Captions, texts, visibility and the read-only state persist from command to command.
 
 #include "script/OrvoScript3.h"
-
 #include "util/OrvoStringUtil.h"
 
 namespace orvo {

@@ -1,6 +1,6 @@
-#include "ScriptTestSupport.h"
-
 #include <stdexcept>
+
+#include "ScriptTestSupport.h"
 
 namespace orvo::test {
 namespace {
@@ -226,7 +226,8 @@ TEST_F(OpeningText, AButtonOnNoPanelBeepsComplainsAndStillWaits) {
     app.OnPoll(2, [this] { openingButton.Click(); });
     EXPECT_EQ(LoadAndRun("<wait openingtext>\r\nHi\r\n<end>\r\n"), ReadEndCommand);
     EXPECT_EQ(app.beeps, (std::vector<std::uint32_t>{0xFFFFFFFF}));
-    EXPECT_EQ(app.messages, (std::vector<std::string>{"Illegal condition in Wait Opening text command: \rparent <> TPanel"}));
+    EXPECT_EQ(app.messages,
+              (std::vector<std::string>{"Illegal condition in Wait Opening text command: \rparent <> TPanel"}));
     EXPECT_EQ(app.slept, 200u);
     EXPECT_EQ(firstButtonClicks, 1);
 }
@@ -263,12 +264,34 @@ TEST_F(Sleep, PausesInStepsOf100MillisecondsUpTo20Seconds) {
         std::string parameter;
         unsigned slept;
     } cases[] = {
-        {"150", 200},        {"100", 100},       {"1", 100},          {"+250", 300},       {"0", 0},
-        {"-5", 0},           {"-2147483648", 0}, {"20000", 20000},    {"20001", 20000},    {"2147483647", 20000},
-        {"$FF", 300},        {"$ff", 300},       {"$7FFFFFFF", 20000}, {"$0", 0},          {"0150", 200},
-        {"2147483648", 0},   {"$80000000", 0},   {"99999999999999999999", 0},              {"word", 0},
-        {"$", 0},            {"-", 0},           {"+-5", 0},          {"-$10", 0},         {"12abc", 0},
-        {"1 2", 0},          {"1.5", 0},         {"$1G", 0},          {"0x10", 0},
+        {"150", 200},
+        {"100", 100},
+        {"1", 100},
+        {"+250", 300},
+        {"0", 0},
+        {"-5", 0},
+        {"-2147483648", 0},
+        {"20000", 20000},
+        {"20001", 20000},
+        {"2147483647", 20000},
+        {"$FF", 300},
+        {"$ff", 300},
+        {"$7FFFFFFF", 20000},
+        {"$0", 0},
+        {"0150", 200},
+        {"2147483648", 0},
+        {"$80000000", 0},
+        {"99999999999999999999", 0},
+        {"word", 0},
+        {"$", 0},
+        {"-", 0},
+        {"+-5", 0},
+        {"-$10", 0},
+        {"12abc", 0},
+        {"1 2", 0},
+        {"1.5", 0},
+        {"$1G", 0},
+        {"0x10", 0},
     };
     for (const auto& c : cases) {
         app.slept = 0;

@@ -1,7 +1,7 @@
-#include "ScriptTestSupport.h"
-
 #include <algorithm>
 #include <stdexcept>
+
+#include "ScriptTestSupport.h"
 
 namespace orvo::test {
 namespace {
@@ -34,7 +34,7 @@ TEST_F(PromptCommands, SetLabelAndSetTitleTakeTheirFirstParameterLine) {
     } cases[] = {
         {"Choose a folder\r\nignored\r\n<end>\r\n", "Choose a folder", true, ReadEndCommand},
         {"<end>\r\n", "old", false, ReadEndCommand},  // a command line right after: nothing changes
-        {"", "", true, ReadEndOfScript},               // at the end of the script: shown empty
+        {"", "", true, ReadEndOfScript},              // at the end of the script: shown empty
     };
     for (const std::string command : {"set label", "set title"}) {
         FakeLabel& label = command == "set label" ? promptLabel : titleLabel;
@@ -55,7 +55,7 @@ TEST_F(PromptCommands, SetEditBoxRemovesTheKeyFilterAndShowsTheTextEditable) {
     } cases[] = {
         {"C:\\Tools\r\n<end>\r\n", true},
         {"<end>\r\n", false},  // a command line right after: only the filter goes
-        {"", false},            // the end of the script: the same
+        {"", false},           // the end of the script: the same
     };
     for (const auto& c : cases) {
         editBox.keyFilter = [this](ui::Edit* sender, char& key) { script.DirectoryKeyFilter(sender, key); };
@@ -77,12 +77,16 @@ TEST_F(PromptCommands, ReadOnlyEditBoxLocksOnlyForTrue) {
         std::string bytesAfter;
         bool before, after;
     } cases[] = {
-        {"TRUE\r\n", false, true},   {"true\r\n", false, true}, {"True\r\n", false, true},
-        {"false\r\n", true, false},  {"yes\r\n", true, false},  {"1\r\n", true, false},
+        {"TRUE\r\n", false, true},
+        {"true\r\n", false, true},
+        {"True\r\n", false, true},
+        {"false\r\n", true, false},
+        {"yes\r\n", true, false},
+        {"1\r\n", true, false},
         {"true it is\r\n", true, false},
         {"<set title>\r\nnext\r\n", true, true},  // a command line right after: nothing changes, it runs next
         {"<set title>\r\nnext\r\n", false, false},
-        {"", true, true},                        // the end of the script
+        {"", true, true},  // the end of the script
     };
     for (const auto& c : cases) {
         editBox.readOnly = c.before;
@@ -165,19 +169,21 @@ TEST_F(KeyFilters, LetOnlyTheCharactersOfNamesThrough) {
         char key;
         bool directory, group;
     } cases[] = {
-        {'\b', true, true},  {' ', true, true},   {'-', true, true},   {'0', true, true},   {'5', true, true},
-        {'9', true, true},   {'A', true, true},   {'M', true, true},   {'Z', true, true},   {'_', true, true},
-        {'a', true, true},   {'q', true, true},   {'z', true, true},   {'~', true, true},   {'\\', true, false},
-        {':', false, false}, {'.', false, false}, {'/', false, false}, {',', false, false}, {'@', false, false},
-        {'[', false, false}, {'^', false, false}, {'`', false, false}, {'{', false, false}, {'}', false, false},
-        {'!', false, false}, {'*', false, false}, {'?', false, false}, {'"', false, false}, {'|', false, false},
-        {'\t', false, false}, {'\r', false, false}, {'\x01', false, false}, {'\x7F', false, false},
-        {'\x80', false, false}, {'\xE9', false, false}, {'\xFF', false, false}, {'\0', false, false},
+        {'\b', true, true},     {' ', true, true},      {'-', true, true},      {'0', true, true},
+        {'5', true, true},      {'9', true, true},      {'A', true, true},      {'M', true, true},
+        {'Z', true, true},      {'_', true, true},      {'a', true, true},      {'q', true, true},
+        {'z', true, true},      {'~', true, true},      {'\\', true, false},    {':', false, false},
+        {'.', false, false},    {'/', false, false},    {',', false, false},    {'@', false, false},
+        {'[', false, false},    {'^', false, false},    {'`', false, false},    {'{', false, false},
+        {'}', false, false},    {'!', false, false},    {'*', false, false},    {'?', false, false},
+        {'"', false, false},    {'|', false, false},    {'\t', false, false},   {'\r', false, false},
+        {'\x01', false, false}, {'\x7F', false, false}, {'\x80', false, false}, {'\xE9', false, false},
+        {'\xFF', false, false}, {'\0', false, false},
     };
     using Filter = void (TOrvoScript::*)(ui::Edit*, char&);
     for (const auto& c : cases) {
         for (const auto& [filter, accepted] : {std::pair<Filter, bool>{&TOrvoScript::DirectoryKeyFilter, c.directory},
-                                              std::pair<Filter, bool>{&TOrvoScript::GroupNameKeyFilter, c.group}}) {
+                                               std::pair<Filter, bool>{&TOrvoScript::GroupNameKeyFilter, c.group}}) {
             app.beeps.clear();
             char key = c.key;
             (script.*filter)(&editBox, key);
