@@ -11,39 +11,65 @@ import subprocess
 import time
 from pathlib import Path
 
-from e2e_driver import ENCODING, Driver, DriverFailure
+from e2e_driver import ENCODING, Driver, DriverFailure, unescape
 from e2e_world import WINE, end_process, wait_for
 
 ES_MULTILINE = 0x4
 SETTLE_SECONDS = 0.2
 MESSAGE_BOX = "#32770"
 
-# The main window's controls: (panel, class, caption at start; None: the one of its class and
-# panel without a fixed caption; "multiline": the panel's memo).
+# The main window's controls, told apart by what the script cannot change: their panel,
+# their class, fixed captions, and for the rest their place relative to the panel's memo.
+def _memo(controls):
+    return next(c for c in controls if is_memo(c))
+
+
+def _button_not(*captions):
+    return lambda controls: [c for c in controls if c.cls == "button" and c.text not in captions]
+
+
+def _static_with(caption):
+    return lambda controls: [c for c in controls if c.cls == "static" and c.text == caption]
+
+
+def _edit(multiline):
+    return lambda controls: [c for c in controls if c.cls == "edit" and is_memo(c) == multiline]
+
+
+def _static_where(above_memo):
+    return lambda controls: [c for c in controls if c.cls == "static" and
+                             (c.rect[1] < _memo(controls).rect[1]) == above_memo]
+
+
 MAIN_CONTROLS = {
-    "LabelTitle": ("install", "Static", "Installation"),
-    "Memo1": ("install", "Edit", "multiline"),
-    "Label1": ("install", "Static", "....."),
-    "Edit1": ("install", "Edit", None),
-    "ButtonEdit": ("install", "Button", "&More..."),
-    "ButtonScript": ("install", "Button", "&Next >>"),
-    "ButtonAbort": ("install", "Button", "&Quit"),
-    "Label2": ("about", "Static", "Orvo-Install"),
-    "Label5": ("about", "Static", "Orvo-Install "),
-    "Label3": ("about", "Static", "2.7"),
-    "Label4": ("about", "Static", None),
-    "MemoTitle": ("about", "Edit", "multiline"),
-    "FirstButton": ("about", "Button", "&Next >>"),
+    "LabelTitle": ("install", _static_where(above_memo=True)),
+    "Memo1": ("install", _edit(multiline=True)),
+    "Label1": ("install", _static_where(above_memo=False)),
+    "Edit1": ("install", _edit(multiline=False)),
+    "ButtonEdit": ("install", _button_not("&Quit", "&Next >>")),
+    "ButtonScript": ("install", _button_not("&Quit", "&More...")),
+    "ButtonAbort": ("install", _button_not("&More...", "&Next >>")),
+    "Label2": ("about", _static_with("Orvo-Install")),
+    "Label5": ("about", _static_with("Orvo-Install ")),
+    "Label3": ("about", _static_with("2.7")),
+    "Label4": ("about", lambda cs: [c for c in cs if c.cls == "static" and c.text.startswith("www.")]),
+    "MemoTitle": ("about", _edit(multiline=True)),
+    "FirstButton": ("about", _button_not()),
 }
 
 
 class Control:
     def __init__(self, line):
         handle, parent, cls, ident, style, visible, enabled, rect, text = line.split("\t", 8)
-        self.handle, self.parent, self.cls, self.text = handle, parent, cls, text
+        self.handle, self.parent, self.cls = handle, parent, cls.lower()
         self.style = int(style, 16)
         self.visible, self.enabled = visible == "1", enabled == "1"
         self.rect = tuple(int(n) for n in rect.split())
+        self.text = unescape(text)
+
+
+def is_memo(control):
+    return control.cls == "edit" and bool(control.style & ES_MULTILINE)
 
 
 def script_bytes(lines):
@@ -113,24 +139,17 @@ class Installer:
             by_parent.setdefault(c.parent, []).append(c)
         panels = {}
         for panel, children in by_parent.items():
-            texts = {(c.cls.lower(), c.text) for c in children}
-            if ("button", "&Quit") in texts:
+            texts = {(c.cls, c.text) for c in children}
+            if ("button", "&More...") in texts:
                 panels["install"] = children
             elif ("static", "Orvo-Install") in texts:
                 panels["about"] = children
         self.panels = {name: children[0].parent for name, children in panels.items()}
         roles = dict(PanelInstall=self.panels.get("install"), PanelAbout=self.panels.get("about"))
-        for role, (panel, cls, caption) in MAIN_CONTROLS.items():
-            candidates = [c for c in panels.get(panel, []) if c.cls.lower() == cls.lower()]
-            if caption == "multiline":
-                candidates = [c for c in candidates if c.style & ES_MULTILINE]
-            elif caption is None:
-                taken = {v for (p, k, v) in MAIN_CONTROLS.values() if p == panel and k == cls and v}
-                candidates = [c for c in candidates if c.text not in taken and not c.style & ES_MULTILINE]
-            else:
-                candidates = [c for c in candidates if c.text == caption]
+        for role, (panel, choose) in MAIN_CONTROLS.items():
+            candidates = choose(panels.get(panel, []))
             if len(candidates) != 1:
-                raise DriverFailure(f"{role}: expected one {cls} on the {panel} panel, found {len(candidates)}")
+                raise DriverFailure(f"{role}: expected one on the {panel} panel, found {len(candidates)}")
             roles[role] = candidates[0].handle
         return roles
 
@@ -149,6 +168,11 @@ class Installer:
         """A memo's lines as the user reads them (the last line break ends no further line)."""
         text = self.text(role)
         return text[:-2].split("\r\n") if text.endswith("\r\n") else text.split("\r\n")
+
+    def in_front(self):
+        """The panel the user sees: the one in front in the middle of the window."""
+        handle = self.driver("child-at", 250, 180)
+        return next((name for name, panel in self.panels.items() if panel == handle), handle)
 
     def visible(self, role):
         return self.driver("visible", self.ref(role)) == "1"

@@ -108,7 +108,7 @@ class Directories(Scenario):
 
     def test_no_ask_creates_nested_directories_silently(self):
         root = self.fresh("OrvoE2E-NoAsk")
-        run = self.run_script(["<create directory> -NoAsk", "C:\\OrvoE2E-NoAsk\\A\\B",
+        run = self.run_script(["<create directory -NoAsk>", "C:\\OrvoE2E-NoAsk\\A\\B",
                                "<create subdirectory>", "Data\\Deep",
                                "<create subdirectory>", "Docs",
                                "<wait openingtext>", "Done.", "<end>"])
@@ -124,7 +124,7 @@ class Directories(Scenario):
         (root / "Good").mkdir(parents=True)
         for folder in (root, root / "Good"):
             (folder / "Blocker").write_text("a file where a directory should go")
-        run = self.run_script(["<create directory> -NoAsk", "C:\\OrvoE2E-Fail\\Blocker\\In",
+        run = self.run_script(["<create directory -NoAsk>", "C:\\OrvoE2E-Fail\\Blocker\\In",
                                "<create subdirectory>", "Blocker\\Sub",
                                "<wait message>", "Never shown.", "<end>"])
         # The silent creation fails: the message, then the prompt with the script's directory.

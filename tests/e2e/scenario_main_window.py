@@ -70,15 +70,15 @@ class MainWindow(Scenario):
     def test_opening_text_again_brings_the_about_panel_back(self):
         run = self.run_script(["<wait openingtext>", "First.", "<wait button>", "&Again",
                                "<wait openingtext>", "Second.", "<wait message>", "Last.", "<end>"])
+        run.wait_lines("MemoTitle", ["First."])
         run.click("FirstButton")
         run.wait_step("&Again")
         run.click("ButtonScript")
         run.wait_lines("MemoTitle", ["Second."])
-        run.wait_visible("PanelAbout")
         run.shot("about-again")
-        self.assertFalse(run.visible("PanelInstall"))
+        self.assertEqual(run.in_front(), "about")
         run.click("FirstButton")
         run.wait_lines("Memo1", ["Last."])
-        self.assertTrue(run.visible("PanelInstall"))
+        self.assertEqual(run.in_front(), "install")
         run.click("ButtonScript")
         self.assertEnds(run)

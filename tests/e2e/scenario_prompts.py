@@ -29,7 +29,7 @@ SCRIPT = [
 STEPS = {
     "&Step1": {"LabelTitle": (True, "Welcome"), "Label1": (True, "Your name"), "Edit1": (True, "John"),
                "ButtonEdit": True, "ButtonAbort": True},
-    "&Step2": {"Edit1": (True, "John"), "ButtonEdit": True},
+    "&Step2": {"Edit1": (True, "John Smith."), "ButtonEdit": True},
     "&Step3": {"LabelTitle": False, "Label1": False, "Edit1": False, "ButtonEdit": False, "ButtonAbort": False},
     "&Step4": {"LabelTitle": (True, "Last step"), "Label1": (False, "Your name"), "Edit1": (True, "Again"),
                "ButtonEdit": True, "ButtonAbort": True},

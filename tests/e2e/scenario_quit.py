@@ -10,7 +10,9 @@ CONFIRMATION = "Are you sure you want to abort the installation procedure?"
 
 class Quit(Scenario):
     def start(self, lines):
-        run = self.run_script(lines)
+        """Runs a script that begins with the opening text "Ready." and clicks its Next."""
+        run = self.run_script(["<wait openingtext>", "Ready.", *lines])
+        run.wait_lines("MemoTitle", ["Ready."])
         run.click("FirstButton")
         return run
 
@@ -29,7 +31,7 @@ class Quit(Scenario):
     def test_quit_answered_yes_during_a_wait_ends_the_program(self):
         target = self.world.prefix.drive_c() / "OrvoE2E-AfterQuit"
         shutil.rmtree(target, ignore_errors=True)
-        run = self.start(["<wait message>", "Waiting.", "<create directory> -NoAsk", "C:\\OrvoE2E-AfterQuit",
+        run = self.start(["<wait message>", "Waiting.", "<create directory -NoAsk>", "C:\\OrvoE2E-AfterQuit",
                           "<wait message>", "Never shown.", "<end>"])
         run.wait_lines("Memo1", ["Waiting."])
         run.click("ButtonAbort")

@@ -53,21 +53,26 @@ void RequireUsable(HWND control) {
     RequireAnswering(control);
 }
 
-// The index of the list or combo entry with exactly this text.
-int ItemIndex(HWND control, const std::string& text) {
-    const bool combo = ClassMatches(control, "ComboBox");
-    const auto found = Ask(control, combo ? CB_FINDSTRINGEXACT : LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                           reinterpret_cast<LPARAM>(text.c_str()));
-    if (found < 0) throw DriverError("no entry " + text);
-    return static_cast<int>(found);
+// A list or combo box entry. Read in UTF-16: an ANSI sender in another process gets the raw
+// UTF-16 entries of an owner-drawn list from Wine.
+std::string ItemText(HWND control, int index, bool combo) {
+    const auto at = static_cast<WPARAM>(index);
+    const auto length = static_cast<std::size_t>(AskWide(control, combo ? CB_GETLBTEXTLEN : LB_GETTEXTLEN, at));
+    std::wstring text(length + 1, L'\0');
+    AskWide(control, combo ? CB_GETLBTEXT : LB_GETTEXT, at, reinterpret_cast<LPARAM>(text.data()));
+    text.resize(length);
+    return Narrow(text);
 }
 
-std::string ItemText(HWND control, int index, bool combo) {
-    const auto length = Ask(control, combo ? CB_GETLBTEXTLEN : LB_GETTEXTLEN, static_cast<WPARAM>(index));
-    std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    Ask(control, combo ? CB_GETLBTEXT : LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
-    text.resize(static_cast<std::size_t>(length));
-    return text;
+int ItemCount(HWND control, bool combo) { return static_cast<int>(Ask(control, combo ? CB_GETCOUNT : LB_GETCOUNT)); }
+
+// The index of the first list or combo entry with exactly this text.
+int ItemIndex(HWND control, const std::string& text) {
+    const bool combo = ClassMatches(control, "ComboBox");
+    for (int i = 0; i < ItemCount(control, combo); ++i) {
+        if (ItemText(control, i, combo) == text) return i;
+    }
+    throw DriverError("no entry " + text);
 }
 
 // The program's message boxes; their owners are disabled while they are shown.
@@ -79,7 +84,7 @@ std::vector<HWND> MessageBoxes(const Session& session) {
 
 HWND ButtonOf(HWND dialog, const std::string& caption) {
     for (HWND control : Descendants(dialog)) {
-        if (ClassMatches(control, "Button") && ::IsWindowVisible(control) && WindowText(control) == caption) {
+        if (ClassMatches(control, "Button") && ::IsWindowVisible(control) && CaptionIfOpen(control) == caption) {
             return control;
         }
     }
@@ -96,7 +101,9 @@ std::string Program(Session& s, const Args& a) {
 std::string WindowsList(Session& s, const Args&) {
     std::string list;
     for (HWND w : s.program.Windows()) {
-        list += Handle(w) + " " + ClassName(w) + " " + Flag(::IsWindowEnabled(w)) + " " + WindowText(w) + "\n";
+        if (const auto caption = CaptionIfOpen(w)) {
+            list += Handle(w) + " " + ClassName(w) + " " + Flag(::IsWindowEnabled(w)) + " " + *caption + "\n";
+        }
     }
     return list;
 }
@@ -107,7 +114,7 @@ std::string WaitWindow(Session& s, const Args& a) {
     HWND found = nullptr;
     const bool appeared = WaitUntil(Timeout(Arg(a, 2)), [&] {
         for (HWND w : s.program.Windows()) {
-            if (ClassMatches(w, className) && (caption == "*" || WindowText(w) == caption)) {
+            if (ClassMatches(w, className) && (caption == "*" || CaptionIfOpen(w) == caption)) {
                 found = w;
                 return true;
             }
@@ -146,7 +153,7 @@ std::string Controls(Session& s, const Args&) {
         std::snprintf(style, sizeof style, "0x%lx", static_cast<unsigned long>(::GetWindowLongA(c, GWL_STYLE)));
         list += Handle(c) + "\t" + Handle(::GetParent(c)) + "\t" + ClassName(c) + "\t" +
                 std::to_string(::GetDlgCtrlID(c)) + "\t" + style + "\t" + Flag(::IsWindowVisible(c)) + "\t" +
-                Flag(::IsWindowEnabled(c)) + "\t" + RectText(RectIn(c, s.Window())) + "\t" + WindowText(c) + "\n";
+                Flag(::IsWindowEnabled(c)) + "\t" + RectText(RectIn(c, s.Window())) + "\t" + Escape(WindowText(c)) + "\n";
     }
     return list;
 }
@@ -156,6 +163,13 @@ std::string Visible(Session& s, const Args& a) { return Flag(::IsWindowVisible(C
 std::string Enabled(Session& s, const Args& a) { return Flag(::IsWindowEnabled(ControlOf(s, a))); }
 std::string ReadOnly(Session& s, const Args& a) { return Flag(IsReadOnly(ControlOf(s, a))); }
 std::string Rect(Session& s, const Args& a) { return RectText(RectIn(ControlOf(s, a), s.Window())); }
+
+// The child of the current window that the user sees at this point of its client area.
+std::string ChildAt(Session& s, const Args& a) {
+    const POINT point{std::stoi(Arg(a, 0)), std::stoi(Arg(a, 1))};
+    const HWND child = ::ChildWindowFromPointEx(s.Window(), point, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
+    return child ? Handle(child) : std::string();
+}
 
 std::string FirstVisibleLine(Session& s, const Args& a) {
     return std::to_string(Ask(ControlOf(s, a), EM_GETFIRSTVISIBLELINE));
@@ -179,9 +193,8 @@ std::string TypeCommand(Session& s, const Args& a) {
 std::string Items(Session& s, const Args& a) {
     const HWND control = ControlOf(s, a);
     const bool combo = ClassMatches(control, "ComboBox");
-    const auto count = Ask(control, combo ? CB_GETCOUNT : LB_GETCOUNT);
     std::string list;
-    for (int i = 0; i < count; ++i) list += ItemText(control, i, combo) + "\n";
+    for (int i = 0; i < ItemCount(control, combo); ++i) list += ItemText(control, i, combo) + "\n";
     return list;
 }
 
@@ -285,19 +298,20 @@ struct Command {
     std::string (*run)(Session&, const Args&);
 };
 
-constexpr std::array<Command, 26> Table{{
+constexpr std::array<Command, 27> Table{{
     {"program", "IMAGE", "watch the processes of this exe name (default orvo-install.exe)", Program},
     {"windows", "", "the program's visible top-level windows: handle class enabled caption", WindowsList},
     {"wait-window", "CLASS CAPTION MS", "wait for a top-level window (* matches all); it becomes current", WaitWindow},
     {"use", "HANDLE", "make this top-level window the current one", Use},
     {"wait-closed", "MS", "wait until the current window is gone or hidden", WaitClosed},
     {"client-size", "", "width and height of the current window's client area", ClientSize},
-    {"controls", "", "every control, tab-separated: handle parent class id style visible enabled rect text", Controls},
+    {"controls", "", "every control a line, tab-separated: handle parent class id style visible enabled rect text (escaped once more)", Controls},
     {"text", "CTL", "the control's text (a memo's lines joined by CR LF)", Text},
     {"visible", "CTL", "1 when the control is visible on screen, else 0", Visible},
     {"enabled", "CTL", "1 when the control is enabled, else 0", Enabled},
     {"readonly", "CTL", "1 when the edit control is read-only, else 0", ReadOnly},
     {"rect", "CTL", "left top width height in the current window's client area", Rect},
+    {"child-at", "X Y", "the child window in front at this point of the current window's client area", ChildAt},
     {"first-visible-line", "CTL", "index of the edit control's topmost visible line", FirstVisibleLine},
     {"click", "CTL", "press the button", ClickCommand},
     {"type", "CTL TEXT", "type into the control; {BACK} {END} {HOME} {DEL} {ENTER} {ESC}", TypeCommand},

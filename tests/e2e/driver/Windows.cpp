@@ -65,6 +65,15 @@ std::string WindowText(HWND window) {
     return text;
 }
 
+std::optional<std::string> CaptionIfOpen(HWND window) {
+    try {
+        return WindowText(window);
+    } catch (const DriverError&) {
+        if (::IsWindow(window)) throw;
+        return std::nullopt;
+    }
+}
+
 RECT RectIn(HWND window, HWND reference) {
     RECT rect{};
     ::GetWindowRect(window, &rect);
@@ -93,6 +102,24 @@ LRESULT Ask(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         throw DriverError("the program does not answer");
     }
     return static_cast<LRESULT>(answer);
+}
+
+LRESULT AskWide(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    DWORD_PTR answer = 0;
+    if (!::SendMessageTimeoutW(window, message, wParam, lParam, SMTO_ABORTIFHUNG, AnswerTimeoutMs, &answer)) {
+        throw DriverError("the program does not answer");
+    }
+    return static_cast<LRESULT>(answer);
+}
+
+std::string Narrow(const std::wstring& text) {
+    if (text.empty()) return {};
+    const int size = ::WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
+                                           nullptr, nullptr);
+    std::string narrow(static_cast<std::size_t>(size), '\0');
+    ::WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), narrow.data(), size, nullptr,
+                          nullptr);
+    return narrow;
 }
 
 void RequireAnswering(HWND window) { Ask(window, WM_NULL); }

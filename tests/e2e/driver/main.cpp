@@ -21,7 +21,8 @@ namespace {
 // Answers the command; false when it failed.
 bool Answer(Session& session, const Words& words) {
     try {
-        std::cout << "ok " << Escape(Execute(session, words)) << std::endl;
+        const std::string answer = Execute(session, words);
+        std::cout << "ok " << Escape(answer) << std::endl;
         return true;
     } catch (const std::exception& error) {
         std::cout << "fail " << Escape(error.what()) << std::endl;
