@@ -116,6 +116,20 @@ TEST_F(DirDialogs, CancelTheCloseBoxAndEscapeGiveModalResult2) {
     }
 }
 
+TEST_F(DirDialogs, ChoosingADriveInTheDriveBoxShowsThatDrive) {
+    TFormDirBox box;
+    box.Directory = Folder();
+    WhenShown choose([&] {
+        PostChars(box.DriveCombo.Handle(), "z");  // Wine's drive for the host's file system
+        PostClick(box.ButtonOK.Handle());
+    });
+    EXPECT_EQ(box.ShowModal(), ui::ModalResultOk);
+    EXPECT_EQ(box.DriveCombo.Drive(), 'z');
+    EXPECT_EQ(std::tolower(static_cast<unsigned char>(box.DirList.Item(0)[0])), 'z');
+    EXPECT_EQ(std::tolower(static_cast<unsigned char>(box.Directory[0])), 'z');
+    EXPECT_EQ(box.Directory.back(), '\\');
+}
+
 TEST_F(DirDialogs, TheFieldsSetTheCaptionLabelsButtonAndClientSize) {
     TFormDirBox box;
     EXPECT_EQ(box.Title, "Directory selection");

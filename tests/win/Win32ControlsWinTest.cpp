@@ -103,6 +103,23 @@ TEST_F(Win32Controls, AHandlerMayReplaceItselfWhileItRuns) {
     EXPECT_EQ(secondCalls, 1);
 }
 
+TEST_F(Win32Controls, EnterOnAFocusedButtonAndItsAccessKeyPressIt) {
+    win32::Panel hidden(panel, {200, 0, 200, 300}, false);
+    win32::Button shown(panel, &panel, "&Next >>", {10, 10, 100, 30});
+    win32::Button other(panel, &panel, "&Quit", {10, 50, 100, 30});
+    win32::Button onHiddenPanel(hidden, &hidden, "&Next >>", {10, 10, 100, 30});
+    std::string pressed;
+    shown.SetOnClick([&] { pressed += "N"; });
+    other.SetOnClick([&] { pressed += "Q"; });
+    onHiddenPanel.SetOnClick([&] { pressed += "hidden"; });
+    other.Focus();
+    PostKey(other.Handle(), VK_RETURN);
+    ::PostMessageA(other.Handle(), WM_SYSCHAR, 'n', 0x20000000);  // Alt+N
+    PumpUntil([&] { return pressed.size() >= 2; });
+    PumpPending();
+    EXPECT_EQ(pressed, "QN");
+}
+
 TEST_F(Win32Controls, ADisabledButtonIgnoresClicks) {
     win32::Button button(panel, &panel, "&More...", {10, 10, 100, 30});
     int calls = 0;
