@@ -38,10 +38,11 @@ def click_through(run):
             continue
         except DriverFailure:
             pass
-        button = "FirstButton" if run.visible("PanelAbout") else "ButtonScript"
+        time.sleep(0.5)  # let the screen settle, as a reader would
+        button = "FirstButton" if run.in_front() == "about" else "ButtonScript"
         run.shot(button.lower())
         if run.visible(button):
-            run.click(button, settle=0.5)
+            run.click(button, settle=0)
     raise RuntimeError(f"the installation did not end within {MAX_STEPS} steps")
 
 
