@@ -45,16 +45,15 @@ bool LoadAndRunOnce(TOrvoScript& engine, const std::string& path) {
     return engine.LoadScript(path, errorText) == 0 && engine.Run(abortText) == ReadEndOfScript;
 }
 
-// A fresh engine for every load, as in the program; making and freeing it is not timed.
+// A fresh engine for every load, as in the program; making the next one and freeing the
+// loaded one is not timed.
 void LoadAndRun(benchmark::State& state) {
     const std::string path = ScriptOf(state.range(0));
+    auto bound = std::make_unique<BoundEngine>();
     for (auto _ : state) {
-        state.PauseTiming();
-        auto bound = std::make_unique<BoundEngine>();
-        state.ResumeTiming();
         if (!LoadAndRunOnce(bound->engine, path)) return state.SkipWithError("the script did not load and run");
         state.PauseTiming();
-        bound.reset();
+        bound = std::make_unique<BoundEngine>();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));

@@ -5,9 +5,10 @@ Bounds: loading and running a script grows linearly with its lines (ten times th
 take at most twelve times as long), and costs at most three times reading the same file
 line by line with the standard library.
 
-A busy machine only ever makes a run slower, so every figure is the minimum over several
-repetitions, interleaved at random so that a busy spell does not fall on one size only,
-and measured in processor time, which waiting for the processor does not inflate. When a
+A busy machine only ever makes a run slower, so every figure is the minimum over many short
+repetitions (a quiet moment is enough for one of them), interleaved at random so that a
+busy spell does not fall on one size only, and measured in processor time, which waiting
+for the processor does not inflate. When a
 bound is missed, the whole measurement is taken once more; a figure that is really out of
 bounds misses it both times and the check fails.
 
@@ -29,7 +30,7 @@ def measure(binary, repetitions):
     """Minimum processor time in ms of each benchmark, by name ("LoadAndRun/10000")."""
     output = subprocess.run(
         [binary, f"--benchmark_repetitions={repetitions}", "--benchmark_enable_random_interleaving=true",
-         "--benchmark_min_time=0.2", "--benchmark_format=json"],
+         "--benchmark_min_time=0.02", "--benchmark_format=json"],
         check=True, capture_output=True, text=True).stdout
     best = {}
     for run in json.loads(output)["benchmarks"]:
@@ -52,7 +53,8 @@ def misses(best):
         engine, baseline = best[f"LoadAndRun/{size}"], best[f"ReadLinesBaseline/{size}"]
         ratio = engine / baseline
         growth = engine / previous if previous else None
-        print(f"{size:>9} {engine:>12.3f} {baseline:>12.3f} {ratio:>6.2f} {growth or 0:>7.2f}")
+        shown = f"{growth:.2f}" if growth else "-"
+        print(f"{size:>9} {engine:>12.3f} {baseline:>12.3f} {ratio:>6.2f} {shown:>7}")
         if ratio > MAX_OVER_BASELINE:
             missed.append(f"{size} lines: load+run is {ratio:.2f} times the baseline (at most {MAX_OVER_BASELINE})")
         if growth and growth > MAX_GROWTH:
@@ -64,7 +66,7 @@ def misses(best):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("binary")
-    parser.add_argument("--repetitions", type=int, default=10)
+    parser.add_argument("--repetitions", type=int, default=30)
     args = parser.parse_args()
     for attempt in range(1, ATTEMPTS + 1):
         missed = misses(measure(args.binary, args.repetitions))
@@ -72,7 +74,7 @@ def main():
             print("benchmark bounds kept")
             return 0
         print(f"attempt {attempt}: " + "; ".join(missed))
-    print("benchmark bounds missed", file=sys.stderr)
+    print("benchmark bounds missed")
     return 1
 
 

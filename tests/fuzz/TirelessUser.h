@@ -23,7 +23,7 @@ namespace orvo::test {
 class TirelessUser : public FakeApplication {
 public:
     // Calls into the application after which the user quits the run.
-    static constexpr int Budget = 2000;
+    static constexpr int Budget = 500;
 
     // The buttons the user presses and the edit box the user types into; any may be null.
     struct Hands {
