@@ -19,6 +19,16 @@ cmake --preset win64 >/dev/null
 cmake --build --preset win64 -j "$jobs"
 ctest --preset win64
 
+step "fuzz: regressions replayed, then 30 s of fuzzing the script engine (libFuzzer, ASan, UBSan)"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$jobs"
+tests/fuzz/smoke.sh build/fuzz/tests/fuzz/orvo_script_fuzzer 30
+
+step "bench: the script engine's cost, linear and within three times plain line reading"
+cmake --preset bench >/dev/null
+cmake --build --preset bench -j "$jobs"
+python3 tests/bench/check.py build/bench/tests/bench/orvo_script_benchmark
+
 step "win32: the 32-bit release exe"
 cmake --preset win32 >/dev/null
 cmake --build --preset win32 -j "$jobs"
