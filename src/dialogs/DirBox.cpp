@@ -125,8 +125,7 @@ void TFormDirBox::ButtonCreateDirClick() {
     dialog.BaseDirectory = Directory;
     if (dialog.ShowModal() != ui::ModalResultOk) return;
     Directory = dialog.BaseDirectory;
-    DirList.SetDirectory(Directory);
-    DirList.Refresh();
+    DirList.SetDirectory(Directory);  // reads the directory afresh, the new one included
 }
 
 void TFormDirBox::AppException(std::exception_ptr error) {

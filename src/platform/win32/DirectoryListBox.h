@@ -20,7 +20,6 @@ public:
     // Shows directory (or its nearest existing parent). Throws InOutError when its drive
     // cannot be read, for instance a drive that is not ready; the list is then unchanged.
     void SetDirectory(const std::string& directory);
-    void Refresh() { SetDirectory(directory_); }
 
     int ItemCount() const;
     std::string Item(int index) const;
@@ -33,10 +32,6 @@ public:
     void OnDrawItem(const DRAWITEMSTRUCT& item) override;
 
 private:
-    struct Entry {
-        std::string name;
-        int level;
-    };
     void Fill(const std::vector<std::string>& pathLevels, const std::vector<std::string>& subdirectories);
     std::string PathUpTo(int index) const;
 
