@@ -63,10 +63,26 @@ bool IsTrimmed(std::string_view text) {
     return text.empty() || (static_cast<unsigned char>(text.front()) > 32 && static_cast<unsigned char>(text.back()) > 32);
 }
 
-// The window's controls, the user and the dialogs of one run.
+void LoadOrDie(TOrvoScript& engine, const std::string& path) {
+    std::string error;
+    Require(engine.LoadScript(path, error) == 0 && error.empty(), "a readable script loads");
+    Require(engine.LineIndex == 0 && !engine.ScriptFile, "a load starts at line 0 and closes the file");
+    for (const std::string& line : engine.ScriptLines) {
+        Require(IsTrimmed(line), "loaded lines are trimmed");
+        Require(line.find('\r') == std::string::npos && line.find('\x1a') == std::string::npos,
+                "no line holds a line end or the end-of-file code");
+    }
+}
+
+// An engine with the window's controls, the user and the dialogs of one run, the script
+// loaded. The user always answers the engine; the controls are bound only when asked for.
 struct Desk {
-    // The user always answers the engine; the controls are bound only when asked for.
-    void Seat(TOrvoScript& engine, bool bound) {
+    Desk(const std::string& path, bool bound) {
+        Seat(bound);
+        LoadOrDie(engine, path);
+    }
+
+    void Seat(bool bound) {
         if (!bound) return user.Attach(engine, {});
         openingButton.parent = &aboutPanel;
         nextButton.onClick = [this] { ++strayClicks; };
@@ -87,18 +103,8 @@ struct Desk {
     FakeButton nextButton, quitButton, moreButton, openingButton;
     int strayClicks = 0;
     int openingHandlerCalls = 0;
+    TOrvoScript engine{user, dialogs};
 };
-
-void LoadOrDie(TOrvoScript& engine, const std::string& path) {
-    std::string error;
-    Require(engine.LoadScript(path, error) == 0 && error.empty(), "a readable script loads");
-    Require(engine.LineIndex == 0 && !engine.ScriptFile, "a load starts at line 0 and closes the file");
-    for (const std::string& line : engine.ScriptLines) {
-        Require(IsTrimmed(line), "loaded lines are trimmed");
-        Require(line.find('\r') == std::string::npos && line.find('\x1a') == std::string::npos,
-                "no line holds a line end or the end-of-file code");
-    }
-}
 
 void TakeApart(const TOrvoScript& engine, const std::string& line) {
     constexpr int numbers[] = {INT_MIN, -1, 0, 1, 2, 3, 8, 1000, INT_MAX};
@@ -115,10 +121,8 @@ void TakeApart(const TOrvoScript& engine, const std::string& line) {
 }
 
 void ReadToTheEnd(const std::string& path) {
-    Desk desk;
-    TOrvoScript engine(desk.user, desk.dialogs);
-    desk.Seat(engine, true);
-    LoadOrDie(engine, path);
+    Desk desk(path, true);
+    TOrvoScript& engine = desk.engine;
     std::string line;
     bool isCommand = true;
     int result = ReadOk;
@@ -135,10 +139,8 @@ void ReadToTheEnd(const std::string& path) {
 }
 
 void RunToTheEnd(const std::string& path, bool bound) {
-    Desk desk;
-    TOrvoScript engine(desk.user, desk.dialogs);
-    desk.Seat(engine, bound);
-    LoadOrDie(engine, path);
+    Desk desk(path, bound);
+    TOrvoScript& engine = desk.engine;
     std::string abortText;
     int result = ReadOk;
     try {
