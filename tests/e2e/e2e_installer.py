@@ -28,6 +28,10 @@ def _button_not(*captions):
     return lambda controls: [c for c in controls if c.cls == "button" and c.text not in captions]
 
 
+def _button_with(caption):
+    return lambda controls: [c for c in controls if c.cls == "button" and c.text == caption]
+
+
 def _static_with(caption):
     return lambda controls: [c for c in controls if c.cls == "static" and c.text == caption]
 
@@ -46,9 +50,9 @@ MAIN_CONTROLS = {
     "Memo1": ("install", _edit(multiline=True)),
     "Label1": ("install", _static_where(above_memo=False)),
     "Edit1": ("install", _edit(multiline=False)),
-    "ButtonEdit": ("install", _button_not("&Quit", "&Next >>")),
+    "ButtonEdit": ("install", _button_with("&More...")),
     "ButtonScript": ("install", _button_not("&Quit", "&More...")),
-    "ButtonAbort": ("install", _button_not("&More...", "&Next >>")),
+    "ButtonAbort": ("install", _button_with("&Quit")),
     "Label2": ("about", _static_with("Orvo-Install")),
     "Label5": ("about", _static_with("Orvo-Install ")),
     "Label3": ("about", _static_with("2.7")),

@@ -53,50 +53,36 @@ class Directories(Scenario):
         run = self.prompt(["<create directory>", "C:\\OrvoE2E-Dialog\\Default", "<wait message>", "Done.", "<end>"])
 
         # Cancel leaves the edit box as it was.
-        run.click("ButtonEdit")
-        run.dialog(DIR_BOX)
+        self.open_dir_box(run)
         run.shot("dialog")
         self.assertEqual(run.driver("enabled", "Button", "Create &Dir"), "1")
         self.assertEqual(run.driver("visible", "Static", "Double-click a directory to select it"), "1")
         self.assertIn("OrvoE2E-Dialog", run.driver.lines("items", "ListBox", "#0"))
-        run.driver("click", "Button", "&Cancel")
-        run.driver("wait-closed", 5000)
-        run.back_to_main()
+        self.press_and_close(run, "&Cancel")
         self.assertEqual(run.text("Edit1"), "C:\\OrvoE2E-Dialog\\Default")
 
         # Double-clicks go down the tree; OK fills the edit box.
-        run.click("ButtonEdit")
-        run.dialog(DIR_BOX)
-        run.driver("double-click", "ListBox", "#0", "OrvoE2E-Dialog")
-        self.wait_for_entry(run, "Existing")
-        run.driver("double-click", "ListBox", "#0", "Existing")
-        self.wait_for_selected(run, "Existing")
+        self.open_dir_box(run)
+        self.double_click(run, "OrvoE2E-Dialog")
+        self.double_click(run, "Existing")
         run.shot("navigated")
-        run.driver("click", "Button", "&OK")
-        run.driver("wait-closed", 5000)
-        run.back_to_main()
+        self.press_and_close(run, "&OK")
         self.assertTrue(same_path(run.text("Edit1"), "C:\\OrvoE2E-Dialog\\Existing\\"), run.text("Edit1"))
 
-        # Create Dir makes a directory below the one shown, and the list shows it.
-        run.click("ButtonEdit")
-        dir_box = run.dialog(DIR_BOX)
-        run.driver("double-click", "ListBox", "#0", "OrvoE2E-Dialog")
-        self.wait_for_entry(run, "Existing")
+        # Create Dir makes a directory below the one shown, and the list shows it as current.
+        dir_box = self.open_dir_box(run)
+        self.double_click(run, "OrvoE2E-Dialog")
         run.driver("click", "Button", "Create &Dir")
         run.dialog_ending("\\OrvoE2E-Dialog")
         self.assertEqual(run.driver("visible", "Static", "Create new directory"), "1")
         run.driver("type", "Edit", "#0", "New Dir:\\")
         run.shot("create-dir")
         self.assertEqual(run.driver("text", "Edit", "#0"), "New Dir", "colon and backslash are refused")
-        run.driver("click", "Button", "&OK")
-        run.driver("wait-closed", 5000)
-        run.driver("use", dir_box)
-        self.wait_for_selected(run, "New Dir")
+        self.press_and_close(run, "&OK", back_to=dir_box)
+        self.assertTrue(wait_for(lambda: run.driver("selected", "ListBox", "#0") == "New Dir", 5))
         self.assertTrue((root / "New Dir").is_dir())
         run.shot("created-in-dialog")
-        run.driver("click", "Button", "&OK")
-        run.driver("wait-closed", 5000)
-        run.back_to_main()
+        self.press_and_close(run, "&OK")
         self.assertTrue(same_path(run.text("Edit1"), "C:\\OrvoE2E-Dialog\\New Dir\\"), run.text("Edit1"))
 
         run.click("ButtonScript")
@@ -105,6 +91,25 @@ class Directories(Scenario):
                          "the proposed directory was not created")
         run.click("ButtonScript")
         self.assertEnds(run)
+
+    def open_dir_box(self, run):
+        run.click("ButtonEdit")
+        return run.dialog(DIR_BOX)
+
+    def double_click(self, run, entry):
+        """Double-clicks a directory of the list; the list then shows it as the current one."""
+        run.driver("double-click", "ListBox", "#0", entry)
+        if not wait_for(lambda: run.driver("selected", "ListBox", "#0") == entry, 5):
+            self.fail(f"the directory list never showed {entry} as current")
+
+    def press_and_close(self, run, caption, back_to=None):
+        """Presses a dialog's button; the dialog closes and the window behind it is current again."""
+        run.driver("click", "Button", caption)
+        run.driver("wait-closed", 5000)
+        if back_to:
+            run.driver("use", back_to)
+        else:
+            run.back_to_main()
 
     def test_no_ask_creates_nested_directories_silently(self):
         root = self.fresh("OrvoE2E-NoAsk")
@@ -142,11 +147,3 @@ class Directories(Scenario):
         self.assertEqual(run.message(), "Unable to create directory\rC:\\OrvoE2E-Fail\\Good\\Blocker\\Sub\\\r")
         run.answer("OK")
         self.assertEnds(run)
-
-    def wait_for_entry(self, run, entry):
-        if not wait_for(lambda: entry in run.driver.lines("items", "ListBox", "#0"), 5):
-            self.fail(f"the directory list never showed {entry}")
-
-    def wait_for_selected(self, run, entry):
-        if not wait_for(lambda: run.driver("selected", "ListBox", "#0") == entry, 5):
-            self.fail(f"the directory list never showed {entry} as current")

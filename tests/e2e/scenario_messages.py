@@ -42,7 +42,7 @@ class Messages(Scenario):
         self.assertEnds(run)
 
     def test_wait_message_as_last_command_does_not_wait(self):
-        run = self.start(["<wait message>", "Shown, then the run ends."])
+        run = self.run_script(["<wait message>", "Shown, then the run ends."])
         self.assertEnds(run)
 
     def test_wait_button_captions(self):

@@ -1,5 +1,6 @@
 """What waiting costs: processor use while the installer waits for Next, and how soon a click
-on Next shows its effect. The figures are printed and saved beside the screenshots."""
+on Next shows the next command's effect (the next wait's caption on the Next button). The
+figures are printed and saved beside the screenshots."""
 
 import os
 import statistics
@@ -24,10 +25,11 @@ class Performance(Scenario):
     def test_idle_processor_use_and_click_latency(self):
         lines = ["<wait openingtext>", "Measuring."]
         for n in range(CLICKS + 1):
-            lines += ["<wait message>", f"Message {n}"]
+            lines += ["<wait button>", f"&Click {n}"]
         run = self.run_script(lines + ["<end>"])
+        run.wait_lines("MemoTitle", ["Measuring."])
         run.click("FirstButton")
-        run.wait_lines("Memo1", ["Message 0"])
+        run.wait_step("&Click 0")
         time.sleep(0.5)
 
         watched = {"orvo-install.exe": run.process.pid, "wineserver": self.world.prefix.server.pid}
@@ -38,10 +40,10 @@ class Performance(Scenario):
         delays = []
         for _ in range(CLICKS):
             time.sleep(0.2)
-            delays.append(int(run.driver("time-click", run.ref("ButtonScript"), run.ref("Memo1"), 2000)) / 1000)
+            delays.append(int(run.driver("time-click", run.ref("ButtonScript"), run.ref("ButtonScript"), 2000)) / 1000)
         report = (f"idle wait for Next, {IDLE_SECONDS} s: orvo-install.exe {idle['orvo-install.exe']:.2f} % "
                   f"of one core, wineserver {idle['wineserver']:.2f} %\n"
-                  f"click on Next until the next message shows, {CLICKS} clicks: median "
+                  f"click on Next until the next command's caption shows, {CLICKS} clicks: median "
                   f"{statistics.median(delays):.0f} ms, max {max(delays):.0f} ms, min {min(delays):.0f} ms\n")
         print("\n" + report, end="")
         (run.artefacts / "figures.txt").write_text(report)

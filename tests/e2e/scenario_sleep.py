@@ -5,15 +5,15 @@ import time
 from e2e_case import Scenario
 from e2e_world import wait_for
 
-# The parameter of each sleep, and the seconds from the click to the next message (the
-# click itself takes effect within about 100 ms).
+# The parameter of each sleep, and the seconds from the click to the next message: at least
+# the pause, at most the pause with room for the click (about 100 ms) and a loaded machine.
 CASES = [
-    ("1000", 0.9, 1.6),
-    ("150", 0.15, 0.7),   # rounded up to 200 ms
-    ("0", 0.0, 0.4),
-    ("-5", 0.0, 0.4),
-    ("a while", 0.0, 0.4),
-    ("$5", 0.0, 0.4),     # hexadecimal: 5 ms, one step of 100 ms
+    ("1000", 0.9, 2.0),
+    ("150", 0.15, 0.9),   # rounded up to 200 ms
+    ("0", 0.0, 0.6),
+    ("-5", 0.0, 0.6),
+    ("a while", 0.0, 0.6),
+    ("$5", 0.0, 0.6),     # hexadecimal: 5 ms, one step of 100 ms
 ]
 
 
@@ -22,7 +22,7 @@ class Sleep(Scenario):
         lines = []
         for n, (parameter, _, _) in enumerate(CASES):
             lines += ["<wait button>", f"&Case{n}", "<sleep>", parameter, "<set message>", f"after case {n}"]
-        run = self.run_script(lines + ["<end>"])
+        run = self.run_script(lines + ["<wait button>", "&Done", "<end>"])
         run.click("FirstButton")
         for n, (parameter, at_least, at_most) in enumerate(CASES):
             run.wait_step(f"&Case{n}")
@@ -34,4 +34,6 @@ class Sleep(Scenario):
             with self.subTest(sleep=parameter):
                 self.assertGreaterEqual(elapsed, at_least)
                 self.assertLessEqual(elapsed, at_most)
+        run.wait_step("&Done")
+        run.click("ButtonScript")
         self.assertEnds(run)

@@ -93,11 +93,6 @@ HWND ButtonOf(HWND dialog, const std::string& caption) {
 
 // --- commands --------------------------------------------------------------------------------
 
-std::string Program(Session& s, const Args& a) {
-    s.program.imageName = Arg(a, 0);
-    return {};
-}
-
 std::string WindowsList(Session& s, const Args&) {
     std::string list;
     for (HWND w : s.program.Windows()) {
@@ -213,14 +208,6 @@ std::string DoubleClick(Session& s, const Args& a) {
     return {};
 }
 
-std::string Select(Session& s, const Args& a) {
-    std::size_t at = 0;
-    const HWND combo = ControlAt(s, a, at);
-    RequireUsable(combo);
-    SelectComboItem(combo, ItemIndex(combo, Arg(a, at)));
-    return {};
-}
-
 std::string WaitText(Session& s, const Args& a) {
     std::size_t at = 0;
     const HWND control = ControlAt(s, a, at);
@@ -242,17 +229,26 @@ std::string WaitVisible(Session& s, const Args& a) {
     return {};
 }
 
-// Posts the click and measures, in microseconds, until the watched control's text changes.
+// The caption as the window manager keeps it, read without a message to the program: the
+// answer comes at once, not at the program's next look at its message queue, so a
+// measurement sees the program's own pace.
+std::string StoredCaption(HWND window) {
+    wchar_t text[512];
+    const int length = ::InternalGetWindowText(window, text, 512);
+    return Narrow(std::wstring(text, static_cast<std::size_t>(length > 0 ? length : 0)));
+}
+
+// Posts the click and measures, in microseconds, until the watched window's caption changes.
 std::string TimeClick(Session& s, const Args& a) {
     std::size_t at = 0;
     const HWND button = ControlAt(s, a, at);
     const HWND watched = ControlAt(s, a, at);
     const auto timeout = Timeout(Arg(a, at));
     RequireUsable(button);
-    const std::string before = WindowText(watched);
+    const std::string before = StoredCaption(watched);
     const auto start = Clock::now();
     Click(button);
-    if (!WaitUntil(timeout, [&] { return WindowText(watched) != before; })) throw DriverError("text did not change");
+    if (!WaitUntil(timeout, [&] { return StoredCaption(watched) != before; })) throw DriverError("caption did not change");
     return std::to_string(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count());
 }
 
@@ -298,8 +294,7 @@ struct Command {
     std::string (*run)(Session&, const Args&);
 };
 
-constexpr std::array<Command, 27> Table{{
-    {"program", "IMAGE", "watch the processes of this exe name (default orvo-install.exe)", Program},
+constexpr std::array<Command, 25> Table{{
     {"windows", "", "the program's visible top-level windows: handle class enabled caption", WindowsList},
     {"wait-window", "CLASS CAPTION MS", "wait for a top-level window (* matches all); it becomes current", WaitWindow},
     {"use", "HANDLE", "make this top-level window the current one", Use},
@@ -318,10 +313,9 @@ constexpr std::array<Command, 27> Table{{
     {"items", "CTL", "the list or combo box entries, one a line", Items},
     {"selected", "CTL", "the selected entry of the list or combo box", Selected},
     {"double-click", "CTL ENTRY", "double-click the list box entry", DoubleClick},
-    {"select", "CTL ENTRY", "choose the combo box entry", Select},
     {"wait-text", "CTL TEXT MS", "wait until the control's text is TEXT", WaitText},
     {"wait-visible", "CTL 0|1 MS", "wait until the control is hidden (0) or visible (1)", WaitVisible},
-    {"time-click", "BUTTON WATCHED MS", "press the button; microseconds until WATCHED's text changes", TimeClick},
+    {"time-click", "BUTTON WATCHED MS", "press the button; microseconds until WATCHED's caption (a button's, a label's) changes", TimeClick},
     {"messagebox-text", "MS", "wait for a message box; its text", MessageBoxText},
     {"answer", "CAPTION MS", "wait for a message box with this button and press it", Answer},
     {"serve-pipe", "NAME TEXT", "serve TEXT once on \\\\.\\pipe\\NAME, then break the pipe", ServePipe},

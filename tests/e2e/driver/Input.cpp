@@ -103,10 +103,4 @@ void DoubleClickItem(HWND listBox, int index) {
     PostOrFail(listBox, WM_LBUTTONUP, 0, at);
 }
 
-void SelectComboItem(HWND comboBox, int index) {
-    Ask(comboBox, CB_SETCURSEL, static_cast<WPARAM>(index));
-    const auto id = static_cast<WORD>(::GetDlgCtrlID(comboBox));
-    PostOrFail(::GetParent(comboBox), WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(comboBox));
-}
-
 }  // namespace orvo::driver

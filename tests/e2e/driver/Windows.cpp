@@ -96,20 +96,25 @@ HWND MessageText(HWND dialog) {
     return ::GetDlgItem(dialog, MessageTextId);
 }
 
-LRESULT Ask(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+namespace {
+
+LRESULT SendWithTimeout(decltype(&::SendMessageTimeoutA) send, HWND window, UINT message, WPARAM wParam,
+                        LPARAM lParam) {
     DWORD_PTR answer = 0;
-    if (!::SendMessageTimeoutA(window, message, wParam, lParam, SMTO_ABORTIFHUNG, AnswerTimeoutMs, &answer)) {
-        throw DriverError("the program does not answer");
+    if (!send(window, message, wParam, lParam, SMTO_ABORTIFHUNG, AnswerTimeoutMs, &answer)) {
+        throw DriverError(::IsWindow(window) ? "the program does not answer" : "the window closed");
     }
     return static_cast<LRESULT>(answer);
 }
 
+}  // namespace
+
+LRESULT Ask(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return SendWithTimeout(::SendMessageTimeoutA, window, message, wParam, lParam);
+}
+
 LRESULT AskWide(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    DWORD_PTR answer = 0;
-    if (!::SendMessageTimeoutW(window, message, wParam, lParam, SMTO_ABORTIFHUNG, AnswerTimeoutMs, &answer)) {
-        throw DriverError("the program does not answer");
-    }
-    return static_cast<LRESULT>(answer);
+    return SendWithTimeout(::SendMessageTimeoutW, window, message, wParam, lParam);
 }
 
 std::string Narrow(const std::wstring& text) {

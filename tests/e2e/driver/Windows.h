@@ -9,7 +9,7 @@
 
 namespace orvo::driver {
 
-// The program under test: top-level windows of processes with this image name.
+// The program under test: the top-level windows of processes of this image name.
 struct Program {
     std::string imageName = "orvo-install.exe";
 
