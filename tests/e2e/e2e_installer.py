@@ -251,6 +251,15 @@ class Installer:
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30)
         return target
 
+    def colour_at(self, shot, x, y):
+        """The colour (red, green, blue) of a screenshot at a point of the main window's client area."""
+        left, top = (int(n) for n in self.driver("screen-rect").split()[:2])
+        at = f"p{{{left + x},{top + y}}}"
+        channels = ",".join(f"%[fx:int(255*{at}.{c}+0.5)]" for c in "rgb")
+        pixel = subprocess.run(["convert", str(shot), "-format", channels, "info:"],
+                               capture_output=True, text=True, check=True).stdout
+        return tuple(int(n) for n in pixel.split(","))
+
     # --- the program's end -------------------------------------------------------------------
 
     def exit_code(self, timeout=10):

@@ -22,6 +22,11 @@ LAYOUT = {
     "FirstButton": (380, 316, 113, 33),
 }
 
+# Colours the user sees at points of the client area: the olive frame, the silver about
+# panel, the aqua memo.
+COLOURS = [((2, 2), (128, 128, 0)), ((30, 330), (192, 192, 192)), ((200, 250), (0, 255, 255))]
+SCREEN = (1024, 768)  # the Xvfb screen of the run
+
 OPENING = ["Welcome to the demo product.", "#emptyline", "Click Next to go on."]
 
 
@@ -29,8 +34,14 @@ class MainWindow(Scenario):
     def test_layout_and_start_state(self):
         run = self.run_script(["<wait openingtext>", *OPENING, "<wait message>", "Ready.", "<end>"])
         run.wait_lines("MemoTitle", ["Welcome to the demo product.", " ", "Click Next to go on."])
-        run.shot("opening")
+        shot = run.shot("opening")
         self.assertEqual(run.driver("client-size"), "508 367")
+        left, top, width, height = (int(n) for n in run.driver("screen-rect").split())
+        self.assertEqual((width, height), (508, 367), "no border, no caption bar")
+        self.assertEqual((left, top), ((SCREEN[0] - width) // 2, (SCREEN[1] - height) // 2), "centred")
+        for point, colour in COLOURS:
+            with self.subTest(point=point):
+                self.assertEqual(run.colour_at(shot, *point), colour)
         for role, expected in LAYOUT.items():
             with self.subTest(role=role):
                 self.assertEqual(run.rect(role)[:len(expected)], expected)

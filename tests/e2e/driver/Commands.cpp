@@ -135,6 +135,12 @@ std::string WaitClosed(Session& s, const Args& a) {
     return {};
 }
 
+std::string ScreenRect(Session& s, const Args&) {
+    RECT rect{};
+    ::GetWindowRect(s.Window(), &rect);
+    return RectText(rect);
+}
+
 std::string ClientSize(Session& s, const Args&) {
     RECT client{};
     ::GetClientRect(s.Window(), &client);
@@ -294,11 +300,12 @@ struct Command {
     std::string (*run)(Session&, const Args&);
 };
 
-constexpr std::array<Command, 25> Table{{
+constexpr std::array<Command, 26> Table{{
     {"windows", "", "the program's visible top-level windows: handle class enabled caption", WindowsList},
     {"wait-window", "CLASS CAPTION MS", "wait for a top-level window (* matches all); it becomes current", WaitWindow},
     {"use", "HANDLE", "make this top-level window the current one", Use},
     {"wait-closed", "MS", "wait until the current window is gone or hidden", WaitClosed},
+    {"screen-rect", "", "left top width height of the current window on the screen", ScreenRect},
     {"client-size", "", "width and height of the current window's client area", ClientSize},
     {"controls", "", "every control a line, tab-separated: handle parent class id style visible enabled rect text (escaped once more)", Controls},
     {"text", "CTL", "the control's text (a memo's lines joined by CR LF)", Text},
