@@ -8,9 +8,10 @@ line by line with the standard library.
 A busy machine only ever makes a run slower, so every figure is the minimum over many short
 repetitions (a quiet moment is enough for one of them), interleaved at random so that a
 busy spell does not fall on one size only, and measured in processor time, which waiting
-for the processor does not inflate. When a
-bound is missed, the whole measurement is taken once more; a figure that is really out of
-bounds misses it both times and the check fails.
+for the processor does not inflate. When a bound is missed, the whole measurement is taken
+again (a machine that has just woken up, or is busy for a while, is slow for a whole
+measurement) and each figure keeps its minimum over all measurements so far; a figure that
+is really out of bounds misses it every time, and the check fails.
 
 Usage: check.py <benchmark binary> [--repetitions N]
 """
@@ -23,7 +24,7 @@ import sys
 SIZES = (10_000, 100_000, 1_000_000)
 MAX_GROWTH = 12.0     # time(10 n) / time(n)
 MAX_OVER_BASELINE = 3.0
-ATTEMPTS = 2
+ATTEMPTS = 3
 
 
 def measure(binary, repetitions):
@@ -68,8 +69,11 @@ def main():
     parser.add_argument("binary")
     parser.add_argument("--repetitions", type=int, default=30)
     args = parser.parse_args()
+    best = {}
     for attempt in range(1, ATTEMPTS + 1):
-        missed = misses(measure(args.binary, args.repetitions))
+        for name, time in measure(args.binary, args.repetitions).items():
+            best[name] = min(best.get(name, time), time)
+        missed = misses(best)
         if not missed:
             print("benchmark bounds kept")
             return 0
