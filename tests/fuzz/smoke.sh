@@ -8,6 +8,7 @@ seconds=${2:-30}
 here=$(cd "$(dirname "$0")" && pwd)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+export TMPDIR=$scratch  # the target's script file goes too, also after a crash
 
 mapfile -t regressions < <(find "$here/regressions" -type f ! -name '*.md' | sort)
 if [ ${#regressions[@]} -gt 0 ]; then
