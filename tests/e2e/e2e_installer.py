@@ -36,6 +36,10 @@ def _static_with(caption):
     return lambda controls: [c for c in controls if c.cls == "static" and c.text == caption]
 
 
+def _static_not(*captions):
+    return lambda controls: [c for c in controls if c.cls == "static" and c.text not in captions]
+
+
 def _edit(multiline):
     return lambda controls: [c for c in controls if c.cls == "edit" and is_memo(c) == multiline]
 
@@ -56,7 +60,7 @@ MAIN_CONTROLS = {
     "Label2": ("about", _static_with("Orvo-Install")),
     "Label5": ("about", _static_with("Orvo-Install ")),
     "Label3": ("about", _static_with("2.7")),
-    "Label4": ("about", lambda cs: [c for c in cs if c.cls == "static" and c.text.startswith("www.")]),
+    "Label4": ("about", _static_not("Orvo-Install", "Orvo-Install ", "2.7")),  # the maker's address
     "MemoTitle": ("about", _edit(multiline=True)),
     "FirstButton": ("about", _button_not()),
 }
@@ -64,7 +68,7 @@ MAIN_CONTROLS = {
 
 class Control:
     def __init__(self, line):
-        handle, parent, cls, ident, style, visible, enabled, rect, text = line.split("\t", 8)
+        handle, parent, cls, _, style, visible, enabled, rect, text = line.split("\t", 8)
         self.handle, self.parent, self.cls = handle, parent, cls.lower()
         self.style = int(style, 16)
         self.visible, self.enabled = visible == "1", enabled == "1"
@@ -123,16 +127,7 @@ class Installer:
 
     def main_window(self, timeout=15):
         """Waits for the main window, makes it the driver's current window and finds its controls."""
-        def found():
-            for line in self.driver.lines("windows"):
-                handle, cls, _, _ = (line.split(" ", 3) + [""])[:4]
-                if cls != MESSAGE_BOX:
-                    return handle
-            return None
-        handle = wait_for(found, timeout)
-        if not handle:
-            raise DriverFailure("the main window did not appear")
-        self.driver("use", handle)
+        handle = self._use_window(lambda cls, caption: cls != MESSAGE_BOX, timeout, "the main window")
         self.handle = handle
         self.roles = self._find_roles(self.controls())
         return self
@@ -228,15 +223,21 @@ class Installer:
 
     def dialog_ending(self, ending, timeout=10):
         """Makes the top-level window whose caption ends with this text (any case) current."""
+        return self._use_window(lambda cls, caption: caption.lower().endswith(ending.lower()), timeout,
+                                f"a window titled ...{ending}")
+
+    def _use_window(self, wanted, timeout, what):
+        """Waits for a top-level window of the program that `wanted(class, caption)` accepts and
+        makes it the driver's current window."""
         def found():
             for line in self.driver.lines("windows"):
-                handle, _, _, caption = (line.split(" ", 3) + [""])[:4]
-                if caption.lower().endswith(ending.lower()):
+                handle, cls, _, caption = (line.split(" ", 3) + [""])[:4]
+                if wanted(cls, caption):
                     return handle
             return None
         handle = wait_for(found, timeout)
         if not handle:
-            raise DriverFailure(f"no window titled ...{ending}")
+            raise DriverFailure(f"{what} did not appear")
         self.driver("use", handle)
         return handle
 
