@@ -40,6 +40,7 @@ public:
     void CloseScript();
     void ReadLine(std::string& line, bool& IsCommand, int& ReadResult);
     std::string GetField(int n, const std::string& line) const;
+    void SkipParameterLines(std::string& line, bool& IsCommand, int& ReadResult);
 
     // Dispatcher and run loop (ScriptDispatch.cpp).
     int Run(std::string& abortText);

@@ -63,7 +63,9 @@ constexpr std::array<Command, 29> Commands{{
 // The text is normalised to lower case like the table's texts, so a plain search finds what
 // ContainsText would, without lower-cased copies of both for each entry of each dispatch.
 bool Matches(const Command& command, std::string_view text) {
-    if (command.match == Match::Contains) return text.find(command.text) != std::string_view::npos;
+    if (command.match == Match::Contains) {
+        return text.size() >= command.text.size() && text.find(command.text) != std::string_view::npos;
+    }
     return text == command.text || (!command.alias.empty() && text == command.alias);
 }
 
@@ -92,13 +94,14 @@ int TOrvoScript::Run(std::string& abortText) {
 }
 
 void TOrvoScript::Dispatch(std::string& line, int& ReadResult) {
-    line = Trim(LowerCase(line));
+    LowerCaseInPlace(line);
+    TrimInPlace(line);
     bool IsCommand = false;
     ReadResult = ReadOk;
     const Command* command = FindCommand(line);
     if (command && command->handler) (this->*command->handler)(line, IsCommand, ReadResult);
     // Skip the rest of the command's parameter lines up to the next command line.
-    while (!IsCommand && ReadResult == ReadOk) ReadLine(line, IsCommand, ReadResult);
+    SkipParameterLines(line, IsCommand, ReadResult);
 }
 
 void TOrvoScript::RequestStop() {
@@ -111,7 +114,7 @@ void TOrvoScript::DoEnd(std::string&, bool&, int& ReadResult) { ReadResult = Rea
 
 // Reads its lines and ignores them.
 void TOrvoScript::DoRemark(std::string& line, bool& IsCommand, int& ReadResult) {
-    while (!IsCommand && ReadResult == ReadOk) ReadLine(line, IsCommand, ReadResult);
+    SkipParameterLines(line, IsCommand, ReadResult);
 }
 
 }  // namespace orvo

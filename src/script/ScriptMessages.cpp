@@ -113,7 +113,7 @@ void TOrvoScript::WaitForNext(const std::string& caption) {
 }
 
 void TOrvoScript::AddMessageLine(ui::Memo& memo, const std::string& line) {
-    memo.AppendLine(LowerCase(line) == "#emptyline" ? " " : line);
+    memo.AppendLine(SameText(line, "#emptyline") ? " " : line);
 }
 
 // Fills the memo with the command's parameter lines; an unbound memo gets nothing, and only

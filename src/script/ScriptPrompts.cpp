@@ -54,7 +54,7 @@ void TOrvoScript::DoSetEditBox(std::string& line, bool& IsCommand, int& ReadResu
 void TOrvoScript::DoReadOnlyEditBox(std::string& line, bool& IsCommand, int& ReadResult) {
     ReadLine(line, IsCommand, ReadResult);
     if (IsCommand || ReadResult != ReadOk || !EditBox) return;
-    EditBox->SetReadOnly(Trim(LowerCase(line)) == "true");
+    EditBox->SetReadOnly(SameText(Trim(line), "true"));
 }
 
 void TOrvoScript::DoHideEditBox(std::string&, bool&, int&) {

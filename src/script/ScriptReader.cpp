@@ -8,7 +8,8 @@
 
 #include "util/OrvoStringUtil.h"
 
-#include <algorithm>
+#include <cstring>
+#include <memory>
 
 namespace orvo {
 
@@ -32,7 +33,7 @@ public:
                 if (*data == LineFeed) ++data;
                 continue;
             }
-            const char* stop = std::find_if(data, end, [](char c) { return c == CarriageReturn || c == EndOfFile; });
+            const char* stop = FindLineStop(data, end);
             if (stop == end || *stop == EndOfFile) {
                 pending_.append(data, stop);  // the line goes on in the next chunk, or the file ends here
                 return stop == end;
@@ -50,6 +51,17 @@ public:
     }
 
 private:
+    // The first carriage return or end-of-file code in [data, end), or end. Two vectorised
+    // searches beat one loop over each character.
+    static const char* FindLineStop(const char* data, const char* end) {
+        const auto size = static_cast<std::size_t>(end - data);
+        const auto* carriageReturn = static_cast<const char*>(std::memchr(data, CarriageReturn, size));
+        const char* lineEnd = carriageReturn ? carriageReturn : end;
+        const auto* endOfFile =
+            static_cast<const char*>(std::memchr(data, EndOfFile, static_cast<std::size_t>(lineEnd - data)));
+        return endOfFile ? endOfFile : lineEnd;
+    }
+
     // A line that began in an earlier chunk is completed in pending_; most lines lie within
     // one chunk and are trimmed straight out of it.
     void EmitLine(std::string_view rest) {
@@ -63,6 +75,9 @@ private:
     std::string pending_;
     bool afterCarriageReturn_ = false;
 };
+
+// A line that begins with "<" and ends with ">" is a command line; its text stands between.
+bool IsCommandLine(const std::string& line) { return line.size() >= 2 && line.front() == '<' && line.back() == '>'; }
 
 }  // namespace
 
@@ -79,10 +94,11 @@ int TOrvoScript::LoadScript(const std::string& fileName, std::string& errorText)
     } closeOnExit{*this};
 
     LineSplitter splitter(ScriptLines);
-    std::vector<char> buffer(1 << 16);
+    constexpr std::size_t ChunkSize = 1 << 16;
+    const auto buffer = std::make_unique_for_overwrite<char[]>(ChunkSize);
     for (;;) {
-        const std::size_t got = ScriptFile->Read(buffer.data(), buffer.size());
-        if (got == 0 || !splitter.Feed(buffer.data(), got)) break;
+        const std::size_t got = ScriptFile->Read(buffer.get(), ChunkSize);
+        if (got == 0 || !splitter.Feed(buffer.get(), got)) break;
     }
     splitter.Finish();
     return 0;
@@ -90,22 +106,23 @@ int TOrvoScript::LoadScript(const std::string& fileName, std::string& errorText)
 
 void TOrvoScript::CloseScript() { ScriptFile.reset(); }
 
+// Gives the next non-empty line: a command line's text between its brackets, a parameter
+// line as it stands, or the end of the script (ReadResult 1, the line empty) again and again.
 void TOrvoScript::ReadLine(std::string& line, bool& IsCommand, int& ReadResult) {
     IsCommand = false;
     line.clear();
-    do {
-        if (LineIndex < ScriptLines.size()) {
-            line = ScriptLines[LineIndex++];
-            ReadResult = ReadOk;
-        } else {
-            ReadResult = ReadEndOfScript;
-        }
-    } while (line.empty() && ReadResult == ReadOk);
-
-    if (ReadResult == ReadOk && line.size() >= 2 && line.front() == '<' && line.back() == '>') {
-        line.pop_back();
-        line.erase(0, 1);
-        IsCommand = true;
+    while (LineIndex < ScriptLines.size() && ScriptLines[LineIndex].empty()) ++LineIndex;
+    if (LineIndex == ScriptLines.size()) {
+        ReadResult = ReadEndOfScript;
+        return;
+    }
+    const std::string& next = ScriptLines[LineIndex++];
+    ReadResult = ReadOk;
+    IsCommand = IsCommandLine(next);
+    if (IsCommand) {
+        line.assign(next, 1, next.size() - 2);
+    } else {
+        line = next;
     }
 }
 
@@ -122,6 +139,15 @@ std::string TOrvoScript::GetField(int n, const std::string& line) const {
     const auto separator = rest.find(FieldSeparator);
     if (separator == std::string_view::npos) return n == 1 ? line : Trim(rest);
     return Trim(rest.substr(0, separator));
+}
+
+// Reads on to the next command line or the end of the script, like calling ReadLine until
+// either comes, without copying the parameter lines in between.
+void TOrvoScript::SkipParameterLines(std::string& line, bool& IsCommand, int& ReadResult) {
+    while (!IsCommand && ReadResult == ReadOk) {
+        while (LineIndex < ScriptLines.size() && !IsCommandLine(ScriptLines[LineIndex])) ++LineIndex;
+        ReadLine(line, IsCommand, ReadResult);
+    }
 }
 
 }  // namespace orvo

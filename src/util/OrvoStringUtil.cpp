@@ -40,6 +40,11 @@ void ReplaceFirst(std::string_view old, std::string& text, std::string_view repl
     if (at != std::string::npos) text.replace(at, old.size(), replacement);
 }
 
+bool SameText(std::string_view a, std::string_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return LowerChar(x) == LowerChar(y); });
+}
+
 std::string Trim(std::string_view text) {
     const auto first = std::find_if_not(text.begin(), text.end(), IsTrimmed);
     const auto last = std::find_if_not(text.rbegin(), text.rend(), IsTrimmed).base();
@@ -48,8 +53,16 @@ std::string Trim(std::string_view text) {
 
 std::string LowerCase(std::string_view text) {
     std::string result(text);
-    std::transform(result.begin(), result.end(), result.begin(), LowerChar);
+    LowerCaseInPlace(result);
     return result;
 }
+
+void TrimInPlace(std::string& text) {
+    const auto last = std::find_if_not(text.rbegin(), text.rend(), IsTrimmed).base();
+    text.erase(last, text.end());
+    text.erase(text.begin(), std::find_if_not(text.begin(), text.end(), IsTrimmed));
+}
+
+void LowerCaseInPlace(std::string& text) { std::transform(text.begin(), text.end(), text.begin(), LowerChar); }
 
 }  // namespace orvo

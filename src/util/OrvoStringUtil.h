@@ -21,7 +21,13 @@ bool ContainsText(std::string_view needle, std::string_view text);
 // Replaces the first occurrence of old in text (case-sensitive); an empty old is never found.
 void ReplaceFirst(std::string_view old, std::string& text, std::string_view replacement);
 
+// a equals b, ignoring letter case.
+bool SameText(std::string_view a, std::string_view b);
+
 std::string Trim(std::string_view text);
 std::string LowerCase(std::string_view text);
+// The same, changing text itself (no copy: the dispatcher normalises every command line).
+void TrimInPlace(std::string& text);
+void LowerCaseInPlace(std::string& text);
 
 }  // namespace orvo

@@ -1,17 +1,18 @@
 #!/usr/bin/env python3
 """Runs the script benchmark and holds its figures to their bounds.
 
-Bounds: loading and running a script grows linearly with its lines (ten times the lines
-take at most twelve times as long), and costs at most three times reading the same file
-line by line with the standard library.
+Bounds: loading and running a script costs at most three times reading the same file line
+by line with the standard library, and grows linearly with its lines (ten times the lines
+take at most twelve times as long).
 
-A busy machine only ever makes a run slower, so every figure is the minimum over many short
-repetitions (a quiet moment is enough for one of them), interleaved at random so that a
-busy spell does not fall on one size only, and measured in processor time, which waiting
-for the processor does not inflate. When a bound is missed, the whole measurement is taken
-again (a machine that has just woken up, or is busy for a while, is slow for a whole
-measurement) and each figure keeps its minimum over all measurements so far; a figure that
-is really out of bounds misses it every time, and the check fails.
+A virtual machine here can be slower for a whole process at a time, and a busy one only
+ever makes a run slower. So each size is measured in a process of its own, the engine
+beside the baseline with their repetitions interleaved at random, each figure the minimum
+processor time over many short repetitions; the baseline measured in the same process
+stands for the machine's speed then, so a size's figure is its ratio to that baseline, and
+the growth is taken from the ratios (ten times the lines at unchanged speed). When a bound
+is missed, every size is measured again in a new process and keeps its best ratio so far; a
+ratio that is really out of bounds misses it every time, and the check fails.
 
 Usage: check.py <benchmark binary> [--repetitions N]
 """
@@ -24,14 +25,15 @@ import sys
 SIZES = (10_000, 100_000, 1_000_000)
 MAX_GROWTH = 12.0     # time(10 n) / time(n)
 MAX_OVER_BASELINE = 3.0
-ATTEMPTS = 3
+ATTEMPTS = 5
 
 
-def measure(binary, repetitions):
-    """Minimum processor time in ms of each benchmark, by name ("LoadAndRun/10000")."""
+def measure(binary, size, repetitions):
+    """(engine ms, baseline ms) for one size: minimum processor times in one process."""
     output = subprocess.run(
-        [binary, f"--benchmark_repetitions={repetitions}", "--benchmark_enable_random_interleaving=true",
-         "--benchmark_min_time=0.02", "--benchmark_format=json"],
+        [binary, f"--benchmark_filter=/{size}$", f"--benchmark_repetitions={repetitions}",
+         "--benchmark_enable_random_interleaving=true", "--benchmark_min_time=0.02",
+         "--benchmark_format=json"],
         check=True, capture_output=True, text=True).stdout
     best = {}
     for run in json.loads(output)["benchmarks"]:
@@ -42,25 +44,25 @@ def measure(binary, repetitions):
         if run["time_unit"] != "ms":
             sys.exit(f"{run['name']}: expected times in ms, got {run['time_unit']}")
         best[run["name"]] = min(best.get(run["name"], float("inf")), run["cpu_time"])
-    return best
+    return best[f"LoadAndRun/{size}"], best[f"ReadLinesBaseline/{size}"]
 
 
 def misses(best):
-    """Prints the figures; returns the bounds they miss."""
+    """Prints the best figures of each size; returns the bounds they miss."""
     missed = []
     print(f"{'lines':>9} {'load+run ms':>12} {'baseline ms':>12} {'ratio':>6} {'growth':>7}")
     previous = None
     for size in SIZES:
-        engine, baseline = best[f"LoadAndRun/{size}"], best[f"ReadLinesBaseline/{size}"]
+        engine, baseline = best[size]
         ratio = engine / baseline
-        growth = engine / previous if previous else None
+        growth = 10 * ratio / previous if previous else None
         shown = f"{growth:.2f}" if growth else "-"
         print(f"{size:>9} {engine:>12.3f} {baseline:>12.3f} {ratio:>6.2f} {shown:>7}")
         if ratio > MAX_OVER_BASELINE:
             missed.append(f"{size} lines: load+run is {ratio:.2f} times the baseline (at most {MAX_OVER_BASELINE})")
         if growth and growth > MAX_GROWTH:
             missed.append(f"{size // 10} -> {size} lines: load+run grew {growth:.2f} times (at most {MAX_GROWTH})")
-        previous = engine
+        previous = ratio
     return missed
 
 
@@ -71,8 +73,10 @@ def main():
     args = parser.parse_args()
     best = {}
     for attempt in range(1, ATTEMPTS + 1):
-        for name, time in measure(args.binary, args.repetitions).items():
-            best[name] = min(best.get(name, time), time)
+        for size in SIZES:
+            engine, baseline = measure(args.binary, size, args.repetitions)
+            if size not in best or engine / baseline < best[size][0] / best[size][1]:
+                best[size] = (engine, baseline)
         missed = misses(best)
         if not missed:
             print("benchmark bounds kept")

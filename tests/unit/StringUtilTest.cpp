@@ -69,5 +69,24 @@ TEST(Trim, RemovesCodesUpTo32AtBothEndsOnly) {
     EXPECT_EQ(Trim("\xa0x\xa0"), "\xa0x\xa0");  // codes above 127 stay
 }
 
+TEST(SameText, FoldsAsciiLettersOnly) {
+    EXPECT_TRUE(SameText("#EmptyLine", "#emptyline"));
+    EXPECT_FALSE(SameText("#emptyline ", "#emptyline"));
+    EXPECT_FALSE(SameText("\xc9", "\xe9"));
+    EXPECT_TRUE(SameText("", ""));
+}
+
+TEST(InPlace, TrimAndLowerCaseLikeTheirCopyingForms) {
+    for (const std::string& text : {std::string(" \t Set  MESSAGE \r"), std::string("   "), std::string("x"),
+                                   std::string("\x01A\x01")}) {
+        std::string trimmed = text;
+        TrimInPlace(trimmed);
+        EXPECT_EQ(trimmed, Trim(text));
+        std::string lowered = text;
+        LowerCaseInPlace(lowered);
+        EXPECT_EQ(lowered, LowerCase(text));
+    }
+}
+
 }  // namespace
 }  // namespace orvo
