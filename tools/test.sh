@@ -32,6 +32,11 @@ python3 tests/bench/check.py build/bench/tests/bench/orvo_script_benchmark
 step "win32: the 32-bit release exe"
 cmake --preset win32 >/dev/null
 cmake --build --preset win32 -j "$jobs"
+exe=build/win32/src/shell/orvo-install.exe
+i686-w64-mingw32-objdump -f "$exe" | grep -q 'file format pei-i386' || { echo "$exe is not a 32-bit Windows exe"; exit 1; }
+size=$(stat -c %s "$exe")
+echo "$exe: 32-bit Windows exe, $size bytes"
+[ "$size" -le 2000000 ] || { echo "$exe is larger than 2 MB"; exit 1; }
 
 echo
 echo "All tests passed."
