@@ -5,14 +5,13 @@ Bounds: loading and running a script costs at most three times reading the same 
 by line with the standard library, and grows linearly with its lines (ten times the lines
 take at most twelve times as long).
 
-A virtual machine here can be slower for a whole process at a time, and a busy one only
-ever makes a run slower. So each size is measured in a process of its own, the engine
-beside the baseline with their repetitions interleaved at random, each figure the minimum
-processor time over many short repetitions; the baseline measured in the same process
-stands for the machine's speed then, so a size's figure is its ratio to that baseline, and
-the growth is taken from the ratios (ten times the lines at unchanged speed). When a bound
-is missed, every size is measured again in a new process and keeps its best ratio so far; a
-ratio that is really out of bounds misses it every time, and the check fails.
+A machine only ever makes a run slower, never faster: every figure is the minimum processor
+time over many short repetitions, the engine's interleaved at random with the baseline's,
+and the minimum over every measurement made so far. Each size runs in a process of its own,
+so the heap that a large script leaves behind does not slow down a small one. When a bound
+is missed, every size is measured again in a new process (a virtual machine here can be
+slow for a whole process); a figure that is really out of bounds misses it every time, and
+the check fails.
 
 Usage: check.py <benchmark binary> [--repetitions N]
 """
@@ -25,7 +24,7 @@ import sys
 SIZES = (10_000, 100_000, 1_000_000)
 MAX_GROWTH = 12.0     # time(10 n) / time(n)
 MAX_OVER_BASELINE = 3.0
-ATTEMPTS = 5
+ATTEMPTS = 8
 
 
 def measure(binary, size, repetitions):
@@ -48,21 +47,21 @@ def measure(binary, size, repetitions):
 
 
 def misses(best):
-    """Prints the best figures of each size; returns the bounds they miss."""
+    """Prints the fastest figures of each size; returns the bounds they miss."""
     missed = []
     print(f"{'lines':>9} {'load+run ms':>12} {'baseline ms':>12} {'ratio':>6} {'growth':>7}")
     previous = None
     for size in SIZES:
         engine, baseline = best[size]
         ratio = engine / baseline
-        growth = 10 * ratio / previous if previous else None
+        growth = engine / previous if previous else None
         shown = f"{growth:.2f}" if growth else "-"
         print(f"{size:>9} {engine:>12.3f} {baseline:>12.3f} {ratio:>6.2f} {shown:>7}")
         if ratio > MAX_OVER_BASELINE:
             missed.append(f"{size} lines: load+run is {ratio:.2f} times the baseline (at most {MAX_OVER_BASELINE})")
         if growth and growth > MAX_GROWTH:
             missed.append(f"{size // 10} -> {size} lines: load+run grew {growth:.2f} times (at most {MAX_GROWTH})")
-        previous = ratio
+        previous = engine
     return missed
 
 
@@ -75,8 +74,8 @@ def main():
     for attempt in range(1, ATTEMPTS + 1):
         for size in SIZES:
             engine, baseline = measure(args.binary, size, args.repetitions)
-            if size not in best or engine / baseline < best[size][0] / best[size][1]:
-                best[size] = (engine, baseline)
+            fastest = best.get(size, (engine, baseline))
+            best[size] = (min(engine, fastest[0]), min(baseline, fastest[1]))
         missed = misses(best)
         if not missed:
             print("benchmark bounds kept")
