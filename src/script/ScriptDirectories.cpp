@@ -33,8 +33,9 @@ private:
 
 }  // namespace
 
+// Creates TargetDir with its missing parents; a directory that is there already counts as
+// created, though LastErrorText says so.
 bool TOrvoScript::CreateTargetTree(int& ReadResult) {
-    TargetRootDir = TargetDir;
     CreateDirectoryTree(TargetDir, ReadResult, LastErrorText);
     if (ReadResult == DirectoryAlreadyExists) ReadResult = ReadOk;
     return ReadResult == ReadOk;
@@ -56,10 +57,15 @@ void TOrvoScript::DoCreateDirectory(std::string& line, bool& IsCommand, int& Rea
     ReadLine(line, IsCommand, ReadResult);
     if (IsCommand) return;
     const std::string proposal = line;
+    // The install directory is the root of the installation too.
+    const auto createInstallDirectory = [&] {
+        TargetRootDir = TargetDir;
+        return CreateTargetTree(ReadResult);
+    };
 
     if (!ask) {
         TargetDir = AddBackslash(proposal);
-        if (CreateTargetTree(ReadResult)) return;
+        if (createInstallDirectory()) return;
         ShowCreateDirectoryFailure();
     }
     for (;;) {  // ask until the directory is there or the user quits
@@ -67,7 +73,7 @@ void TOrvoScript::DoCreateDirectory(std::string& line, bool& IsCommand, int& Rea
         const std::string typed = EditBox ? EditBox->Text() : std::string{};
         TargetDir = AddBackslash(typed);
         // An emptied edit box names no directory: asked again rather than installing nowhere.
-        if (!Trim(typed).empty() && CreateTargetTree(ReadResult)) return;
+        if (!Trim(typed).empty() && createInstallDirectory()) return;
         ShowCreateDirectoryFailure();
     }
 }
@@ -87,10 +93,8 @@ void TOrvoScript::DoCreateSubdirectory(std::string& line, bool& IsCommand, int& 
     ReadLine(line, IsCommand, ReadResult);
     if (IsCommand) return;
     TargetDir = TargetRootDir + AddBackslash(line);
-    CreateDirectoryTree(TargetDir, ReadResult, LastErrorText);
-    if (ReadResult == DirectoryAlreadyExists) ReadResult = ReadOk;
     // A nonzero ReadResult stays: the run ends after the message.
-    if (ReadResult != ReadOk) App.ShowMessage("Unable to create directory\r" + TargetDir + "\r");
+    if (!CreateTargetTree(ReadResult)) App.ShowMessage("Unable to create directory\r" + TargetDir + "\r");
 }
 
 void TOrvoScript::DoSetTargetDirectory(std::string& line, bool& IsCommand, int& ReadResult) {
