@@ -24,6 +24,17 @@ std::string ScriptOf(long lineCount) {
     return scripts.try_emplace(lineCount, lineCount).first->second.Path();
 }
 
+// A memo that only counts its lines: the benchmark measures the engine, not the storage of
+// the test fakes (the window's real memo is a Windows control either way).
+struct CountingMemo : test::FakeMemo {
+    void Clear() override { count = 0; }
+    void AppendLine(const std::string&) override { ++count; }
+    void InsertLine(int, const std::string&) override { ++count; }
+    void DeleteLine(int) override { --count; }
+    int LineCount() const override { return count; }
+    int count = 0;
+};
+
 // An engine with every control role bound to a fake, as the main window binds them.
 struct BoundEngine {
     BoundEngine() {
@@ -32,7 +43,7 @@ struct BoundEngine {
     }
     test::FakeApplication app;
     test::FakeDialogFactory dialogs;
-    test::FakeMemo openingMemo, messageMemo;
+    CountingMemo openingMemo, messageMemo;
     test::FakeLabel promptLabel, titleLabel;
     test::FakeEdit editBox;
     test::FakeButton nextButton, quitButton, moreButton, openingButton;
