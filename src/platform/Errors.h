@@ -13,6 +13,13 @@ public:
     explicit OrvoError(const std::string& message) : std::runtime_error(message) {}
 };
 
+// The script lacks something a command cannot do without (a directory to create, say): the
+// run ends with the window open, as after the other errors, so the distributor learns of it.
+class ScriptError : public OrvoError {
+public:
+    using OrvoError::OrvoError;
+};
+
 // A file could not be read, written or created; Code is the system's error number.
 class InOutError : public OrvoError {
 public:

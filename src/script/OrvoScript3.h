@@ -121,6 +121,7 @@ private:
     void ShowOpeningPanel();
     void FilterKey(ui::Edit* sender, char& key, bool acceptBackslash);
 
+    static std::string InstallDirectoryFrom(const std::string& path);
     bool CreateTargetTree(int& ReadResult);
     bool PromptForInstallDirectory(const std::string& proposal);
     void ShowCreateDirectoryFailure();

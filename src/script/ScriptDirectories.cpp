@@ -1,7 +1,10 @@
 // The directory commands: where the installation puts its files and where it takes them from.
-// Each takes one parameter line; a command line right after it changes nothing.
+// Each takes one parameter line; a command line right after it changes nothing, except after
+// a silent "create directory", which cannot do without its directory.
 
 #include "script/OrvoScript3.h"
+
+#include "platform/Errors.h"
 
 #include "util/OrvoFileAndShellUtil.h"
 #include "util/OrvoStringUtil.h"
@@ -52,9 +55,21 @@ bool TOrvoScript::PromptForInstallDirectory(const std::string& proposal) {
     return !StopRequested;
 }
 
+// The directory is placed on one drive as it is created (see PlaceOnWindowsDrive), and the
+// target keeps the placed path, so later commands find it whatever drive is current then.
+std::string TOrvoScript::InstallDirectoryFrom(const std::string& path) {
+    return AddBackslash(PlaceOnWindowsDrive(path));
+}
+
 void TOrvoScript::DoCreateDirectory(std::string& line, bool& IsCommand, int& ReadResult) {
     const bool ask = !ContainsText("-NoAsk", line);
     ReadLine(line, IsCommand, ReadResult);
+    // Without a directory a silent creation would set an empty target, and later copies
+    // would land in whatever directory is current: the script is wrong, so the run ends.
+    if (!ask && (IsCommand || Trim(line).empty())) {
+        throw ScriptError("Script error: <create directory -NoAsk> needs the directory to create on the line "
+                          "after it.");
+    }
     if (IsCommand) return;
     const std::string proposal = line;
     // The install directory is the root of the installation too.
@@ -64,16 +79,20 @@ void TOrvoScript::DoCreateDirectory(std::string& line, bool& IsCommand, int& Rea
     };
 
     if (!ask) {
-        TargetDir = AddBackslash(proposal);
+        TargetDir = InstallDirectoryFrom(proposal);
         if (createInstallDirectory()) return;
         ShowCreateDirectoryFailure();
     }
     for (;;) {  // ask until the directory is there or the user quits
         if (!PromptForInstallDirectory(proposal)) return;
         const std::string typed = EditBox ? EditBox->Text() : std::string{};
-        TargetDir = AddBackslash(typed);
         // An emptied edit box names no directory: asked again rather than installing nowhere.
-        if (!Trim(typed).empty() && createInstallDirectory()) return;
+        if (Trim(typed).empty()) {
+            App.ShowMessage("Please enter a directory.");
+            continue;
+        }
+        TargetDir = InstallDirectoryFrom(typed);
+        if (createInstallDirectory()) return;
         ShowCreateDirectoryFailure();
     }
 }
@@ -112,8 +131,8 @@ void TOrvoScript::DoSetTargetDirectory(std::string& line, bool& IsCommand, int& 
 void TOrvoScript::DoSetTargetRootDirectory(std::string& line, bool& IsCommand, int& ReadResult) {
     ReadLine(line, IsCommand, ReadResult);
     if (IsCommand) return;
-    if (sys::DirectoryExists(line)) {
-        TargetRootDir = AddBackslash(line);
+    if (sys::DirectoryExists(PlaceOnWindowsDrive(line))) {
+        TargetRootDir = InstallDirectoryFrom(line);
         TargetDir = TargetRootDir;
         return;
     }

@@ -39,14 +39,14 @@ void CreateSingleDirectory(const std::string& path, int& code, std::string& text
 void CreateDirectoryTree(const std::string& path, int& code, std::string& text) {
     code = DirectoryDone;
     text.clear();
-    const std::string trimmed = Trim(path);
-    if (trimmed.empty()) return;
+    const std::string placed = PlaceOnWindowsDrive(path);
+    if (placed.empty()) return;
 
     // Made absolute first, so that testing for the parents and creating them look at the
-    // same drive and directory (the parent list alone would test a path from the root of
-    // the current drive, or a relative one, on drive c).
+    // same drive and directory: a path without a drive is placed on the Windows directory's
+    // drive, not on whatever drive happens to be current.
     std::vector<std::string> list;
-    ListParentDirectories(sys::FullPathName(trimmed), list);
+    ListParentDirectories(sys::FullPathName(placed), list);
     std::size_t existing = 0;
     while (existing < list.size() && !sys::DirectoryExists(list[existing])) ++existing;
     if (existing < list.size()) {
@@ -55,9 +55,9 @@ void CreateDirectoryTree(const std::string& path, int& code, std::string& text) 
 
     // Whatever the last step said, the tree is only there when the directory is: nothing
     // creatable (a drive that is not there) or a file in the way is a failure.
-    if (code != DirectoryCreateFailed && !sys::DirectoryExists(trimmed)) {
+    if (code != DirectoryCreateFailed && !sys::DirectoryExists(placed)) {
         code = DirectoryCreateFailed;
-        text = UnableToCreate(trimmed);
+        text = UnableToCreate(placed);
     }
 }
 

@@ -45,6 +45,15 @@ bool IsAbsolutePath(std::string_view path) {
     return (trimmed.size() >= 2 && trimmed[1] == ':') || trimmed.front() == '\\';
 }
 
+std::string PlaceOnWindowsDrive(std::string_view path) {
+    std::string placed = Trim(path);
+    const bool hasDrive = placed.size() >= 2 && placed[1] == ':';
+    if (placed.empty() || hasDrive || placed.starts_with("\\\\")) return placed;
+    const std::string windows = WindowsDirectory();
+    const std::string drive = windows.size() >= 2 && windows[1] == ':' ? windows.substr(0, 2) : "C:";
+    return drive + (placed.front() == '\\' ? "" : "\\") + placed;
+}
+
 std::string ResolveProgramPath(std::string_view path) {
     return IsAbsolutePath(path) ? std::string(path) : ProgramDirectory() + std::string(path);
 }

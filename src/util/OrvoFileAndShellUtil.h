@@ -19,6 +19,10 @@ std::string SystemDirectory();
 // path names a drive ("x:..."), a network share or the root of the current drive ("\..."),
 // also behind one leading double quote.
 bool IsAbsolutePath(std::string_view path);
+// A path without a drive letter placed on the drive of the Windows directory ("\\Apps" and
+// "Apps" both become "C:\\Apps" there), so that it names the same directory whatever drive is
+// current later; a path with a drive letter or a network path stays as it is.
+std::string PlaceOnWindowsDrive(std::string_view path);
 // An absolute path unchanged, any other path under ProgramDirectory().
 std::string ResolveProgramPath(std::string_view path);
 

@@ -1,6 +1,6 @@
 // Loading and running scripts of 10^4, 10^5 and 10^6 lines, against a baseline that only
-// reads the same file line by line with the standard library. check.py holds the figures to
-// their bounds: linear growth, and at most three times the baseline.
+// reads the same file line by line with the standard library. script_table.py prints the
+// figures, their ratio to the baseline and their growth.
 
 #include "FakeUi.h"
 #include "GeneratedScript.h"

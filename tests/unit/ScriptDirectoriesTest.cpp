@@ -1,4 +1,5 @@
 #include "ScriptTestSupport.h"
+#include "platform/Errors.h"
 #include "platform/sys/Sys.h"
 #include "util/OrvoFileAndShellUtil.h"
 
@@ -57,7 +58,7 @@ TEST_F(DirectoryCommands, AFailedAttemptAsksAgainWithTheScriptsProposal) {
     AnswerPrompt(3, "C:\\Good");
     EXPECT_EQ(LoadAndRun("<create directory>\r\nC:\\Proposed\r\n<end>\r\n"), ReadEndCommand);
     EXPECT_EQ(shownOnSecondPrompt, std::vector<std::string>{"C:\\Proposed"});
-    EXPECT_EQ(app.messages, (std::vector<std::string>{Failure("Q:\\Nowhere\\"), Failure("")}));
+    EXPECT_EQ(app.messages, (std::vector<std::string>{Failure("Q:\\Nowhere\\"), "Please enter a directory."}));
     EXPECT_EQ(script.TargetDir, "C:\\Good\\");
 }
 
@@ -68,11 +69,50 @@ TEST_F(DirectoryCommands, AFailedSilentCreationFallsBackToAsking) {
     EXPECT_EQ(script.TargetDir, "C:\\Fallback\\");
 }
 
-TEST_F(DirectoryCommands, NoAskWithAnEmptyParameterInstallsIntoNoDirectory) {
-    EXPECT_EQ(LoadAndRun("<create directory -noask>\r\n"), ReadEndOfScript);
-    EXPECT_EQ(script.TargetDir, "");
-    EXPECT_EQ(script.TargetRootDir, "");
-    EXPECT_TRUE(app.messages.empty());
+TEST_F(DirectoryCommands, NoAskWithoutADirectoryIsAScriptError) {
+    const std::string scripts[] = {
+        "<create directory -noask>\r\n",                       // the script ends
+        "<create directory -noask>\r\n   \r\n<end>\r\n",       // a blank line (read as no line)
+        "<create directory -noask>\r\n<create subdirectory>\r\nData\r\n",  // a command line follows
+    };
+    for (const auto& bytes : scripts) {
+        Load(bytes);
+        std::string abortText;
+        try {
+            script.Run(abortText);
+            ADD_FAILURE() << "no error for " << bytes;
+        } catch (const ScriptError& error) {
+            EXPECT_EQ(std::string(error.what()),
+                      "Script error: <create directory -NoAsk> needs the directory to create on the line after it.");
+        }
+        EXPECT_EQ(script.TargetDir, "");
+        EXPECT_EQ(script.TargetRootDir, "");
+        EXPECT_TRUE(app.messages.empty());
+    }
+}
+
+// A directory without a drive goes on the Windows directory's drive, which the double puts on
+// D: while its current drive is C:; the target keeps the placed path for later commands.
+TEST_F(DirectoryCommands, DirectoriesWithoutADriveLandOnTheWindowsDrive) {
+    const struct { std::string script, target; } cases[] = {
+        {"<create directory -noask>\r\n\\Orvo\r\n", "D:\\Orvo\\"},
+        {"<create directory -noask>\r\nOrvo\\Notes\r\n", "D:\\Orvo\\Notes\\"},
+        {"<create directory>\r\nC:\\Proposed\r\n", "D:\\Typed\\"},  // typed at the prompt
+    };
+    for (const auto& c : cases) {
+        ResetSystemDouble();
+        sys::fake::Current().windowsDirectory = "D:\\WINNT";
+        sys::fake::Current().directories.insert("d:\\");
+        app.OnPoll(PromptPoll(1), [this] {
+            editBox.text = "\\Typed";
+            nextButton.Click();
+        });
+        LoadAndRun(c.script + "<create subdirectory>\r\nData\r\n<end>\r\n");
+        EXPECT_EQ(script.TargetRootDir, c.target) << c.script;
+        EXPECT_EQ(script.TargetDir, c.target + "Data\\") << c.script;
+        EXPECT_TRUE(sys::DirectoryExists(c.target + "Data")) << c.script;
+        EXPECT_FALSE(sys::DirectoryExists("C:" + c.target.substr(2))) << c.script;
+    }
 }
 
 TEST_F(DirectoryCommands, QuitDuringThePromptCreatesNothing) {
@@ -155,6 +195,17 @@ TEST_F(DirectoryCommands, SetTargetDirectoriesOnlyToExistingOnes) {
     EXPECT_EQ(app.beeps, (std::vector<std::uint32_t>{0xFFFFFFFF, 0xFFFFFFFF}));
 }
 
+TEST_F(DirectoryCommands, ATargetRootWithoutADriveIsTestedOnTheWindowsDrive) {
+    sys::fake::Current().windowsDirectory = "D:\\WINNT";
+    sys::fake::Current().directories.insert("d:\\");
+    sys::fake::Current().directories.insert("d:\\apps");
+    sys::fake::Current().directories.insert("c:\\other");
+    LoadAndRun("<set target root directory>\r\n\\Apps\r\n<set target root directory>\r\n\\Other\r\n");
+    EXPECT_EQ(script.TargetRootDir, "D:\\Apps\\");
+    EXPECT_EQ(script.TargetDir, "D:\\Apps\\");
+    EXPECT_EQ(app.messages, std::vector<std::string>{"Set Target Root Directory: \r\\Other\rdoes not exist"});
+}
+
 TEST_F(DirectoryCommands, SetSourceDirectoryIsAlwaysBelowTheProgramsDirectory) {
     const struct { std::string parameter, source; } cases[] = {
         {"disk2", "C:\\Orvo\\disk2\\"},
@@ -167,7 +218,7 @@ TEST_F(DirectoryCommands, SetSourceDirectoryIsAlwaysBelowTheProgramsDirectory) {
 }
 
 TEST_F(DirectoryCommands, ACommandLineRightAfterChangesNothing) {
-    const std::string commands[] = {"create directory", "create directory -noask", "create subdirectory",
+    const std::string commands[] = {"create directory", "create subdirectory",
                                     "set target directory", "set target root directory", "set source directory"};
     for (const auto& command : commands) {
         EXPECT_EQ(LoadAndRun("<" + command + ">\r\n<end>\r\nC:\\Apps\r\n"), ReadEndCommand) << command;

@@ -258,6 +258,16 @@ std::string TimeClick(Session& s, const Args& a) {
     return std::to_string(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count());
 }
 
+// Microseconds for one message sent to the control and answered by the program: how soon
+// a responsive program reacts at all, the baseline of a click's measured effect.
+std::string TimeAnswer(Session& s, const Args& a) {
+    std::size_t at = 0;
+    const HWND control = ControlAt(s, a, at);
+    const auto start = Clock::now();
+    Ask(control, WM_GETTEXTLENGTH);
+    return std::to_string(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count());
+}
+
 std::string MessageBoxText(Session& s, const Args& a) {
     HWND box = nullptr;
     if (!WaitUntil(Timeout(Arg(a, 0)), [&] {
@@ -323,6 +333,7 @@ constexpr std::array<Command, 26> Table{{
     {"wait-text", "CTL TEXT MS", "wait until the control's text is TEXT", WaitText},
     {"wait-visible", "CTL 0|1 MS", "wait until the control is hidden (0) or visible (1)", WaitVisible},
     {"time-click", "BUTTON WATCHED MS", "press the button; microseconds until WATCHED's caption (a button's, a label's) changes", TimeClick},
+    {"time-answer", "CTL", "microseconds until the program answers a message sent to the control", TimeAnswer},
     {"messagebox-text", "MS", "wait for a message box; its text", MessageBoxText},
     {"answer", "CAPTION MS", "wait for a message box with this button and press it", Answer},
     {"serve-pipe", "NAME TEXT", "serve TEXT once on \\\\.\\pipe\\NAME, then break the pipe", ServePipe},
