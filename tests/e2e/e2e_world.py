@@ -103,7 +103,7 @@ class World:
     """Display and prefix of one run; `stop` ends both, also after a failure."""
 
     def __init__(self, build_dir):
-        self.build_dir = Path(build_dir)
+        self.build_dir = Path(build_dir).resolve()  # Wine takes only an absolute prefix
         self.display = Display()
         try:
             self.prefix = WinePrefix(self.build_dir / "e2e-wineprefix", self.display)

@@ -2,6 +2,7 @@
 More..., silent creation with -NoAsk, subdirectories, and what is left on disk."""
 
 import shutil
+from pathlib import Path
 
 from e2e_case import Scenario
 from e2e_world import wait_for
@@ -146,4 +147,57 @@ class Directories(Scenario):
         # The subdirectory cannot be made: its message, and the run ends.
         self.assertEqual(run.message(), "Unable to create directory\rC:\\OrvoE2E-Fail\\Good\\Blocker\\Sub\\\r")
         run.answer("OK")
+        self.assertEnds(run)
+
+    def test_directories_without_a_drive_land_on_the_windows_drive(self):
+        # The installer runs with its current directory on drive Z: (the build folder); a
+        # directory without a drive still goes to the Windows directory's drive C:, and the
+        # subdirectory follows it there.
+        silent, typed = self.fresh("OrvoE2E-NoDrive"), self.fresh("OrvoE2E-TypedNoDrive")
+        run = self.run_script(["<create directory -NoAsk>", "\\OrvoE2E-NoDrive",
+                               "<create subdirectory>", "Data",
+                               "<create directory>", "C:\\Proposed",
+                               "<create subdirectory>", "Docs",
+                               "<wait message>", "Done.", "<end>"])
+        run.click("FirstButton")
+        run.wait_text("Label1", PROMPT)
+        self.assertTrue((silent / "Data").is_dir())
+        run.type("Edit1", "{END}" + "{BACK}" * len("C:\\Proposed") + "\\OrvoE2E-TypedNoDrive")
+        run.click("ButtonScript")
+        run.wait_lines("Memo1", ["Done."])
+        self.assertTrue((typed / "Docs").is_dir())
+        for name in ("OrvoE2E-NoDrive", "OrvoE2E-TypedNoDrive"):
+            self.assertFalse((Path("/") / name).exists(), f"{name} was made on the current drive, Z:")
+        run.click("ButtonScript")
+        self.assertEnds(run)
+
+    def test_no_directory_at_all(self):
+        # A silent creation without its directory: a script error, and the window stays open.
+        run = self.run_script(["<create directory -NoAsk>", "<wait message>", "Never shown.", "<end>"])
+        self.assertEqual(run.message(), "Script error: <create directory -NoAsk> needs the directory to create "
+                                        "on the line after it.")
+        run.shot("script-error")
+        run.answer("OK")
+        run.main_window()
+        self.assertStaysOpen(run, 1.0)
+        run.click("FirstButton")
+        run.wait_visible("ButtonAbort")
+        run.click("ButtonAbort")
+        run.answer("&Yes")
+        self.assertEnds(run)
+
+    def test_an_emptied_edit_box_is_asked_again(self):
+        root = self.fresh("OrvoE2E-AfterEmpty")
+        run = self.prompt(["<create directory>", "C:\\OrvoE2E-AfterEmpty", "<wait message>", "Done.", "<end>"])
+        run.type("Edit1", "{END}" + "{BACK}" * len("C:\\OrvoE2E-AfterEmpty"))
+        run.click("ButtonScript")
+        self.assertEqual(run.message(), "Please enter a directory.")
+        run.answer("OK")
+        run.back_to_main()
+        run.wait_text("Label1", PROMPT)
+        self.assertEqual(run.text("Edit1"), "C:\\OrvoE2E-AfterEmpty")
+        run.click("ButtonScript")
+        run.wait_lines("Memo1", ["Done."])
+        self.assertTrue(root.is_dir())
+        run.click("ButtonScript")
         self.assertEnds(run)

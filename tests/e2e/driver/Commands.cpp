@@ -310,7 +310,7 @@ struct Command {
     std::string (*run)(Session&, const Args&);
 };
 
-constexpr std::array<Command, 26> Table{{
+constexpr Command Table[] = {
     {"windows", "", "the program's visible top-level windows: handle class enabled caption", WindowsList},
     {"wait-window", "CLASS CAPTION MS", "wait for a top-level window (* matches all); it becomes current", WaitWindow},
     {"use", "HANDLE", "make this top-level window the current one", Use},
@@ -338,7 +338,7 @@ constexpr std::array<Command, 26> Table{{
     {"answer", "CAPTION MS", "wait for a message box with this button and press it", Answer},
     {"serve-pipe", "NAME TEXT", "serve TEXT once on \\\\.\\pipe\\NAME, then break the pipe", ServePipe},
     {"system-message", "CODE", "the system's message text for an error code", SystemMessageCommand},
-}};
+};
 
 }  // namespace
 
