@@ -3,14 +3,21 @@
 // through, and the main window shows them in its error box.
 
 #include <cstdint>
-#include <stdexcept>
+#include <exception>
 #include <string>
+#include <utility>
 
 namespace orvo {
 
-class OrvoError : public std::runtime_error {
+// The base of the installer's errors: what() is the message the error box shows. (Not
+// std::runtime_error, whose message lives in a second string type the exe need not carry.)
+class OrvoError : public std::exception {
 public:
-    explicit OrvoError(const std::string& message) : std::runtime_error(message) {}
+    explicit OrvoError(std::string message) : message_(std::move(message)) {}
+    const char* what() const noexcept override { return message_.c_str(); }
+
+private:
+    std::string message_;
 };
 
 // The script lacks something a command cannot do without (a directory to create, say): the
