@@ -1,0 +1,32 @@
+#pragma once
+// The installer's command line: an optional script name and the switches for distributors
+// and administrators. Switches start with "/" and are matched without regard to case:
+//   /check            check the script and report on the console; install nothing
+//   /unattended       install with no window and nobody to answer
+//   /log=FILE         write one line per event to FILE
+//   /dir=PATH         the install directory an unattended run takes at "create directory"
+//   /group=NAME       the program group an unattended run takes at "create program group"
+//   /disks=P1;P2;...  where an unattended run looks for a file it cannot copy, in this order
+// The first argument that is not a switch names the script.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orvo {
+
+struct CommandLine {
+    std::optional<std::string> script;
+    bool check = false;
+    bool unattended = false;
+    std::optional<std::string> log;
+    std::optional<std::string> dir;
+    std::optional<std::string> group;
+    std::vector<std::string> disks;
+};
+
+// Reads the arguments (without the program's name). On a mistake (an unknown switch, a
+// switch without its value, a second script name) returns nothing and says why in error.
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& arguments, std::string& error);
+
+}  // namespace orvo
