@@ -7,8 +7,10 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
+#include "script/EventLog.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -92,6 +94,18 @@ public:
     void DoSetSourceDirectory(std::string& line, bool& IsCommand, int& ReadResult);
     void ChooseDirectory();
 
+    // Runs for administrators and distributors, set before the run. Unattended: no window
+    // and nobody to answer; every wait goes on at once and the prompts take their answer.
+    bool Unattended = false;
+    std::optional<std::string> DirectoryAnswer;  // what an unattended "create directory" enters
+    std::optional<std::string> GroupAnswer;      // what an unattended "create program group" enters
+    EventLog* Log = nullptr;                     // the install log, or null
+    void LogEvent(const std::string& event);
+    // The user cancelled the installation in a dialog (the Quit button sets StopRequested).
+    bool Cancelled = false;
+    // The process's exit code for a run that returned this ReadResult (ExitCodes.h).
+    int ExitCodeAfterRun(int ReadResult) const;
+
     std::unique_ptr<sys::InputFile> ScriptFile;  // open only while LoadScript runs
     std::string ProgramGroup;
     std::string SourceDir;
@@ -125,6 +139,7 @@ private:
     bool CreateTargetTree(int& ReadResult);
     bool PromptForInstallDirectory(const std::string& proposal);
     void ShowCreateDirectoryFailure();
+    void GiveUpWhenUnattended(const std::string& reason) const;
 
     ui::Application& App;
     ui::DialogFactory& Dialogs;

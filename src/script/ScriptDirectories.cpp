@@ -39,14 +39,17 @@ private:
 // Creates TargetDir with its missing parents; a directory that is there already counts as
 // created, though LastErrorText says so.
 bool TOrvoScript::CreateTargetTree(int& ReadResult) {
+    const bool existed = Log && sys::DirectoryExists(TargetDir);
     CreateDirectoryTree(TargetDir, ReadResult, LastErrorText);
     if (ReadResult == DirectoryAlreadyExists) ReadResult = ReadOk;
+    if (ReadResult == ReadOk) LogEvent((existed ? "directory already there: " : "directory created: ") + TargetDir);
     return ReadResult == ReadOk;
 }
 
 bool TOrvoScript::PromptForInstallDirectory(const std::string& proposal) {
     ShowPrompt("Install directory");
     ShowEditBox(proposal, false);
+    if (Unattended && DirectoryAnswer && EditBox) EditBox->SetText(*DirectoryAnswer);
     if (EditBox) EditBox->SetKeyFilter([this](ui::Edit* sender, char& key) { DirectoryKeyFilter(sender, key); });
     {
         MoreButtonOffer offer(MoreButton, [this] { ChooseDirectory(); });
@@ -89,12 +92,19 @@ void TOrvoScript::DoCreateDirectory(std::string& line, bool& IsCommand, int& Rea
         // An emptied edit box names no directory: asked again rather than installing nowhere.
         if (Trim(typed).empty()) {
             App.ShowMessage("Please enter a directory.");
+            GiveUpWhenUnattended("No install directory: give one with /dir=");
             continue;
         }
         TargetDir = InstallDirectoryFrom(typed);
         if (createInstallDirectory()) return;
         ShowCreateDirectoryFailure();
+        GiveUpWhenUnattended("Unable to create directory " + TargetDir);
     }
+}
+
+// An unattended run would get the same answer to the same prompt for ever: it ends instead.
+void TOrvoScript::GiveUpWhenUnattended(const std::string& reason) const {
+    if (Unattended) throw ScriptError(reason);
 }
 
 void TOrvoScript::ShowCreateDirectoryFailure() {

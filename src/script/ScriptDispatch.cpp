@@ -3,10 +3,12 @@
 #include "script/OrvoScript3.h"
 
 #include "script/CommandTable.h"
+#include "script/ExitCodes.h"
 
 #include "util/OrvoStringUtil.h"
 
 #include <array>
+#include <string>
 #include <string_view>
 
 namespace orvo {
@@ -99,6 +101,7 @@ void TOrvoScript::Dispatch(std::string& line, int& ReadResult) {
     bool IsCommand = false;
     ReadResult = ReadOk;
     const Command* command = FindCommand(line);
+    if (command && Log) LogEvent("line " + std::to_string(LineIndex) + ": " + ScriptLines[LineIndex - 1]);
     if (command && command->handler) (this->*command->handler)(line, IsCommand, ReadResult);
     // Skip the rest of the command's parameter lines up to the next command line.
     SkipParameterLines(line, IsCommand, ReadResult);
@@ -108,6 +111,16 @@ void TOrvoScript::RequestStop() {
     WaitingForNext = false;
     WaitingForOpening = false;
     StopRequested = true;
+}
+
+void TOrvoScript::LogEvent(const std::string& event) {
+    if (Log) Log->Write(event);
+}
+
+int TOrvoScript::ExitCodeAfterRun(int ReadResult) const {
+    if (StopRequested || Cancelled) return ExitCancelled;
+    if (ReadResult == ReadEndOfScript || ReadResult == ReadEndCommand) return ExitDone;
+    return ExitScriptError;
 }
 
 void TOrvoScript::DoEnd(std::string&, bool&, int& ReadResult) { ReadResult = ReadEndCommand; }

@@ -90,6 +90,7 @@ std::optional<std::int64_t> ParseInteger(std::string_view text) {
 // before the flag was set (say, Quit clicked while the Next button was being shown) ends the
 // wait too: the user has already confirmed that the installation stops.
 void TOrvoScript::SpinWait(bool& flag) {
+    if (Unattended) flag = false;  // nobody is there to click: the wait goes on at once
     while (flag && !StopRequested) {
         App.Sleep(PollMilliseconds);
         App.ProcessMessages();

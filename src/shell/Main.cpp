@@ -1,33 +1,74 @@
-// The installer's main routine: creates the main window and runs the message loop until the
-// window closes.
+// The installer's main routine: reads the command line, then runs the script in the main
+// window until it closes, or unattended with the window hidden. Its exit code tells how the
+// run ended (script/ExitCodes.h).
 
 #include "dialogs/Win32DialogFactory.h"
 #include "platform/win32/ExceptionHandler.h"
 #include "platform/win32/MessagePump.h"
+#include "platform/win32/Win32Application.h"
+#include "script/ExitCodes.h"
+#include "script/LoggingApplication.h"
+#include "script/UnattendedApplication.h"
+#include "shell/Console.h"
 #include "shell/MainForm.h"
+#include "util/CommandLine.h"
 
 #include <windows.h>
 
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
-std::optional<std::string> FirstArgument() {
-    if (__argc < 2) return std::nullopt;
-    return std::string(__argv[1]);
+using namespace orvo;
+
+std::vector<std::string> Arguments() { return std::vector<std::string>(__argv + 1, __argv + __argc); }
+
+// Shows the window and runs its messages until it closes; the run starts from its timer.
+int RunInWindow(TFormMain& form) {
+    ::ShowWindow(form.Handle(), SW_SHOW);
+    win32::RunMessageLoop();
+    return form.ExitCode();
+}
+
+int RunScript(const CommandLine& line, EventLog* log) {
+    win32::Win32Application windows;
+    UnattendedApplication nobody;
+    ui::Application& answering = line.unattended ? static_cast<ui::Application&>(nobody) : windows;
+    std::optional<LoggingApplication> logging;
+    if (log) logging.emplace(answering, *log);
+    ui::Application& app = logging ? static_cast<ui::Application&>(*logging) : answering;
+
+    Win32DialogFactory dialogs;
+    TFormMain form(app, dialogs, line.script);
+    form.Script->Log = log;
+    form.Script->Unattended = line.unattended;
+    form.Script->DirectoryAnswer = line.dir;
+    form.Script->GroupAnswer = line.group;
+    if (form.Terminated()) return form.ExitCode();
+    return line.unattended ? form.RunUnattended() : RunInWindow(form);
 }
 
 int RunInstaller() {
-    orvo::win32::Win32Application app;
-    orvo::Win32DialogFactory dialogs;
-    orvo::TFormMain FormMain(app, dialogs, FirstArgument());
-    if (FormMain.Terminated()) return 0;
-    ::ShowWindow(FormMain.Handle(), SW_SHOW);
-    return orvo::win32::RunMessageLoop();
+    std::string error;
+    const std::optional<CommandLine> line = ParseCommandLine(Arguments(), error);
+    if (!line) {
+        ReportOnConsole(error);
+        return ExitScriptError;
+    }
+    std::unique_ptr<FileEventLog> log;
+    if (line->log && !(log = FileEventLog::Create(*line->log, error))) {
+        ReportOnConsole("Cannot create the log " + *line->log + ": " + error);
+        return ExitScriptError;
+    }
+    const int code = RunScript(*line, log.get());
+    if (log) log->Write("exit code " + std::to_string(code));
+    return code;
 }
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { return orvo::win32::Guarded(RunInstaller, 1); }
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { return orvo::win32::Guarded(RunInstaller, ExitScriptError); }

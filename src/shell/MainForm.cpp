@@ -2,6 +2,8 @@
 
 #include "platform/win32/Colors.h"
 #include "platform/win32/ErrorBox.h"
+#include "platform/win32/ExceptionHandler.h"
+#include "script/ExitCodes.h"
 #include "shell/ScriptFileChoice.h"
 
 namespace orvo {
@@ -43,7 +45,7 @@ private:
 
 }  // namespace
 
-TFormMain::TFormMain(win32::Win32Application& app, ui::DialogFactory& dialogs,
+TFormMain::TFormMain(ui::Application& app, ui::DialogFactory& dialogs,
                      const std::optional<std::string>& firstArgument)
     : Form(WS_EX_APPWINDOW | WS_EX_CONTROLPARENT, WS_POPUP | WS_CLIPCHILDREN, win32::ApplicationTitle, ClientWidth,
            ClientHeight, nullptr),
@@ -64,7 +66,8 @@ TFormMain::TFormMain(win32::Win32Application& app, ui::DialogFactory& dialogs,
       FirstButton(PanelAbout, &PanelAbout, "&Next >>", {375, 311, 113, 33}),
       Timer1(StartDelay, [this] { Timer1Timer(); }),
       app_(app),
-      dialogs_(dialogs) {
+      dialogs_(dialogs),
+      exitCode_(ExitCancelled) {
     SetBackground(colors::Olive);
     SetUpInstallPanel();
     SetUpAboutPanel();
@@ -119,6 +122,7 @@ void TFormMain::FormCreate(const std::optional<std::string>& firstArgument) {
     if (!choice.found) {
         app_.ShowMessage(ScriptNotFoundMessage(ScriptFileName));
         terminated_ = true;
+        exitCode_ = ExitScriptNotFound;
     }
 }
 
@@ -137,19 +141,40 @@ void TFormMain::Timer1Timer() {
     scriptStarted_ = true;
     // An error that leaves the load or the run passes on to the application's error box;
     // the window then stays open with the script stopped.
-    RunScript();
+    try {
+        RunScript();
+    } catch (...) {
+        NoteRunError(std::current_exception());
+        throw;
+    }
     Close();
+}
+
+int TFormMain::RunUnattended() {
+    scriptStarted_ = true;
+    try {
+        RunScript();
+    } catch (...) {
+        NoteRunError(std::current_exception());
+    }
+    return exitCode_;
+}
+
+void TFormMain::NoteRunError(std::exception_ptr error) {
+    exitCode_ = ExitScriptError;
+    Script->LogEvent("error: " + win32::ExceptionMessage(error));
 }
 
 void TFormMain::RunScript() {
     RunningScope scope(running_, closePending_, *this);
     std::string errorText;
     if (Script->LoadScript(ScriptFileName, errorText) != 0) {
+        exitCode_ = ExitScriptNotFound;
         app_.ShowMessage("Error opening installation script file: \r\r" + ScriptFileName);
         return;
     }
     std::string abortText;
-    Script->Run(abortText);
+    exitCode_ = Script->ExitCodeAfterRun(Script->Run(abortText));
     if (!abortText.empty()) app_.ShowMessage("Installation aborted: \r" + abortText);
 }
 
@@ -181,7 +206,7 @@ void TFormMain::OnCloseRequest() {
 }
 
 LRESULT TFormMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_DESTROY) ::PostQuitMessage(0);
+    if (message == WM_DESTROY) ::PostQuitMessage(exitCode_);
     return Form::HandleMessage(message, wParam, lParam);
 }
 

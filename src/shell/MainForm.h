@@ -11,9 +11,9 @@
 #include "platform/win32/Memo.h"
 #include "platform/win32/Panel.h"
 #include "platform/win32/Timer.h"
-#include "platform/win32/Win32Application.h"
 #include "script/OrvoScript3.h"
 
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,7 +25,7 @@ extern std::string ScriptFileName;
 
 class TFormMain : public win32::Form {
 public:
-    TFormMain(win32::Win32Application& app, ui::DialogFactory& dialogs, const std::optional<std::string>& firstArgument);
+    TFormMain(ui::Application& app, ui::DialogFactory& dialogs, const std::optional<std::string>& firstArgument);
 
     // FormCreate told the program to end (no script file found).
     bool Terminated() const { return terminated_; }
@@ -33,6 +33,11 @@ public:
     bool Running() const { return running_; }
     // Asks the window to close; during a run it closes once the run has unwound.
     void Close();
+    // Runs the script at once with the window hidden (an unattended installation); an error
+    // that ends the run goes to the install log. Returns the exit code.
+    int RunUnattended();
+    // The exit code of the run (ExitCodes.h): how it ended; cancelled until it has ended.
+    int ExitCode() const { return exitCode_; }
 
     std::unique_ptr<TOrvoScript> Script;
 
@@ -66,17 +71,19 @@ private:
     void SetUpInstallPanel();
     void SetUpAboutPanel();
     void RunScript();
+    void NoteRunError(std::exception_ptr error);
     void OnShow() override { FormShow(); }
     void OnFirstActivate() override { FormActivate(); }
     void OnCloseRequest() override;
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-    win32::Win32Application& app_;
+    ui::Application& app_;
     ui::DialogFactory& dialogs_;
     bool terminated_ = false;
     bool scriptStarted_ = false;
     bool running_ = false;
     bool closePending_ = false;
+    int exitCode_;
 };
 
 }  // namespace orvo

@@ -10,7 +10,8 @@ namespace {
 
 // The value of a "/name=value" switch, when the argument is that switch.
 std::optional<std::string> ValueOf(std::string_view name, const std::string& argument) {
-    const std::string prefix = "/" + std::string(name) + "=";
+    std::string prefix(1, '/');
+    prefix.append(name).push_back('=');
     if (argument.size() < prefix.size() || !SameText(argument.substr(0, prefix.size()), prefix)) return std::nullopt;
     return argument.substr(prefix.size());
 }
@@ -27,6 +28,25 @@ std::vector<std::string> SplitDisks(const std::string& list) {
     }
 }
 
+// A directory Windows can name: no control character, none of <>"|?*, and a colon only
+// after the drive letter.
+bool IsDirectoryPath(const std::string& path) {
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        const auto c = static_cast<unsigned char>(path[i]);
+        if (c < 32 || std::string_view("<>\"|?*").find(static_cast<char>(c)) != std::string_view::npos) return false;
+        if (c == ':' && i != 1) return false;
+    }
+    return true;
+}
+
+// Whether a switch's value can be used: the install directory must be a path, the program
+// group a name the group prompt would accept.
+bool IsUsable(std::string_view name, const std::string& value) {
+    if (name == "dir") return IsDirectoryPath(value);
+    if (name == "group") return IsValidName(value);
+    return true;
+}
+
 // Takes one switch into the command line; false with error set when it is not one of ours
 // or lacks its value.
 bool TakeSwitch(const std::string& argument, CommandLine& line, std::string& error) {
@@ -40,6 +60,10 @@ bool TakeSwitch(const std::string& argument, CommandLine& line, std::string& err
         if (auto value = ValueOf(name, argument)) {
             if (Trim(*value).empty()) {
                 error = "The switch /" + std::string(name) + "= needs a value: " + argument;
+                return false;
+            }
+            if (!IsUsable(name, Trim(*value))) {
+                error = "Not a valid value for /" + std::string(name) + "=: " + Trim(*value);
                 return false;
             }
             *target = Trim(*value);

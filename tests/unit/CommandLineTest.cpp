@@ -34,6 +34,9 @@ TEST(CommandLine, MistakesAreRefusedWithTheirReason) {
         {{"/log=  "}, "The switch /log= needs a value: /log=  "},
         {{"/disks=;;"}, "The switch /disks= needs at least one location: /disks=;;"},
         {{"/dir"}, "Unknown switch: /dir"},
+        {{"/dir=C:\\Apps|x"}, "Not a valid value for /dir=: C:\\Apps|x"},
+        {{"/dir=C:\\Apps:x"}, "Not a valid value for /dir=: C:\\Apps:x"},
+        {{"/group=Orvo/Notes"}, "Not a valid value for /group=: Orvo/Notes"},
         {{"a.script", "b.script"}, "Only one script can be named: a.script, b.script"},
     };
     for (const auto& c : cases) {

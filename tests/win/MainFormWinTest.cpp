@@ -4,6 +4,7 @@
 #include "FakeUi.h"
 #include "GuiTestSupport.h"
 
+#include "platform/win32/Win32Application.h"
 #include "shell/MainForm.h"
 #include "shell/ScriptFileChoice.h"
 #include "util/OrvoFileAndShellUtil.h"

@@ -35,6 +35,19 @@ public:
     virtual std::size_t Read(char* buffer, std::size_t size) = 0;
 };
 
+// A file written from the start, each write handed to the system at once; closed when the
+// object goes away.
+class OutputFile {
+public:
+    // Creates path (emptying a file that is there). On failure returns null and sets
+    // errorText to the system's message for the failure.
+    static std::unique_ptr<OutputFile> Create(const std::string& path, std::string& errorText);
+
+    virtual ~OutputFile() = default;
+    // Writes the bytes; false when the system refused them.
+    virtual bool Write(const char* data, std::size_t size) = 0;
+};
+
 // FileGetAttr: the attributes of whatever exists under path, or -1 when nothing does.
 int FileGetAttr(const std::string& path);
 // True when path names an existing directory.

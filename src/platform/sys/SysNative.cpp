@@ -93,6 +93,41 @@ std::unique_ptr<InputFile> InputFile::Open(const std::string& path, std::string&
     return std::make_unique<PosixInputFile>(fd);
 }
 
+namespace {
+
+class PosixOutputFile final : public OutputFile {
+public:
+    explicit PosixOutputFile(int fd) : fd_(fd) {}
+    ~PosixOutputFile() override { ::close(fd_); }
+    PosixOutputFile(const PosixOutputFile&) = delete;
+    PosixOutputFile& operator=(const PosixOutputFile&) = delete;
+
+    bool Write(const char* data, std::size_t size) override {
+        while (size > 0) {
+            const ssize_t written = ::write(fd_, data, size);
+            if (written < 0 && errno == EINTR) continue;
+            if (written <= 0) return false;
+            data += written;
+            size -= static_cast<std::size_t>(written);
+        }
+        return true;
+    }
+
+private:
+    int fd_;
+};
+
+}  // namespace
+
+std::unique_ptr<OutputFile> OutputFile::Create(const std::string& path, std::string& errorText) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        errorText = SystemErrorMessage(static_cast<std::uint32_t>(errno));
+        return nullptr;
+    }
+    return std::make_unique<PosixOutputFile>(fd);
+}
+
 int FileGetAttr(const std::string& path) {
     const auto key = fake::Key(path);
     if (fake::Current().directories.contains(key)) return 0x10;  // FILE_ATTRIBUTE_DIRECTORY

@@ -1,0 +1,31 @@
+#pragma once
+// The install log (/log=FILE): one line per event, written as it happens, so that a run that
+// breaks off leaves everything before the break on disk. Off unless asked for.
+
+#include "platform/sys/Sys.h"
+
+#include <memory>
+#include <string>
+
+namespace orvo {
+
+class EventLog {
+public:
+    virtual ~EventLog() = default;
+    // Writes one event as a line of its own.
+    virtual void Write(const std::string& event) = 0;
+};
+
+// The log in a file, created (or emptied) when the log is opened.
+class FileEventLog final : public EventLog {
+public:
+    // Opens the log; null with the system's reason in errorText when it cannot be created.
+    static std::unique_ptr<FileEventLog> Create(const std::string& path, std::string& errorText);
+    void Write(const std::string& event) override;
+
+private:
+    explicit FileEventLog(std::unique_ptr<sys::OutputFile> file) : file_(std::move(file)) {}
+    std::unique_ptr<sys::OutputFile> file_;
+};
+
+}  // namespace orvo

@@ -1,0 +1,92 @@
+"""How a run ends, told by the exit code, and the runs for administrators: unattended with its
+answers from the command line, the install log, and mistakes on the command line."""
+
+import subprocess
+
+from e2e_case import Scenario
+from e2e_world import WINE
+
+QUIT_QUESTION = "Are you sure you want to abort the installation procedure?"
+
+
+class ExitCodes(Scenario):
+    def test_each_ending_has_its_code(self):
+        with self.subTest("ran to its end"):
+            run = self.run_script(["<set message>", "Done.", "<end>"], name="exit-done")
+            self.assertEqual(run.exit_code(), 0)
+
+        with self.subTest("the user quit"):
+            run = self.run_script(["<wait openingtext>", "Welcome.", "<end>"], name="exit-quit")
+            run.click("FirstButton")
+            run.wait_visible("ButtonAbort")
+            run.click("ButtonAbort")
+            run.answer("&Yes")
+            self.assertEqual(run.exit_code(), 1)
+
+        with self.subTest("a script error, then Quit"):
+            run = self.run_script(["<create directory -NoAsk>", "<end>"], name="exit-error")
+            run.message()
+            run.answer("OK")
+            run.main_window()
+            run.click("FirstButton")
+            run.wait_visible("ButtonAbort")
+            run.click("ButtonAbort")
+            run.answer("&Yes")
+            self.assertEqual(run.exit_code(), 2)
+
+        with self.subTest("no script file"):
+            run = self.installer("exit-no-script")
+            run.start()
+            self.assertIn("not found", run.message())
+            run.answer("OK")
+            self.assertEqual(run.exit_code(), 4)
+
+    def test_unattended_takes_the_answers_and_logs_every_event(self):
+        target = self.world.prefix.drive_c() / "OrvoE2E-Unattended"
+        run = self.installer("unattended")
+        run.write("install.script", ["<wait openingtext>", "Welcome.",
+                                     "<create directory>", "C:\\Proposed",
+                                     "<create subdirectory>", "Data",
+                                     "<set target directory>", "Missing",
+                                     "<wait message>", "Done.", "<end>"])
+        run.start("/unattended", "/dir=C:\\OrvoE2E-Unattended", "/log=C:\\OrvoE2E-unattended.log")
+        self.assertEqual(run.exit_code(20), 0)
+        self.assertTrue((target / "Data").is_dir())
+        log = (self.world.prefix.drive_c() / "OrvoE2E-unattended.log").read_text("cp1252").splitlines()
+        self.assertEqual(log, [
+            "line 1: <wait openingtext>",
+            "line 3: <create directory>",
+            "directory created: C:\\OrvoE2E-Unattended\\",
+            "line 5: <create subdirectory>",
+            "directory created: C:\\OrvoE2E-Unattended\\Data\\",
+            "line 7: <set target directory>",
+            "message: Set target directory: |C:\\OrvoE2E-Unattended\\Missing\\|does not exist -> OK",
+            "line 9: <wait message>",
+            "line 11: <end>",
+            "exit code 0",
+        ])
+
+    def test_an_unattended_prompt_that_cannot_be_answered_ends_the_run(self):
+        run = self.installer("unattended-blocked")
+        (self.world.prefix.drive_c() / "OrvoE2E-Blocker").write_text("a file where the directory should go")
+        run.write("install.script", ["<create directory>", "C:\\OrvoE2E-Blocker", "<end>"])
+        run.start("/unattended", "/log=C:\\OrvoE2E-blocked.log")
+        self.assertEqual(run.exit_code(20), 2)
+        log = (self.world.prefix.drive_c() / "OrvoE2E-blocked.log").read_text("cp1252").splitlines()
+        self.assertEqual(log[-2:], ["error: Unable to create directory C:\\OrvoE2E-Blocker\\", "exit code 2"])
+
+    def test_command_line_mistakes_are_told_on_the_console(self):
+        run = self.installer("command-line")
+        run.write("install.script", ["<wait openingtext>", "Never shown.", "<end>"])
+        cases = [
+            (["/silent"], "Unknown switch: /silent"),
+            (["/unattended", "/dir="], "The switch /dir= needs a value: /dir="),
+            (["/unattended", "/dir=C:\\a|b"], "Not a valid value for /dir=: C:\\a|b"),
+            (["/log=C:\\no such folder\\x.log"], "Cannot create the log C:\\no such folder\\x.log: "),
+        ]
+        for arguments, told in cases:
+            with self.subTest(arguments=arguments):
+                done = subprocess.run([WINE, str(run.exe), *arguments], env=self.world.prefix.env,
+                                      cwd=run.folder, capture_output=True, timeout=30)
+                self.assertEqual(done.returncode, 2)
+                self.assertIn(told, done.stderr.decode("cp1252"))
