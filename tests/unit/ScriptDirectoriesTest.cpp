@@ -115,6 +115,33 @@ TEST_F(DirectoryCommands, DirectoriesWithoutADriveLandOnTheWindowsDrive) {
     }
 }
 
+// Nobody answers an unattended prompt: it takes /dir= or the proposal at once, and a prompt
+// that would only get the same failing answer again ends the run instead.
+TEST_F(DirectoryCommands, AnUnattendedPromptTakesItsAnswerOrEndsTheRun) {
+    const struct { std::optional<std::string> answer; std::string proposal, target, error; } cases[] = {
+        {"C:\\Given", "C:\\Proposed", "C:\\Given\\", ""},
+        {std::nullopt, "C:\\Proposed", "C:\\Proposed\\", ""},
+        {"Q:\\Nowhere", "C:\\Proposed", "Q:\\Nowhere\\", "Unable to create directory Q:\\Nowhere\\"},
+    };
+    for (const auto& c : cases) {
+        ResetSystemDouble();
+        script.Unattended = true;
+        script.DirectoryAnswer = c.answer;
+        script.TargetDir.clear();
+        Load("<create directory>\r\n" + c.proposal + "\r\n<end>\r\n");
+        const int pollsBefore = app.polls;
+        std::string abortText, error;
+        try {
+            EXPECT_EQ(script.Run(abortText), ReadEndCommand);
+        } catch (const ScriptError& e) {
+            error = e.what();
+        }
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(script.TargetDir, c.target);
+        EXPECT_LE(app.polls - pollsBefore, 2) << "an unattended prompt never waits";
+    }
+}
+
 TEST_F(DirectoryCommands, QuitDuringThePromptCreatesNothing) {
     app.OnPoll(PromptPoll(1), [this] { script.RequestStop(); });
     EXPECT_EQ(LoadAndRun("<create directory>\r\nC:\\Apps\r\n<end>\r\n"), ReadOk);
