@@ -64,18 +64,27 @@ TEST_F(DirectoryTreeWin, ADriveThatDoesNotExistFails) {
     EXPECT_EQ(text, "Unable to create directory " + path);
 }
 
-TEST_F(DirectoryTreeWin, APathFromTheRootOfTheCurrentDriveIsCreatedOnThatDrive) {
-    // Work on a drive other than C (Wine maps / to Z:), so a test on drive c would miss.
-    fs::path other = fs::path("Z:\\tmp") / ("orvo-rootrel-" + std::to_string(::GetCurrentProcessId()));
+// A path without a drive goes to the Windows directory's drive (C:), never to the current one:
+// an installer started from its disk would otherwise install onto that disk.
+TEST_F(DirectoryTreeWin, APathWithoutADriveIsCreatedOnTheWindowsDrive) {
+    // The current directory on another drive than C (Wine maps / to Z:).
+    const std::string name = "orvo-nodrive-" + std::to_string(::GetCurrentProcessId());
+    fs::path other = fs::path("Z:\\tmp") / name;
     fs::create_directories(other);
     ASSERT_TRUE(::SetCurrentDirectoryA(other.string().c_str()));
-    const std::string rootRelative = other.string().substr(2) + "\\new\\level\\";  // "\tmp\...\new\level\"
+    const fs::path onWindowsDrive = fs::path(WindowsDirectory().substr(0, 3)) / name;
 
-    CreateDirectoryTree(rootRelative, code, text);
-    EXPECT_TRUE(IsDirectory((other / "new" / "level").string()));
-    EXPECT_NE(code, DirectoryCreateFailed) << text;
+    for (const std::string& path : {"\\" + name + "\\new\\level\\", name + "\\rel"}) {
+        CreateDirectoryTree(path, code, text);
+        EXPECT_NE(code, DirectoryCreateFailed) << path << ": " << text;
+    }
+    EXPECT_TRUE(IsDirectory((onWindowsDrive / "new" / "level").string()));
+    EXPECT_TRUE(IsDirectory((onWindowsDrive / "rel").string()));
+    EXPECT_FALSE(fs::exists(other / "new"));
+    EXPECT_FALSE(fs::exists(fs::path("Z:\\") / name));
     ::SetCurrentDirectoryA(startDirectory.string().c_str());
     fs::remove_all(other);
+    fs::remove_all(onWindowsDrive);
 }
 
 TEST_F(DirectoryTreeWin, ListParentDirectoriesOfTheExamples) {
