@@ -4,6 +4,7 @@
 #include "dialogs/Win32DialogFactory.h"
 #include "platform/win32/ExceptionHandler.h"
 #include "platform/win32/MessagePump.h"
+#include "shell/ConsoleCheck.h"
 #include "shell/MainForm.h"
 
 #include <windows.h>
@@ -11,8 +12,11 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
+
+std::vector<std::string> Arguments() { return {__argv + 1, __argv + __argc}; }
 
 std::optional<std::string> FirstArgument() {
     if (__argc < 2) return std::nullopt;
@@ -30,4 +34,8 @@ int RunInstaller() {
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { return orvo::win32::Guarded(RunInstaller, 1); }
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    // A check shows no window: it reports on the console the installer was started from.
+    if (orvo::AsksForCheck(Arguments())) return orvo::CheckOnConsole(Arguments());
+    return orvo::win32::Guarded(RunInstaller, 1);
+}

@@ -10,7 +10,10 @@ namespace {
 
 // The value of a "/name=value" switch, when the argument is that switch.
 std::optional<std::string> ValueOf(std::string_view name, const std::string& argument) {
-    const std::string prefix = "/" + std::string(name) + "=";
+    // Built piece by piece: GCC 12 warns falsely (-Wrestrict) about "/" + std::string.
+    std::string prefix = "/";
+    prefix += name;
+    prefix += '=';
     if (argument.size() < prefix.size() || !SameText(argument.substr(0, prefix.size()), prefix)) return std::nullopt;
     return argument.substr(prefix.size());
 }
