@@ -25,7 +25,7 @@ constexpr std::size_t LongestRunCommandLine = 255;
 
 std::string Quoted(std::string_view text) { return '"' + std::string(text) + '"'; }
 
-// "<copy files ...>" for the command table's "copy files", "<run ...>" for its "run ".
+// "<copy files>" for the command table's "copy files", "<run ...>" for its "run ".
 std::string Bracketed(std::string_view command) {
     const std::string words = Trim(command);
     return '<' + words + (words.size() < command.size() ? " ...>" : ">");
@@ -88,16 +88,25 @@ private:
         return first;
     }
 
+    // A line that holds line feeds holds what look like several lines, whatever the command.
+    bool HasLineFeeds(std::size_t index) {
+        const std::string& line = lines_[index];
+        const auto count = std::count(line.begin(), line.end(), '\n');
+        if (count == 0) return false;
+        Report(index, "line feeds without a carriage return end no line: the installer reads " +
+                          std::to_string(count + 1) + " lines here as one; save the script with CR LF line ends");
+        return true;
+    }
+
+    void CheckLineFeeds(const std::vector<std::size_t>& parameters) {
+        for (const std::size_t parameter : parameters) HasLineFeeds(parameter);
+    }
+
     // Reports a line the installer reads otherwise than it looks; false when it did.
     // bareCommands: also a command's words without brackets (not in texts, where they are prose).
     bool CheckLineShape(std::size_t index, bool bareCommands) {
+        if (HasLineFeeds(index)) return false;
         const std::string& line = lines_[index];
-        if (line.find('\n') != std::string::npos) {
-            const auto count = std::count(line.begin(), line.end(), '\n') + 1;
-            Report(index, "line feeds without a carriage return end no line: the installer reads " +
-                              std::to_string(count) + " lines here as one; save the script with CR LF line ends");
-            return false;
-        }
         if (line.starts_with('<') || line.ends_with('>')) {
             const std::size_t open = line.starts_with('<') ? 1 : 0;
             const std::string_view inner = std::string_view(line).substr(open, line.find('>', open) - open);
@@ -122,23 +131,21 @@ private:
         for (std::size_t line = index + 1; line < next; ++line) {
             if (!lines_[line].empty()) parameters.push_back(line);
         }
+        if (HasLineFeeds(index)) return next;
         const std::string& line = lines_[index];
-        if (line.find('\n') != std::string::npos) {
-            CheckLineShape(index, false);
-            return next;
-        }
         const std::string text = line.substr(1, line.size() - 2);
         const std::string normalised = Normalised(text);
         const std::string_view command = MatchCommand(normalised);
-        if (command.empty()) {
+        const CommandRule* rule = RuleOf(command);
+        if (!rule) {
             ReportUnknownCommand(index, normalised);
+            CheckLineFeeds(parameters);
             return next;
         }
-        const CommandRule* rule = RuleOf(command);
-        if (!rule) return next;
+        if (command == "end") return lines_.size();  // the run reads nothing after it
         CheckOptions(index, text, *rule);
         CheckParameters(index, *rule, parameters);
-        return command == "end" ? lines_.size() : next;
+        return next;
     }
 
     void ReportUnknownCommand(std::size_t index, const std::string& normalised) {
@@ -156,31 +163,34 @@ private:
     }
 
     // The options of a command that may carry words beside its own: each must be one of its
-    // own, and of those that choose a base directory only the first present counts.
+    // own, and of those that choose a base directory only the first present counts (the run
+    // finds them anywhere in the command text).
     void CheckOptions(std::size_t index, const std::string& text, const CommandRule& rule) {
         const std::string& line = lines_[index];
         for (const std::string_view word : Words(text)) {
             if (!IsOptionWord(word) || IsOptionOf(rule, word)) continue;
-            const std::string own = OptionList(rule);
-            Report(index, line + ": " + (own.empty() ? Bracketed(rule.command) + " takes no options"
-                                                      : std::string(word) + " is no option of " +
-                                                            Bracketed(rule.command) + ", which takes " + own) +
-                              "; the run ignores " + std::string(word));
+            Report(index, line + ": " + WhyNotAnOption(rule, word) + "; the run ignores " + std::string(word));
         }
-        std::vector<std::string_view> given;
+        std::vector<std::string> given;
         for (const std::string_view option : Words(rule.baseOptions)) {
-            if (ContainsText(option, text)) given.push_back(option);
+            if (ContainsText(option, text)) given.emplace_back(option);
         }
         for (std::size_t i = 1; i < given.size(); ++i) {
-            Report(index, line + ": " + std::string(given[0]) + " and " + std::string(given[i]) +
-                              " both choose the base directory; the run takes " + std::string(given[0]) +
-                              " and ignores " + std::string(given[i]));
+            Report(index, line + ": " + given[0] + " and " + given[i] + " both choose the base directory; the run takes " +
+                              given[0] + " and ignores " + given[i]);
         }
+    }
+
+    static std::string WhyNotAnOption(const CommandRule& rule, std::string_view word) {
+        const std::string own = OptionList(rule);
+        if (own.empty()) return Bracketed(rule.command) + " takes no options";
+        return std::string(word) + " is no option of " + Bracketed(rule.command) + ", which takes " + own;
     }
 
     void CheckParameters(std::size_t index, const CommandRule& rule, const std::vector<std::size_t>& parameters) {
         switch (rule.lines) {
         case Lines::Comment:
+            CheckLineFeeds(parameters);
             return;
         case Lines::Text:
             for (const std::size_t parameter : parameters) CheckLineShape(parameter, false);

@@ -164,10 +164,14 @@ TEST_F(ScriptChecker, RunLineLongerThanTheLauncherTakes) {
 }
 
 TEST_F(ScriptChecker, LineFeedsWithoutCarriageReturnsMakeOneLine) {
+    const std::string finding = ": line feeds without a carriage return end no line: the installer reads 3 lines here "
+                                "as one; save the script with CR LF line ends";
+    // A script saved with Linux line ends is one line to the installer.
     EXPECT_EQ(CheckBytes("<remark>\nA demo.\n<end>\n", CheckFoundProblems),
-              (std::vector<std::string>{"1: line feeds without a carriage return end no line: the installer reads 3 "
-                                        "lines here as one; save the script with CR LF line ends",
-                                        "1 problem found"}));
+              (std::vector<std::string>{"1" + finding, "1 problem found"}));
+    // One such line end in a comment swallows the command after it.
+    EXPECT_EQ(CheckBytes("<rem>\r\nA demo.\n\n<hide label>\r\n<end>\r\n", CheckFoundProblems),
+              (std::vector<std::string>{"2" + finding, "1 problem found"}));
 }
 
 TEST_F(ScriptChecker, CleanScriptHasNothingToReport) {
