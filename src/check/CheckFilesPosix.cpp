@@ -70,7 +70,7 @@ bool FileExists(const std::string& path) {
 std::string InstallerDirectoryBeside(const std::string& scriptPath) {
     const std::string directory = DirectoryPart(scriptPath);
     const std::unique_ptr<char, void (*)(void*)> full(::realpath(directory.empty() ? "." : directory.c_str(), nullptr),
-                                                       std::free);
+                                                      std::free);
     if (!full) return {};
     std::string name = std::string("Z:") + full.get();
     for (char& c : name) {

@@ -50,7 +50,8 @@ std::string OptionList(const CommandRule& rule) {
 
 bool IsOptionOf(const CommandRule& rule, std::string_view word) {
     const auto options = OptionsOf(rule);
-    return std::any_of(options.begin(), options.end(), [word](std::string_view option) { return SameText(option, word); });
+    return std::any_of(options.begin(), options.end(),
+                       [word](std::string_view option) { return SameText(option, word); });
 }
 
 // What "run " makes of a line: the program's name quoted after the installer's directory,
@@ -111,7 +112,8 @@ private:
             const std::size_t open = line.starts_with('<') ? 1 : 0;
             const std::string_view inner = std::string_view(line).substr(open, line.find('>', open) - open);
             if (StartsWithCommand(inner)) {
-                Report(index, Quoted(line) + " is no command line: a command line begins with \"<\" and ends with \">\"");
+                Report(index,
+                       Quoted(line) + " is no command line: a command line begins with \"<\" and ends with \">\"");
                 return false;
             }
         }
@@ -176,8 +178,9 @@ private:
             if (ContainsText(option, text)) given.emplace_back(option);
         }
         for (std::size_t i = 1; i < given.size(); ++i) {
-            Report(index, line + ": " + given[0] + " and " + given[i] + " both choose the base directory; the run takes " +
-                              given[0] + " and ignores " + given[i]);
+            Report(index, line + ": " + given[0] + " and " + given[i] +
+                              " both choose the base directory; the run takes " + given[0] + " and ignores " +
+                              given[i]);
         }
     }
 

@@ -175,19 +175,35 @@ TEST_F(ScriptChecker, LineFeedsWithoutCarriageReturnsMakeOneLine) {
 }
 
 TEST_F(ScriptChecker, CleanScriptHasNothingToReport) {
-    EXPECT_EQ(Check({"Run this installer from its first disk.", "Copy files to your disk first; then",
-                     "<- run the installer from its disk", "<Wait OpeningText>", "Welcome. The end", "#emptyline", "< set title >",
-                     "Orvo Notes", "<create directory>", "C:\\Orvo Notes", "<create directory -noask>",
-                     "C:\\Orvo Notes", "<create subdirectory>", "Docs", "<Copy Files>", "README.TXT, readme.txt",
-                     "docs\\guide.txt,guide.txt", "<set source directory>", "disk1", "<copy files -windir>",
-                     "Notes.txt, notes.txt", "<delete files -systemdir -ShowError>", "old.dll",
-                     "<deltree -windir>", "oldapp", "<open file -targetdir>", "\"readme.txt\"",
-                     "<create program group -NoAsk>", "Orvo Notes", "<create program items>",
-                     "Orvo Notes,notes.exe", "<run programs>", "notes.exe /register", "<wait button>", "&Finish",
-                     "<sleep>", "$1F4", "<hide label>", "<set message>", "<readonly editbox>", "true", "<rem>",
-                     "<copy file> is not a command", "<end>", "<copy file>", "readme.txt"},
-                    CheckPassed),
-              (std::vector<std::string>{"no problems found"}));
+    const std::vector<std::string> script = {
+        // Prose before the first command line, with command words in it.
+        "Run this installer from its first disk.", "Copy files to your disk first; then",
+        "<- run the installer from its disk",
+        // Every kind of command as it should be; sources found in any letter case.
+        "<Wait OpeningText>", "Welcome. The end", "#emptyline",
+        "< set title >", "Orvo Notes",
+        "<create directory>", "C:\\Orvo Notes",
+        "<create directory -noask>", "C:\\Orvo Notes",
+        "<create subdirectory>", "Docs",
+        "<Copy Files>", "README.TXT, readme.txt", "docs\\guide.txt,guide.txt",
+        "<set source directory>", "disk1",
+        "<copy files -windir>", "Notes.txt, notes.txt",
+        "<delete files -systemdir -ShowError>", "old.dll",
+        "<deltree -windir>", "oldapp",
+        "<open file -targetdir>", "\"readme.txt\"",
+        "<create program group -NoAsk>", "Orvo Notes",
+        "<create program items>", "Orvo Notes,notes.exe",
+        "<run programs>", "notes.exe /register",
+        "<wait button>", "&Finish",
+        "<sleep>", "$1F4",
+        "<hide label>",
+        "<set message>",
+        "<readonly editbox>", "true",
+        "<rem>", "<copy file> is not a command",
+        // The run reads nothing after <end>.
+        "<end>", "<copy file>", "readme.txt",
+    };
+    EXPECT_EQ(Check(script, CheckPassed), (std::vector<std::string>{"no problems found"}));
 }
 
 TEST_F(ScriptChecker, TheExampleInstallationIsClean) {
