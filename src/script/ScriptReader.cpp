@@ -5,6 +5,7 @@
 // or not; lines have no length limit.
 
 #include "script/OrvoScript3.h"
+#include "script/ScriptLines.h"
 
 #include "util/OrvoStringUtil.h"
 
@@ -76,10 +77,18 @@ private:
     bool afterCarriageReturn_ = false;
 };
 
-// A line that begins with "<" and ends with ">" is a command line; its text stands between.
-bool IsCommandLine(const std::string& line) { return line.size() >= 2 && line.front() == '<' && line.back() == '>'; }
-
 }  // namespace
+
+void ReadScriptLines(sys::InputFile& file, std::vector<std::string>& lines) {
+    LineSplitter splitter(lines);
+    constexpr std::size_t ChunkSize = 1 << 16;
+    const auto buffer = std::make_unique_for_overwrite<char[]>(ChunkSize);
+    for (;;) {
+        const std::size_t got = file.Read(buffer.get(), ChunkSize);
+        if (got == 0 || !splitter.Feed(buffer.get(), got)) break;
+    }
+    splitter.Finish();
+}
 
 int TOrvoScript::LoadScript(const std::string& fileName, std::string& errorText) {
     ScriptFile = sys::InputFile::Open(fileName, errorText);
@@ -93,14 +102,7 @@ int TOrvoScript::LoadScript(const std::string& fileName, std::string& errorText)
         ~CloseOnExit() { script.CloseScript(); }
     } closeOnExit{*this};
 
-    LineSplitter splitter(ScriptLines);
-    constexpr std::size_t ChunkSize = 1 << 16;
-    const auto buffer = std::make_unique_for_overwrite<char[]>(ChunkSize);
-    for (;;) {
-        const std::size_t got = ScriptFile->Read(buffer.get(), ChunkSize);
-        if (got == 0 || !splitter.Feed(buffer.get(), got)) break;
-    }
-    splitter.Finish();
+    ReadScriptLines(*ScriptFile, ScriptLines);
     return 0;
 }
 
@@ -126,20 +128,21 @@ void TOrvoScript::ReadLine(std::string& line, bool& IsCommand, int& ReadResult) 
     }
 }
 
-// Fields count from 1 and come back trimmed; the whole line is field 1 when it has no
-// separator. Walks the line once instead of recursing field by field.
-std::string TOrvoScript::GetField(int n, const std::string& line) const {
+// Walks the line once instead of recursing field by field.
+std::string ScriptField(int n, const std::string& line, char separator) {
     if (n <= 0) return {};
     std::string_view rest = line;
     for (int field = 1; field < n; ++field) {
-        const auto separator = rest.find(FieldSeparator);
-        if (separator == std::string_view::npos) return {};
-        rest.remove_prefix(separator + 1);
+        const auto at = rest.find(separator);
+        if (at == std::string_view::npos) return {};
+        rest.remove_prefix(at + 1);
     }
-    const auto separator = rest.find(FieldSeparator);
-    if (separator == std::string_view::npos) return n == 1 ? line : Trim(rest);
-    return Trim(rest.substr(0, separator));
+    const auto at = rest.find(separator);
+    if (at == std::string_view::npos) return n == 1 ? line : Trim(rest);
+    return Trim(rest.substr(0, at));
 }
+
+std::string TOrvoScript::GetField(int n, const std::string& line) const { return ScriptField(n, line, FieldSeparator); }
 
 // Reads on to the next command line or the end of the script, like calling ReadLine until
 // either comes, without copying the parameter lines in between.

@@ -1,5 +1,5 @@
-// The installer's main routine: reads the command line, then runs the script in the main
-// window until it closes, or unattended with the window hidden. Its exit code tells how the
+// The installer's main routine: reads the command line, then checks the script (/check), or
+// runs it in the main window until it closes, or unattended with the window hidden. Its exit code tells how the
 // run ended (script/ExitCodes.h).
 
 #include "dialogs/Win32DialogFactory.h"
@@ -10,6 +10,7 @@
 #include "script/LoggingApplication.h"
 #include "script/UnattendedApplication.h"
 #include "shell/Console.h"
+#include "shell/ConsoleCheck.h"
 #include "shell/MainForm.h"
 #include "util/CommandLine.h"
 
@@ -59,6 +60,8 @@ int RunInstaller() {
         ReportOnConsole(error);
         return ExitScriptError;
     }
+    // A check shows no window: it reports on the console the installer was started from.
+    if (line->check) return CheckOnConsole(*line);
     std::unique_ptr<FileEventLog> log;
     if (line->log && !(log = FileEventLog::Create(*line->log, error))) {
         ReportOnConsole("Cannot create the log " + *line->log + ": " + error);

@@ -1,10 +1,12 @@
 // libFuzzer target: arbitrary bytes as a script file. Each input is loaded and read to its
-// end line by line (with every line taken apart into fields), then run to its end by an
-// engine whose controls are all bound and by one with no controls at all. The reader's and
-// the run's promises are checked; a broken one aborts like a crash.
+// end line by line (with every line taken apart into fields), checked by the script checker,
+// then run to its end by an engine whose controls are all bound and by one with no controls
+// at all. The reader's, the checker's and the run's promises are checked; a broken one
+// aborts like a crash.
 
 #include "TirelessUser.h"
 
+#include "check/ScriptChecker.h"
 #include "platform/Errors.h"
 #include "platform/sys/SysFake.h"
 #include "script/OrvoScript3.h"
@@ -19,6 +21,7 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orvo::test {
 namespace {
@@ -138,6 +141,17 @@ void ReadToTheEnd(const std::string& path) {
     Require(result == ReadEndOfScript && !isCommand && line.empty(), "the end stays the end");
 }
 
+void CheckEveryLine(const std::string& path) {
+    const Desk desk(path, false);
+    const std::vector<std::string>& lines = desk.engine.ScriptLines;
+    std::size_t previous = 1;
+    for (const check::Finding& finding : check::CheckScript(lines, nullptr)) {
+        Require(finding.line >= previous && finding.line <= lines.size(), "findings name the script's lines in order");
+        Require(!finding.text.empty(), "a finding says what it found");
+        previous = finding.line;
+    }
+}
+
 void RunToTheEnd(const std::string& path, bool bound) {
     Desk desk(path, bound);
     TOrvoScript& engine = desk.engine;
@@ -170,6 +184,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string path = scratch.Path();
     orvo::sys::fake::Reset();
     ReadToTheEnd(path);
+    CheckEveryLine(path);
     for (const bool bound : {true, false}) {
         orvo::sys::fake::Reset();
         RunToTheEnd(path, bound);

@@ -1,0 +1,23 @@
+#pragma once
+// The real file system as the script checker looks at it, on Windows and on Linux alike (the
+// native build's OS-services double keeps its files in memory; the checker needs real ones).
+
+#include <string>
+
+namespace orvo::check {
+
+// path names an existing file, not a directory. path is written as a script writes names:
+// backslashes (or slashes) between its parts, any letter case. On Linux each part is matched
+// without regard to case, as Windows matches it.
+bool FileExists(const std::string& path);
+
+// The directory of the script at scriptPath as an installer beside the script would name its
+// own directory: a full Windows path ending in a backslash. On Linux it is the name Wine gives
+// the directory ("Z:" and the absolute path). Empty when the directory cannot be told.
+std::string InstallerDirectoryBeside(const std::string& scriptPath);
+
+// The directory part of path: up to and including its last slash or backslash; empty when
+// path has none.
+inline std::string DirectoryPart(const std::string& path) { return path.substr(0, path.find_last_of("/\\") + 1); }
+
+}  // namespace orvo::check

@@ -1,0 +1,53 @@
+#include "check/CheckReport.h"
+
+#include "check/CheckFiles.h"
+#include "check/ScriptChecker.h"
+#include "platform/Errors.h"
+#include "platform/sys/Sys.h"
+#include "script/ScriptLines.h"
+
+namespace orvo::check {
+
+namespace {
+
+bool ReadLines(const std::string& path, std::vector<std::string>& lines, std::string& error) {
+    std::string openError;
+    const auto file = sys::InputFile::Open(path, openError);
+    if (!file) {
+        error = path + ": the script file cannot be opened: " + openError;
+        return false;
+    }
+    try {
+        ReadScriptLines(*file, lines);
+    } catch (const InOutError& readError) {
+        error = path + ": the script file cannot be read: " + readError.what();
+        return false;
+    }
+    return true;
+}
+
+std::string Summary(const std::string& path, std::size_t findings) {
+    if (findings == 0) return path + ": no problems found";
+    return path + ": " + std::to_string(findings) + (findings == 1 ? " problem" : " problems") + " found";
+}
+
+}  // namespace
+
+CheckReport CheckScriptFile(const std::string& path) {
+    CheckReport report;
+    std::vector<std::string> lines;
+    if (!ReadLines(path, lines, report.error)) {
+        report.exitCode = CheckScriptNotFound;
+        return report;
+    }
+    const ScriptPlace place{DirectoryPart(path), InstallerDirectoryBeside(path)};
+    const std::vector<Finding> findings = CheckScript(lines, &place);
+    for (const Finding& finding : findings) {
+        report.lines.push_back(path + ':' + std::to_string(finding.line) + ": " + finding.text);
+    }
+    report.lines.push_back(Summary(path, findings.size()));
+    report.exitCode = findings.empty() ? CheckPassed : CheckFoundProblems;
+    return report;
+}
+
+}  // namespace orvo::check

@@ -1,0 +1,25 @@
+#pragma once
+// A check of a script file from start to end, as orvo-check and "orvo-install.exe /check" run
+// it: the report's lines and the exit code.
+
+#include <string>
+#include <vector>
+
+namespace orvo::check {
+
+// Exit codes of a check.
+constexpr int CheckPassed = 0;          // nothing found
+constexpr int CheckFoundProblems = 1;   // the report lists what was found
+constexpr int CheckUsageError = 2;      // the command line was wrong
+constexpr int CheckScriptNotFound = 4;  // the script file was not found or could not be read
+
+struct CheckReport {
+    int exitCode = CheckPassed;
+    std::vector<std::string> lines;  // the findings, "PATH:LINE: text", then a summary
+    std::string error;               // why the script could not be checked
+};
+
+// Checks the script file at path (a path this machine's file functions take).
+CheckReport CheckScriptFile(const std::string& path);
+
+}  // namespace orvo::check

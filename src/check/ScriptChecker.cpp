@@ -1,0 +1,296 @@
+// The script checker walks the script as the run would: the lines before the first command
+// line, then each command line with its parameter lines, up to the first <end>. Each command
+// is held against its rule (CommandRules.cpp); the lines that the run would read in a way the
+// author hardly meant are reported.
+
+#include "check/ScriptChecker.h"
+
+#include "check/CheckFiles.h"
+#include "check/CommandRules.h"
+#include "check/CommandSpelling.h"
+#include "script/CommandTable.h"
+#include "script/ScriptLines.h"
+#include "util/IntegerText.h"
+#include "util/OrvoFileAndShellUtil.h"
+#include "util/OrvoStringUtil.h"
+
+#include <algorithm>
+
+namespace orvo::check {
+
+namespace {
+
+// The longest command line "run " hands to the launcher; a longer one ends the run with an error.
+constexpr std::size_t LongestRunCommandLine = 255;
+
+std::string Quoted(std::string_view text) { return '"' + std::string(text) + '"'; }
+
+// "<copy files>" for the command table's "copy files", "<run ...>" for its "run ".
+std::string Bracketed(std::string_view command) {
+    const std::string words = Trim(command);
+    return '<' + words + (words.size() < command.size() ? " ...>" : ">");
+}
+
+// The command's options: those that choose a base directory, then the others.
+std::vector<std::string_view> OptionsOf(const CommandRule& rule) {
+    std::vector<std::string_view> options = Words(rule.baseOptions);
+    for (const std::string_view option : Words(rule.switches)) options.push_back(option);
+    return options;
+}
+
+// The options, one comma and blank apart: "-windir, -systemdir".
+std::string OptionList(const CommandRule& rule) {
+    std::string list;
+    for (const std::string_view option : OptionsOf(rule)) {
+        if (!list.empty()) list += ", ";
+        list += option;
+    }
+    return list;
+}
+
+bool IsOptionOf(const CommandRule& rule, std::string_view word) {
+    const auto options = OptionsOf(rule);
+    return std::any_of(options.begin(), options.end(),
+                       [word](std::string_view option) { return SameText(option, word); });
+}
+
+// What "run " makes of a line: the program's name quoted after the installer's directory,
+// or, when the line begins with a quote, the directory right after that quote.
+std::size_t RunCommandLineLength(const std::string& installerDirectory, const std::string& line) {
+    return installerDirectory.size() + line.size() + (line.starts_with('"') ? 0 : 2);
+}
+
+class Checker {
+public:
+    Checker(const std::vector<std::string>& lines, const ScriptPlace* place) : lines_(lines), place_(place) {}
+
+    std::vector<Finding> Run() {
+        std::size_t index = CheckLinesBeforeFirstCommand();
+        while (index < lines_.size()) index = CheckCommand(index);
+        std::stable_sort(findings_.begin(), findings_.end(),
+                         [](const Finding& a, const Finding& b) { return a.line < b.line; });
+        return std::move(findings_);
+    }
+
+private:
+    void Report(std::size_t index, std::string text) { findings_.push_back({index + 1, std::move(text)}); }
+
+    // The index of the next command line at or after index, or the end.
+    std::size_t NextCommandLine(std::size_t index) const {
+        while (index < lines_.size() && !IsCommandLine(lines_[index])) ++index;
+        return index;
+    }
+
+    std::size_t CheckLinesBeforeFirstCommand() {
+        const std::size_t first = NextCommandLine(0);
+        for (std::size_t index = 0; index < first; ++index) {
+            if (!lines_[index].empty()) CheckLineShape(index, true);
+        }
+        return first;
+    }
+
+    // A line that holds line feeds holds what look like several lines, whatever the command.
+    bool HasLineFeeds(std::size_t index) {
+        const std::string& line = lines_[index];
+        const auto count = std::count(line.begin(), line.end(), '\n');
+        if (count == 0) return false;
+        Report(index, "line feeds without a carriage return end no line: the installer reads " +
+                          std::to_string(count + 1) + " lines here as one; save the script with CR LF line ends");
+        return true;
+    }
+
+    void CheckLineFeeds(const std::vector<std::size_t>& parameters) {
+        for (const std::size_t parameter : parameters) HasLineFeeds(parameter);
+    }
+
+    // Reports a line the installer reads otherwise than it looks; false when it did.
+    // bareCommands: also a command's words without brackets (not in texts, where they are prose).
+    bool CheckLineShape(std::size_t index, bool bareCommands) {
+        if (HasLineFeeds(index)) return false;
+        const std::string& line = lines_[index];
+        if (line.starts_with('<') || line.ends_with('>')) {
+            const std::size_t open = line.starts_with('<') ? 1 : 0;
+            const std::string_view inner = std::string_view(line).substr(open, line.find('>', open) - open);
+            if (StartsWithCommand(inner)) {
+                Report(index,
+                       Quoted(line) + " is no command line: a command line begins with \"<\" and ends with \">\"");
+                return false;
+            }
+        }
+        if (bareCommands && IsBareCommand(line)) {
+            Report(index, Quoted(line) + " is no command line: commands stand in brackets, as in <" +
+                              JoinedWords(line) + ">");
+            return false;
+        }
+        return true;
+    }
+
+    // Checks the command at index with its parameter lines; gives the index of the next
+    // command line, or the end after <end>.
+    std::size_t CheckCommand(std::size_t index) {
+        const std::size_t next = NextCommandLine(index + 1);
+        std::vector<std::size_t> parameters;
+        for (std::size_t line = index + 1; line < next; ++line) {
+            if (!lines_[line].empty()) parameters.push_back(line);
+        }
+        if (HasLineFeeds(index)) return next;
+        const std::string& line = lines_[index];
+        const std::string text = line.substr(1, line.size() - 2);
+        const std::string normalised = Normalised(text);
+        const std::string_view command = MatchCommand(normalised);
+        const CommandRule* rule = RuleOf(command);
+        if (!rule) {
+            ReportUnknownCommand(index, normalised);
+            CheckLineFeeds(parameters);
+            return next;
+        }
+        if (command == "end") return lines_.size();  // the run reads nothing after it
+        CheckOptions(index, text, *rule);
+        CheckParameters(index, *rule, parameters);
+        return next;
+    }
+
+    void ReportUnknownCommand(std::size_t index, const std::string& normalised) {
+        std::string text = lines_[index] + " matches no command: the run skips it and its parameter lines";
+        const std::string joined = JoinedWords(normalised);
+        const std::string withoutOptions = WithoutOptionWords(normalised);
+        if (!MatchCommand(joined).empty()) {
+            text += "; the words of " + Bracketed(MatchCommand(joined)) + " stand one blank apart";
+        } else if (withoutOptions != joined && RuleOf(withoutOptions)) {
+            text += "; " + Bracketed(withoutOptions) + " takes no options";
+        } else if (const std::string_view nearest = NearestCommand(withoutOptions); !nearest.empty()) {
+            text += "; did you mean " + Bracketed(nearest) + "?";
+        }
+        Report(index, std::move(text));
+    }
+
+    // The options of a command that may carry words beside its own: each must be one of its
+    // own, and of those that choose a base directory only the first present counts (the run
+    // finds them anywhere in the command text).
+    void CheckOptions(std::size_t index, const std::string& text, const CommandRule& rule) {
+        const std::string& line = lines_[index];
+        for (const std::string_view word : Words(text)) {
+            if (!IsOptionWord(word) || IsOptionOf(rule, word)) continue;
+            Report(index, line + ": " + WhyNotAnOption(rule, word) + "; the run ignores " + std::string(word));
+        }
+        std::vector<std::string> given;
+        for (const std::string_view option : Words(rule.baseOptions)) {
+            if (ContainsText(option, text)) given.emplace_back(option);
+        }
+        for (std::size_t i = 1; i < given.size(); ++i) {
+            Report(index, line + ": " + given[0] + " and " + given[i] +
+                              " both choose the base directory; the run takes " + given[0] + " and ignores " +
+                              given[i]);
+        }
+    }
+
+    static std::string WhyNotAnOption(const CommandRule& rule, std::string_view word) {
+        const std::string own = OptionList(rule);
+        if (own.empty()) return Bracketed(rule.command) + " takes no options";
+        return std::string(word) + " is no option of " + Bracketed(rule.command) + ", which takes " + own;
+    }
+
+    void CheckParameters(std::size_t index, const CommandRule& rule, const std::vector<std::size_t>& parameters) {
+        switch (rule.lines) {
+        case Lines::Comment:
+            CheckLineFeeds(parameters);
+            return;
+        case Lines::Text:
+            for (const std::size_t parameter : parameters) CheckLineShape(parameter, false);
+            return;
+        case Lines::None:
+            ReportIgnoredLines(index, parameters, 0, "takes no parameter lines");
+            return;
+        case Lines::Optional:
+        case Lines::One:
+        case Lines::Number:
+            CheckSingleParameter(index, rule, parameters);
+            return;
+        case Lines::List:
+        case Lines::CopyList:
+        case Lines::RunList:
+            CheckList(index, rule, parameters);
+            return;
+        }
+    }
+
+    // Reports the parameter lines from the first the command does not read on, once.
+    void ReportIgnoredLines(std::size_t index, const std::vector<std::size_t>& parameters, std::size_t firstIgnored,
+                            std::string_view rule) {
+        if (parameters.size() <= firstIgnored) return;
+        Report(parameters[firstIgnored], lines_[index] + " " + std::string(rule) +
+                                             ": the run ignores this line and those after it up to the next command");
+    }
+
+    void ReportMissingParameters(std::size_t index, const CommandRule& rule) {
+        Report(index, lines_[index] + " has no parameter line: it needs " + std::string(rule.what));
+    }
+
+    void CheckSingleParameter(std::size_t index, const CommandRule& rule, const std::vector<std::size_t>& parameters) {
+        if (parameters.empty()) {
+            if (rule.lines != Lines::Optional) ReportMissingParameters(index, rule);
+            return;
+        }
+        const std::size_t parameter = parameters.front();
+        const std::string& line = lines_[parameter];
+        if (CheckLineShape(parameter, true)) {
+            if (rule.lines == Lines::Number && !ParseInteger(line)) {
+                Report(parameter, Quoted(line) + " is no number: " + lines_[index] + " does not pause");
+            }
+            if (rule.command == "set source directory") sourceDirectory_ = AddBackslash(line);
+        }
+        ReportIgnoredLines(index, parameters, 1, "takes one parameter line");
+    }
+
+    void CheckList(std::size_t index, const CommandRule& rule, const std::vector<std::size_t>& parameters) {
+        if (parameters.empty()) ReportMissingParameters(index, rule);
+        for (const std::size_t parameter : parameters) {
+            if (!CheckLineShape(parameter, true)) continue;
+            if (rule.lines == Lines::CopyList) CheckCopyLine(parameter);
+            if (rule.lines == Lines::RunList) CheckRunLine(parameter);
+        }
+    }
+
+    void CheckCopyLine(std::size_t index) {
+        const std::string& line = lines_[index];
+        const std::string source = ScriptField(1, line, DefaultFieldSeparator);
+        if (source.empty()) {
+            Report(index, "copy line without its source (the first field): the copy fails and the run asks for the "
+                          "next disk");
+            return;
+        }
+        if (ScriptField(2, line, DefaultFieldSeparator).empty()) {
+            Report(index, "copy line without its target (the second field): the copy fails and the run asks for the "
+                          "next disk");
+        }
+        const std::string name = sourceDirectory_ + source;
+        if (place_ && !FileExists(place_->directory + name)) {
+            Report(index, "copy source not found: " + name + "; the run passes over it without a word");
+        }
+    }
+
+    void CheckRunLine(std::size_t index) {
+        const std::string& line = lines_[index];
+        const std::string directory = place_ ? place_->installerDirectory : std::string{};
+        const std::size_t length = RunCommandLineLength(directory, line);
+        if (length <= LongestRunCommandLine) return;
+        Report(index, "the program's command line is " + std::to_string(length) + " characters long" +
+                          (directory.empty() ? std::string{} : " behind the installer's directory " + directory) +
+                          "; \"run \" starts none longer than " + std::to_string(LongestRunCommandLine) +
+                          " and ends the run with an error");
+    }
+
+    const std::vector<std::string>& lines_;
+    const ScriptPlace* place_;
+    // The source directory the script has set, relative to the installer's directory.
+    std::string sourceDirectory_;
+    std::vector<Finding> findings_;
+};
+
+}  // namespace
+
+std::vector<Finding> CheckScript(const std::vector<std::string>& lines, const ScriptPlace* place) {
+    return Checker(lines, place).Run();
+}
+
+}  // namespace orvo::check

@@ -1,0 +1,23 @@
+#include "shell/ConsoleCheck.h"
+
+#include "check/CheckReport.h"
+#include "shell/Console.h"
+#include "shell/ScriptFileChoice.h"
+#include "util/OrvoFileAndShellUtil.h"
+
+namespace orvo {
+
+int CheckOnConsole(const CommandLine& commandLine) {
+    Console console;
+    const ScriptFileChoice choice = ChooseScriptFile(commandLine.script);
+    if (!choice.found) {
+        console.Error("No install.script or install.scr beside the installer in " + ProgramDirectory());
+        return check::CheckScriptNotFound;
+    }
+    const check::CheckReport report = check::CheckScriptFile(choice.path);
+    if (!report.error.empty()) console.Error(report.error);
+    for (const std::string& line : report.lines) console.Output(line);
+    return report.exitCode;
+}
+
+}  // namespace orvo
