@@ -1,6 +1,7 @@
 """How a run ends, told by the exit code, and the runs for administrators: unattended with its
 answers from the command line, the install log, and mistakes on the command line."""
 
+import shutil
 import subprocess
 
 from e2e_case import Scenario
@@ -43,6 +44,7 @@ class ExitCodes(Scenario):
 
     def test_unattended_takes_the_answers_and_logs_every_event(self):
         target = self.world.prefix.drive_c() / "OrvoE2E-Unattended"
+        shutil.rmtree(target, ignore_errors=True)
         run = self.installer("unattended")
         run.write("install.script", ["<wait openingtext>", "Welcome.",
                                      "<create directory>", "C:\\Proposed",
