@@ -92,6 +92,14 @@ public:
     void DoSetSourceDirectory(std::string& line, bool& IsCommand, int& ReadResult);
     void ChooseDirectory();
 
+    // Deleting files and directory trees (ScriptRemoval.cpp).
+    void DoDeleteFiles(std::string& line, bool& IsCommand, int& ReadResult);
+    void DoDeltree(std::string& line, bool& IsCommand, int& ReadResult);
+
+    // Opening documents and running programs (ScriptLaunch.cpp).
+    void DoOpenFile(std::string& line, bool& IsCommand, int& ReadResult);
+    void DoRun(std::string& line, bool& IsCommand, int& ReadResult);
+
     std::unique_ptr<sys::InputFile> ScriptFile;  // open only while LoadScript runs
     std::string ProgramGroup;
     std::string SourceDir;
@@ -124,6 +132,9 @@ private:
     bool CreateTargetTree(int& ReadResult);
     bool PromptForInstallDirectory(const std::string& proposal);
     void ShowCreateDirectoryFailure();
+
+    using ExistenceTest = bool (*)(const std::string& name);
+    bool FindOrAskUser(ExistenceTest exists, const std::string& name, bool report, const std::string& missingText);
 
     ui::Application& App;
     ui::DialogFactory& Dialogs;
