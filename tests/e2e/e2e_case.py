@@ -32,6 +32,6 @@ class Scenario(unittest.TestCase):
 
 
 def config(build_dir):
-    """The paths of the installer and the driver, as the build wrote them down."""
-    exe, driver = (Path(build_dir) / "e2e-programs.txt").read_text().split()
-    return SimpleNamespace(exe=exe, driver=driver)
+    """The paths of the installer, the driver and the witness program, as the build wrote them down."""
+    exe, driver, witness = (Path(build_dir) / "e2e-programs.txt").read_text().split()
+    return SimpleNamespace(exe=exe, driver=driver, witness=witness)
