@@ -11,10 +11,11 @@ class Scenario(unittest.TestCase):
     world = None   # set by run_scenarios.py for the whole run
     config = None  # paths of the exe and the driver
 
-    def installer(self, name=None):
-        """A scratch folder with the exe, and a driver; ended when the test ends, pass or fail."""
+    def installer(self, name=None, exe_folder="setup"):
+        """A scratch folder with the exe (in its subfolder exe_folder), and a driver; ended
+        when the test ends, pass or fail."""
         name = name or self.id().split(".", 1)[1].replace(".", "-")
-        run = Installer(self.world, self.config, name)
+        run = Installer(self.world, self.config, name, exe_folder)
         self.addCleanup(run.close)
         return run
 
