@@ -66,7 +66,7 @@ void ExecCommandLine(const std::string& commandLine) { LaunchCommandLine(command
 
 void LaunchCommandLine(const std::string& commandLine, std::size_t maxLength) {
     if (commandLine.size() > maxLength) throw OrvoError("CommandLine too long\r" + commandLine);
-    sys::WinExec(commandLine, sys::ShowNormal);
+    sys::WinExec(commandLine, sys::SwShow);
 }
 
 std::string ProgramCommandLine(const std::string& directory, const std::string& line) {

@@ -72,7 +72,7 @@ bool RemoveDirectoryA(const std::string& path, std::uint32_t& errorCode);
 // WinExec: starts commandLine without waiting for it; the result is the system's (above 31
 // when the program was started).
 unsigned WinExec(const std::string& commandLine, unsigned show);
-constexpr unsigned ShowNormal = 5;  // SW_SHOW
+constexpr unsigned SwShow = 5;  // SW_SHOW: shown in its current size and place
 
 // The registry roots the installer reads under.
 enum class RegistryRoot { CurrentUser, ClassesRoot };
