@@ -92,3 +92,15 @@ class Removal(Scenario):
         run.click("ButtonAbort")
         run.answer("&Yes")
         self.assertEnds(run)
+
+    def test_a_link_named_itself_is_refused(self):
+        # Removing the link would remove the (empty) directory it points to under Wine.
+        root, windows = self.fresh("OrvoE2E-LinkNamed")
+        (root / "target").mkdir()
+        (root / "link").symlink_to(root / "target")
+        run = self.run_script(["<deltree>", windows + "\\link", "<end>"])
+        self.assertEqual(run.message(), "File access denied.")
+        run.answer("OK")
+        run.main_window()
+        self.assertStaysOpen(run)
+        self.assertTrue((root / "link").is_symlink() and (root / "target").is_dir())
