@@ -140,8 +140,7 @@ bool HasChildren(const std::string& key) {
 void ListChildren(const std::string& key, std::vector<FoundEntry>& entries) {
     const auto& state = fake::Current();
     if (!state.directories.contains(key)) return;
-    if (key.size() > 3) entries.push_back({".", 0x10});
-    if (key.size() > 3) entries.push_back({"..", 0x10});
+    if (key.size() > 3) entries.insert(entries.end(), {{".", 0x10}, {"..", 0x10}});  // not in a drive root
     for (const auto* names : {&state.directories, &state.files}) {
         for (const std::string& entry : *names) {
             if (entry == key || fake::ParentKey(entry) != key) continue;
