@@ -94,6 +94,14 @@ public:
     void DoSetSourceDirectory(std::string& line, bool& IsCommand, int& ReadResult);
     void ChooseDirectory();
 
+    // Deleting files and directory trees (ScriptRemoval.cpp).
+    void DoDeleteFiles(std::string& line, bool& IsCommand, int& ReadResult);
+    void DoDeltree(std::string& line, bool& IsCommand, int& ReadResult);
+
+    // Opening documents and running programs (ScriptLaunch.cpp).
+    void DoOpenFile(std::string& line, bool& IsCommand, int& ReadResult);
+    void DoRun(std::string& line, bool& IsCommand, int& ReadResult);
+
     // Runs for administrators and distributors, set before the run. Unattended: no window
     // and nobody to answer; every wait goes on at once and the prompts take their answer.
     bool Unattended = false;
@@ -140,6 +148,9 @@ private:
     bool PromptForInstallDirectory(const std::string& proposal);
     void ShowCreateDirectoryFailure();
     void GiveUpWhenUnattended(const std::string& reason) const;
+
+    using ExistenceTest = bool (*)(const std::string& name);
+    bool FindOrAskUser(ExistenceTest exists, const std::string& name, bool report, const std::string& missingText);
 
     ui::Application& App;
     ui::DialogFactory& Dialogs;

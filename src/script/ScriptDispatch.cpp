@@ -40,13 +40,13 @@ constexpr std::array<Command, 29> Commands{{
     {"create program group", Match::Contains, nullptr},                         // ask for and create the Start-menu group; -NoAsk
     {"create program items", Match::Contains, nullptr},                         // write one shortcut per item line
     {"copy files", Match::Contains, nullptr},                                   // copy newer files; -windir, -systemdir
-    {"delete files", Match::Contains, nullptr},                                 // delete files; -windir, -systemdir, -ShowError
-    {"open file", Match::Contains, nullptr},                                    // open documents by association
+    {"delete files", Match::Contains, &T::DoDeleteFiles},                       // delete files; -windir, -systemdir, -ShowError
+    {"open file", Match::Contains, &T::DoOpenFile},                             // open documents by association; -sourcedir, -targetdir, -windir, -systemdir
     {"set target directory", Match::Exact, &T::DoSetTargetDirectory},           // target := existing subdirectory of the root
     {"set target root directory", Match::Exact, &T::DoSetTargetRootDirectory},  // target root := existing directory
-    {"deltree", Match::Contains, nullptr},                                      // delete directory trees; -windir, -systemdir, -ShowError
+    {"deltree", Match::Contains, &T::DoDeltree},                                // delete directory trees; -windir, -systemdir, -ShowError
     {"set source directory", Match::Exact, &T::DoSetSourceDirectory},           // source := subdirectory of the program's directory
-    {"run ", Match::Contains, nullptr},                                         // run programs beside the installer
+    {"run ", Match::Contains, &T::DoRun},                                       // run programs beside the installer
     {"set label", Match::Exact, &T::DoSetLabel},                                // prompt label's caption
     {"set title", Match::Exact, &T::DoSetTitle},                                // title's caption
     {"set editbox", Match::Exact, &T::DoSetEditBox},                            // editable edit box with a text; removes the key filter

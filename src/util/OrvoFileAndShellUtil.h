@@ -2,6 +2,7 @@
 // Path helpers and the file and shell routines of the installer. Directory strings end in
 // exactly one backslash (or are empty) and are joined to names by plain concatenation.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,5 +39,54 @@ void CreateDirectoryTree(const std::string& path, int& code, std::string& text);
 void ListParentDirectories(const std::string& path, std::vector<std::string>& list);
 // Creates one directory whose parent exists.
 void CreateSingleDirectory(const std::string& path, int& code, std::string& text);
+
+// Deleting files and directory trees (DeleteTree.cpp).
+
+// An entry of exactly this name exists and is a directory; respectively, it is neither a
+// directory nor a volume label. A name that ends in a backslash, a drive root and a name with
+// a wildcard character ('*', '?') name no entry.
+bool IsDirectory(const std::string& path);
+bool IsPlainFile(const std::string& path);
+// Sets or clears the four bits of the file's attributes, leaving the others; writes only
+// when they change, and does nothing when they cannot be read.
+void SetFileAttributeFlags(const std::string& name, bool archive, bool hidden, bool readOnly, bool system);
+// Deletes directory with everything in it, depth first, clearing the attributes of the files
+// first. Returns 1 when it was removed; 0 with errorText "Directory does not exist" when no
+// such directory exists. A junction or symbolic link inside is never entered nor removed:
+// it stays, so the directory that holds it cannot be removed. A directory that cannot be
+// removed raises InOutError with the system's code (a link named itself: code 5).
+int DeleteTree(const std::string& directory, std::string& errorText);
+// The input/output error's message for a system error code.
+std::string InOutErrorMessage(std::uint32_t code);
+
+// Opening documents and starting programs (Launch.cpp).
+
+// The longest command lines handed to the launcher: by the opener, and by "run ".
+constexpr std::size_t MaxOpenCommandLine = 250;
+constexpr std::size_t MaxRunCommandLine = 255;
+
+// The extension of name: from the last "." after the last backslash or colon, dot included;
+// empty when there is none.
+std::string FileExtension(std::string_view name);
+// name without one leading and one trailing double quote.
+std::string WithoutQuotes(std::string_view name);
+// A file (not a directory) of that name exists; a name without extension also counts when
+// it exists with ".exe", ".com" or ".bat" appended.
+bool FileOrProgramExists(const std::string& name);
+// Starts the open command the registry holds for the extension (the name's own when
+// extension is blank) with the name in it; without one, starts the name itself. name may
+// be in double quotes: it then reaches the command line in quotes. True when an
+// association's command was used.
+bool OpenByAssociation(const std::string& name, const std::string& extension);
+// Starts commandLine (at most MaxOpenCommandLine characters) without waiting for it.
+void ExecCommandLine(const std::string& commandLine);
+// Starts commandLine shown normally, without waiting; a program that cannot be started is
+// not reported. A command line longer than maxLength raises OrvoError "CommandLine too
+// long", CR, the command line, and nothing is started.
+void LaunchCommandLine(const std::string& commandLine, std::size_t maxLength);
+// What "run " starts for a line: the program in directory, its name quoted (the directory
+// may hold blanks), followed by the rest of the line. A line that begins with a double quote
+// is quoted by the script already: the directory goes in right after that quote.
+std::string ProgramCommandLine(const std::string& directory, const std::string& line);
 
 }  // namespace orvo

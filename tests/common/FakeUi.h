@@ -122,6 +122,7 @@ public:
     }
     ui::ErrorAnswer AbortRetryIgnore(const std::string& text) override {
         messages.push_back(text);
+        if (whileErrorBoxShown) whileErrorBoxShown();
         ui::ErrorAnswer answer = errorAnswers.empty() ? ui::ErrorAnswer::Ignore : errorAnswers.front();
         if (!errorAnswers.empty()) errorAnswers.pop_front();
         return answer;
@@ -135,7 +136,8 @@ public:
     std::vector<std::string> messages;
     std::vector<std::string> errors;
     bool confirmAnswer = true;
-    std::deque<ui::ErrorAnswer> errorAnswers;
+    std::deque<ui::ErrorAnswer> errorAnswers;  // Ignore once they are used up
+    std::function<void()> whileErrorBoxShown;   // what the user does before answering
     bool hourglass = false;
     std::map<int, std::function<void()>> planned;
 };

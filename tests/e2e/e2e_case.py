@@ -11,10 +11,11 @@ class Scenario(unittest.TestCase):
     world = None   # set by run_scenarios.py for the whole run
     config = None  # paths of the exe and the driver
 
-    def installer(self, name=None):
-        """A scratch folder with the exe, and a driver; ended when the test ends, pass or fail."""
+    def installer(self, name=None, exe_folder="setup"):
+        """A scratch folder with the exe (in its subfolder exe_folder), and a driver; ended
+        when the test ends, pass or fail."""
         name = name or self.id().split(".", 1)[1].replace(".", "-")
-        run = Installer(self.world, self.config, name)
+        run = Installer(self.world, self.config, name, exe_folder)
         self.addCleanup(run.close)
         return run
 
@@ -32,6 +33,6 @@ class Scenario(unittest.TestCase):
 
 
 def config(build_dir):
-    """The paths of the installer and the driver, as the build wrote them down."""
-    exe, driver = (Path(build_dir) / "e2e-programs.txt").read_text().split()
-    return SimpleNamespace(exe=exe, driver=driver)
+    """The paths of the installer, the driver and the witness program, as the build wrote them down."""
+    exe, driver, witness = (Path(build_dir) / "e2e-programs.txt").read_text().split()
+    return SimpleNamespace(exe=exe, driver=driver, witness=witness)

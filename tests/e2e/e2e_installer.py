@@ -86,14 +86,14 @@ def script_bytes(lines):
 
 
 class Installer:
-    def __init__(self, world, config, name):
+    def __init__(self, world, config, name, exe_folder="setup"):
         self.world, self.config, self.name = world, config, name
         self.scratch = world.build_dir / "e2e-scratch" / name
         self.artefacts = world.build_dir / "e2e-artifacts" / name
         for folder in (self.scratch, self.artefacts):
             shutil.rmtree(folder, ignore_errors=True)
             folder.mkdir(parents=True)
-        self.folder = self.scratch / "setup"  # where the exe lies, beside its script
+        self.folder = self.scratch / exe_folder  # where the exe lies, beside its script
         self.folder.mkdir()
         self.exe = self.folder / "orvo-install.exe"
         shutil.copy(config.exe, self.exe)

@@ -1,20 +1,41 @@
-"""The demo installation in examples/ runs to its end and leaves its directories."""
+"""The demo installation in examples/ runs to its end, leaves its directories and opens its
+readme with the program the prefix associates with text files."""
 
+import os
 import shutil
+import signal
 from pathlib import Path
 
 from e2e_case import Scenario
+from e2e_world import wait_for
 from example_tour import click_through
 
 EXAMPLES = Path(__file__).resolve().parents[2] / "examples"
+
+
+def command_line(pid):
+    try:
+        return (Path("/proc") / str(pid) / "cmdline").read_bytes().replace(b"\0", b" ").decode(errors="replace")
+    except OSError:
+        return ""
 
 
 class Example(Scenario):
     def test_demo_installation(self):
         target = self.world.prefix.drive_c() / "Orvo Notes"
         shutil.rmtree(target, ignore_errors=True)
+        before = set(self.world.prefix.processes())
         run = self.installer()
         run.copy_in(EXAMPLES)
         run.start().main_window()
         click_through(run)  # fails unless the program ends
         self.assertEqual(sorted(p.name for p in target.iterdir()), ["Notes", "Templates"])
+
+        # The readme's viewer keeps running after the installer: it is ended here, by its PID.
+        def viewers():
+            started = set(self.world.prefix.processes()) - before
+            return [pid for pid in started if "README.txt" in command_line(pid)]
+        opened = wait_for(viewers, 30)
+        for pid in opened or []:
+            os.kill(pid, signal.SIGTERM)
+        self.assertTrue(opened, "the readme was not opened")

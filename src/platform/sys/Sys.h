@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace orvo::sys {
 
@@ -57,5 +58,54 @@ bool CreateDir(const std::string& path);
 // GetFullPathNameA: path made absolute against the current drive and directory, the way the
 // file functions above would take it; path unchanged when the system cannot tell.
 std::string FullPathName(const std::string& path);
+
+// File attribute bits as the system defines them.
+constexpr std::uint32_t AttributeReadOnly = 0x1;
+constexpr std::uint32_t AttributeHidden = 0x2;
+constexpr std::uint32_t AttributeSystem = 0x4;
+constexpr std::uint32_t AttributeVolumeLabel = 0x8;
+constexpr std::uint32_t AttributeDirectory = 0x10;
+constexpr std::uint32_t AttributeArchive = 0x20;
+constexpr std::uint32_t AttributeReparsePoint = 0x400;  // a junction or symbolic link
+
+// An entry a directory search found.
+struct FoundEntry {
+    std::string name;
+    std::uint32_t attributes;
+};
+// FindFirstFileA / FindNextFileA with every attribute admitted: the entries that pattern
+// matches, in the order the system lists them ("." and ".." included); empty when nothing
+// matches or the search fails. The search is closed before it returns.
+std::vector<FoundEntry> FindEntries(const std::string& pattern);
+bool SetFileAttributesA(const std::string& path, std::uint32_t attributes);
+bool DeleteFileA(const std::string& path);
+// Removes an empty directory; on failure errorCode receives the system's error number.
+bool RemoveDirectoryA(const std::string& path, std::uint32_t& errorCode);
+
+// WinExec: starts commandLine without waiting for it; the result is the system's (above 31
+// when the program was started).
+unsigned WinExec(const std::string& commandLine, unsigned show);
+constexpr unsigned SwShow = 5;  // SW_SHOW: shown in its current size and place
+
+// The registry roots the installer reads under.
+enum class RegistryRoot { CurrentUser, ClassesRoot };
+
+// The registry access object: reads string values below a root key, one open key at a time,
+// never creating or writing anything. The open key is closed with the object.
+class Registry {
+public:
+    static std::unique_ptr<Registry> Create();
+
+    virtual ~Registry() = default;
+    virtual void SetRootKey(RegistryRoot root) = 0;
+    // key is a path below the root; leading backslashes are allowed, "\" alone is the root.
+    virtual bool KeyExists(const std::string& key) = 0;
+    virtual bool OpenKeyReadOnly(const std::string& key) = 0;
+    // About the open key ("" is its default value).
+    virtual bool ValueExists(const std::string& name) = 0;
+    // A plain or expandable string value as stored, references to variables unexpanded. Throws
+    // RegistryError "Invalid data type for 'name'" for a value of another type.
+    virtual std::string ReadString(const std::string& name) = 0;
+};
 
 }  // namespace orvo::sys

@@ -5,6 +5,7 @@
 #include "platform/sys/Sys.h"
 #include "platform/sys/SysFake.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -23,10 +24,15 @@ void Reset() { Current() = State{}; }
 
 // The key under which the double keeps a path: lower case, drive-qualified, no trailing
 // backslash except on a drive root.
-static std::string Key(std::string path) {
-    for (char& c : path) {
+static std::string Lower(std::string text) {
+    for (char& c : text) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     }
+    return text;
+}
+
+static std::string Key(std::string path) {
+    path = Lower(std::move(path));
     if (path.size() < 2 || path[1] != ':') path = (path.starts_with("\\") ? "c:" : "c:\\") + path;
     if (path.size() == 2) path += '\\';
     while (path.size() > 3 && path.back() == '\\') path.pop_back();
@@ -129,9 +135,11 @@ std::unique_ptr<OutputFile> OutputFile::Create(const std::string& path, std::str
 }
 
 int FileGetAttr(const std::string& path) {
+    const auto& state = fake::Current();
     const auto key = fake::Key(path);
-    if (fake::Current().directories.contains(key)) return 0x10;  // FILE_ATTRIBUTE_DIRECTORY
-    if (fake::Current().files.contains(key)) return 0x20;        // FILE_ATTRIBUTE_ARCHIVE
+    const auto given = state.attributes.find(key);
+    if (state.directories.contains(key)) return static_cast<int>(given != state.attributes.end() ? given->second : 0x10);
+    if (state.files.contains(key)) return static_cast<int>(given != state.attributes.end() ? given->second : 0x20);
     return -1;
 }
 
@@ -154,5 +162,126 @@ std::string FullPathName(const std::string& path) {
     if (path.starts_with("\\\\")) return path;
     return (path.starts_with("\\") ? "c:" : "c:\\") + path;
 }
+
+namespace {
+
+bool HasChildren(const std::string& key) {
+    const auto& state = fake::Current();
+    const auto isChild = [&](const std::string& entry) { return entry != key && fake::ParentKey(entry) == key; };
+    return std::any_of(state.directories.begin(), state.directories.end(), isChild) ||
+           std::any_of(state.files.begin(), state.files.end(), isChild);
+}
+
+void ListChildren(const std::string& key, std::vector<FoundEntry>& entries) {
+    const auto& state = fake::Current();
+    if (!state.directories.contains(key)) return;
+    if (key.size() > 3) entries.insert(entries.end(), {{".", 0x10}, {"..", 0x10}});  // not in a drive root
+    for (const auto* names : {&state.directories, &state.files}) {
+        for (const std::string& entry : *names) {
+            if (entry == key || fake::ParentKey(entry) != key) continue;
+            entries.push_back({entry.substr(entry.find_last_of('\\') + 1), static_cast<std::uint32_t>(FileGetAttr(entry))});
+        }
+    }
+}
+
+}  // namespace
+
+// Knows two kinds of pattern: a directory followed by "\*.*", and an exact name. Like the
+// system, it finds nothing for a name that ends in a backslash.
+std::vector<FoundEntry> FindEntries(const std::string& pattern) {
+    std::vector<FoundEntry> entries;
+    if (pattern.ends_with("\\*.*")) {
+        ListChildren(fake::Key(pattern.substr(0, pattern.size() - 4)), entries);
+    } else if (!pattern.ends_with("\\") && FileGetAttr(pattern) != -1) {
+        const std::string key = fake::Key(pattern);
+        entries.push_back({key.substr(key.find_last_of('\\') + 1), static_cast<std::uint32_t>(FileGetAttr(pattern))});
+    }
+    return entries;
+}
+
+bool SetFileAttributesA(const std::string& path, std::uint32_t attributes) {
+    if (FileGetAttr(path) == -1) return false;
+    fake::Current().attributes[fake::Key(path)] = attributes;
+    return true;
+}
+
+// A read-only file stays, as on Windows.
+bool DeleteFileA(const std::string& path) {
+    auto& state = fake::Current();
+    const auto key = fake::Key(path);
+    const int attributes = FileGetAttr(path);
+    if (!state.files.contains(key) || (attributes & 1)) return false;
+    state.files.erase(key);
+    state.attributes.erase(key);
+    return true;
+}
+
+bool RemoveDirectoryA(const std::string& path, std::uint32_t& errorCode) {
+    auto& state = fake::Current();
+    const auto key = fake::Key(path);
+    if (!state.directories.contains(key)) {
+        errorCode = 2;  // ERROR_FILE_NOT_FOUND
+        return false;
+    }
+    if (HasChildren(key)) {
+        errorCode = 145;  // ERROR_DIR_NOT_EMPTY
+        return false;
+    }
+    state.directories.erase(key);
+    state.attributes.erase(key);
+    return true;
+}
+
+unsigned WinExec(const std::string& commandLine, unsigned) {
+    fake::Current().started.push_back(commandLine);
+    return 33;
+}
+
+namespace {
+
+class FakeRegistry final : public Registry {
+public:
+    void SetRootKey(RegistryRoot root) override { root_ = root == RegistryRoot::ClassesRoot ? "hkcr" : "hkcu"; }
+
+    bool KeyExists(const std::string& key) override {
+        return Path(key) == root_ || fake::Current().registry.contains(Path(key));
+    }
+
+    bool OpenKeyReadOnly(const std::string& key) override {
+        if (!KeyExists(key)) return false;
+        open_ = Path(key);
+        return true;
+    }
+
+    bool ValueExists(const std::string& name) override { return Value(name) != nullptr; }
+
+    std::string ReadString(const std::string& name) override {
+        const auto* value = Value(name);
+        if (!value) throw RegistryError("Failed to get data for '" + name + "'");
+        if (!value->isString) throw RegistryError("Invalid data type for '" + name + "'");
+        return value->data;
+    }
+
+private:
+    std::string Path(const std::string& key) const {
+        const std::size_t start = key.find_first_not_of('\\');
+        return start == std::string::npos ? root_ : fake::Lower(root_ + "\\" + key.substr(start));
+    }
+
+    const fake::State::RegistryValue* Value(const std::string& name) const {
+        const auto& registry = fake::Current().registry;
+        const auto key = registry.find(open_);
+        if (key == registry.end()) return nullptr;
+        const auto value = key->second.find(fake::Lower(name));
+        return value == key->second.end() ? nullptr : &value->second;
+    }
+
+    std::string root_ = "hkcu";
+    std::string open_;
+};
+
+}  // namespace
+
+std::unique_ptr<Registry> Registry::Create() { return std::make_unique<FakeRegistry>(); }
 
 }  // namespace orvo::sys

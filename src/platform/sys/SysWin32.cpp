@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace orvo::sys {
@@ -116,5 +117,85 @@ std::string FullPathName(const std::string& path) {
         full.resize(length);  // too small: length is the size needed
     }
 }
+
+std::vector<FoundEntry> FindEntries(const std::string& pattern) {
+    std::vector<FoundEntry> entries;
+    WIN32_FIND_DATAA found;
+    win32::UniqueFind search(::FindFirstFileA(pattern.c_str(), &found));
+    if (!search) return entries;
+    do {
+        entries.push_back({found.cFileName, found.dwFileAttributes});
+    } while (::FindNextFileA(search.Get(), &found));
+    return entries;
+}
+
+bool SetFileAttributesA(const std::string& path, std::uint32_t attributes) {
+    return ::SetFileAttributesA(path.c_str(), attributes) != 0;
+}
+
+bool DeleteFileA(const std::string& path) { return ::DeleteFileA(path.c_str()) != 0; }
+
+bool RemoveDirectoryA(const std::string& path, std::uint32_t& errorCode) {
+    if (::RemoveDirectoryA(path.c_str())) return true;
+    errorCode = ::GetLastError();
+    return false;
+}
+
+unsigned WinExec(const std::string& commandLine, unsigned show) { return ::WinExec(commandLine.c_str(), show); }
+
+namespace {
+
+class Win32Registry final : public Registry {
+public:
+    void SetRootKey(RegistryRoot root) override {
+        root_ = root == RegistryRoot::ClassesRoot ? HKEY_CLASSES_ROOT : HKEY_CURRENT_USER;
+    }
+
+    bool KeyExists(const std::string& key) override { return static_cast<bool>(Open(key)); }
+
+    bool OpenKeyReadOnly(const std::string& key) override {
+        key_ = Open(key);
+        return static_cast<bool>(key_);
+    }
+
+    bool ValueExists(const std::string& name) override {
+        return key_ && ::RegQueryValueExA(key_.Get(), name.c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+    }
+
+    std::string ReadString(const std::string& name) override {
+        DWORD type = 0;
+        DWORD size = 0;
+        for (;;) {
+            std::string data(size + 1, '\0');
+            DWORD got = size;
+            const LSTATUS status =
+                ::RegQueryValueExA(key_.Get(), name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &got);
+            if (status == ERROR_MORE_DATA) {
+                size = got;  // the value is longer than the buffer: ask again with its size
+                continue;
+            }
+            if (status != ERROR_SUCCESS) throw RegistryError("Failed to get data for '" + name + "'");
+            if (type != REG_SZ && type != REG_EXPAND_SZ) throw RegistryError("Invalid data type for '" + name + "'");
+            data.resize(std::min<std::size_t>(data.find('\0'), got));
+            return data;
+        }
+    }
+
+private:
+    win32::UniqueKey Open(const std::string& key) const {
+        const std::size_t start = key.find_first_not_of('\\');
+        const std::string below = start == std::string::npos ? std::string{} : key.substr(start);
+        HKEY opened = nullptr;
+        if (::RegOpenKeyExA(root_, below.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS) return {};
+        return win32::UniqueKey(opened);
+    }
+
+    HKEY root_ = HKEY_CURRENT_USER;
+    win32::UniqueKey key_;
+};
+
+}  // namespace
+
+std::unique_ptr<Registry> Registry::Create() { return std::make_unique<Win32Registry>(); }
 
 }  // namespace orvo::sys

@@ -23,7 +23,7 @@ public:
     virtual void ShowMessage(const std::string& text) = 0;
     // Modal confirmation with Yes and No; true for Yes.
     virtual bool Confirm(const std::string& text) = 0;
-    // Modal error box with Abort, Retry and Ignore.
+    // Modal error box titled "Error" with Abort, Retry and Ignore.
     virtual ErrorAnswer AbortRetryIgnore(const std::string& text) = 0;
     // The application's error box: error icon, OK, the application's title as caption.
     virtual void ShowError(const std::string& text) = 0;

@@ -10,8 +10,9 @@ namespace orvo::win32 {
 
 inline constexpr const char* ApplicationTitle = "Orvo-Install";
 
-// MessageBoxA with the application's title as caption; gives back the button pressed.
-int ShowMessageBox(const std::string& text, UINT flags);
+// MessageBoxA, with the application's title unless another caption is given; gives back the
+// button pressed.
+int ShowMessageBox(const std::string& text, UINT flags, const char* caption = ApplicationTitle);
 
 // The application's error box: error icon, OK, the application's title as caption.
 void ShowErrorBox(const std::string& text);

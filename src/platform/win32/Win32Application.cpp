@@ -21,7 +21,7 @@ bool Win32Application::Confirm(const std::string& text) {
 }
 
 ui::ErrorAnswer Win32Application::AbortRetryIgnore(const std::string& text) {
-    switch (ShowMessageBox(text, MB_ABORTRETRYIGNORE | MB_ICONERROR)) {
+    switch (ShowMessageBox(text, MB_ABORTRETRYIGNORE | MB_ICONERROR, "Error")) {
         case IDABORT:
             return ui::ErrorAnswer::Abort;
         case IDRETRY:

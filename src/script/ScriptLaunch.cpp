@@ -1,0 +1,58 @@
+// Opening documents by their association, and running programs that lie beside the
+// installer. Neither waits for what it starts.
+
+#include "script/OrvoScript3.h"
+
+#include "util/OrvoFileAndShellUtil.h"
+#include "util/OrvoStringUtil.h"
+
+namespace orvo {
+
+namespace {
+
+// A name in double quotes is tested without them: no file name holds a quote.
+bool QuotedFileOrProgramExists(const std::string& name) { return FileOrProgramExists(WithoutQuotes(name)); }
+
+// A line in double quotes gets the base directory inside its opening quote.
+std::string NameToOpen(const std::string& base, const std::string& line) {
+    if (IsAbsolutePath(line)) return line;
+    if (line.starts_with('"')) return '"' + base + line.substr(1);
+    return base + line;
+}
+
+}  // namespace
+
+// The first option present names the base directory; without one, a relative name is taken
+// as it stands, relative to the current directory.
+void TOrvoScript::DoOpenFile(std::string& line, bool& IsCommand, int& ReadResult) {
+    std::string base;
+    if (ContainsText("-sourcedir", line)) {
+        base = SourceDir;
+    } else if (ContainsText("-targetdir", line)) {
+        base = TargetDir;
+    } else if (ContainsText("-windir", line)) {
+        base = WindowsDirectory();
+    } else if (ContainsText("-systemdir", line)) {
+        base = SystemDirectory();  // SysWOW64's files for a 32-bit exe on 64-bit Windows
+    }
+    ReadLine(line, IsCommand, ReadResult);
+    while (!IsCommand && ReadResult == ReadOk && !StopRequested) {
+        const std::string name = NameToOpen(base, line);
+        if (FindOrAskUser(QuotedFileOrProgramExists, name, true, "To be opened file does not exist: ")) {
+            OpenByAssociation(name, "");
+        }
+        if (StopRequested) return;
+        ReadLine(line, IsCommand, ReadResult);
+    }
+}
+
+// A program that cannot be started is not reported.
+void TOrvoScript::DoRun(std::string& line, bool& IsCommand, int& ReadResult) {
+    ReadLine(line, IsCommand, ReadResult);
+    while (!IsCommand && ReadResult == ReadOk) {
+        LaunchCommandLine(ProgramCommandLine(ProgramDir, line), MaxRunCommandLine);
+        ReadLine(line, IsCommand, ReadResult);
+    }
+}
+
+}  // namespace orvo

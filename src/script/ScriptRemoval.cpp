@@ -1,0 +1,81 @@
+// The delete commands: single files, and whole directory trees. Names are taken under the
+// target directory, or the Windows or system directory, unless they are absolute.
+
+#include "script/OrvoScript3.h"
+
+#include "util/OrvoFileAndShellUtil.h"
+#include "util/OrvoStringUtil.h"
+
+namespace orvo {
+
+namespace {
+
+// The hourglass while a command works; the normal cursor again however it ends.
+class HourglassCursor {
+public:
+    explicit HourglassCursor(ui::Application& app) : app_(app) { app_.SetHourglass(true); }
+    ~HourglassCursor() { app_.SetHourglass(false); }
+    HourglassCursor(const HourglassCursor&) = delete;
+    HourglassCursor& operator=(const HourglassCursor&) = delete;
+
+private:
+    ui::Application& app_;
+};
+
+// "-windir" wins over "-systemdir". Under a 32-bit exe on 64-bit Windows (and Wine) the
+// system directory's files are those of SysWOW64: the system redirects the 32-bit process.
+std::string RemovalBaseDirectory(const std::string& commandLine, const std::string& targetDir) {
+    if (ContainsText("-windir", commandLine)) return WindowsDirectory();
+    if (ContainsText("-systemdir", commandLine)) return SystemDirectory();
+    return targetDir;
+}
+
+std::string NameUnder(const std::string& base, const std::string& line) { return IsAbsolutePath(line) ? line : base + line; }
+
+}  // namespace
+
+// True when the entry exists. When it does not and missing names are reported, the user
+// chooses: Retry tests again, Abort stops the script, Ignore (or closing the box) goes on.
+bool TOrvoScript::FindOrAskUser(ExistenceTest exists, const std::string& name, bool report,
+                                const std::string& missingText) {
+    while (!exists(name)) {
+        if (!report) return false;
+        App.Beep(SimpleBeep);
+        const ui::ErrorAnswer answer = App.AbortRetryIgnore(missingText + "\r" + name + "\r");
+        if (answer == ui::ErrorAnswer::Abort) StopRequested = true;
+        if (answer != ui::ErrorAnswer::Retry) return false;
+    }
+    return true;
+}
+
+// A file that cannot be deleted (read-only, in use) stays without a message.
+void TOrvoScript::DoDeleteFiles(std::string& line, bool& IsCommand, int& ReadResult) {
+    const std::string base = RemovalBaseDirectory(line, TargetDir);
+    const bool report = ContainsText("-ShowError", line);
+    ReadLine(line, IsCommand, ReadResult);
+    HourglassCursor hourglass(App);
+    while (!IsCommand && ReadResult == ReadOk && !StopRequested) {
+        const std::string name = NameUnder(base, line);
+        App.ProcessMessages();  // repaints, and keeps Quit usable
+        if (FindOrAskUser(IsPlainFile, name, report, "To be deleted file does not exist: ")) sys::DeleteFileA(name);
+        if (StopRequested) return;
+        ReadLine(line, IsCommand, ReadResult);
+    }
+}
+
+// A tree that cannot be removed completely raises the input/output error, which ends the run.
+void TOrvoScript::DoDeltree(std::string& line, bool& IsCommand, int& ReadResult) {
+    const std::string base = RemovalBaseDirectory(line, TargetDir);
+    const bool report = ContainsText("-ShowError", line);
+    ReadLine(line, IsCommand, ReadResult);
+    while (!IsCommand && ReadResult == ReadOk && !StopRequested) {
+        const std::string directory = NameUnder(base, line);
+        if (FindOrAskUser(IsDirectory, directory, report, "To be deleted directory does not exist: ")) {
+            DeleteTree(directory, LastErrorText);
+        }
+        if (StopRequested) return;
+        ReadLine(line, IsCommand, ReadResult);
+    }
+}
+
+}  // namespace orvo

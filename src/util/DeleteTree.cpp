@@ -1,0 +1,89 @@
+// Deleting a directory tree, depth first, without ever leaving the tree.
+
+#include "platform/Errors.h"
+#include "platform/sys/Sys.h"
+#include "util/OrvoFileAndShellUtil.h"
+
+#include <optional>
+
+namespace orvo {
+
+namespace {
+
+constexpr std::uint32_t ErrorAccessDenied = 5;
+
+// The attributes of the entry a directory search finds for exactly this name. A wildcard
+// would let the search find some other entry.
+std::optional<std::uint32_t> ExactEntryAttributes(const std::string& path) {
+    if (path.find_first_of("*?") != std::string::npos) return std::nullopt;
+    const std::vector<sys::FoundEntry> found = sys::FindEntries(path);
+    if (found.empty()) return std::nullopt;
+    return found.front().attributes;
+}
+
+void RemoveEmptiedDirectory(const std::string& directory) {
+    std::uint32_t code = 0;
+    if (!sys::RemoveDirectoryA(directory, code)) throw InOutError(InOutErrorMessage(code), code);
+}
+
+void DeleteEntries(const std::string& directory, std::string& errorText) {
+    for (const sys::FoundEntry& entry : sys::FindEntries(directory + "\\*.*")) {
+        if (entry.name == "." || entry.name == "..") continue;
+        // A junction or symbolic link leads out of the tree. It is not entered, and not removed
+        // either: under Wine, removing a link to an empty directory removes that directory.
+        if (entry.attributes & sys::AttributeReparsePoint) continue;
+        const std::string path = directory + "\\" + entry.name;
+        if (entry.attributes & sys::AttributeDirectory) {
+            DeleteTree(path, errorText);
+        } else if (!(entry.attributes & sys::AttributeVolumeLabel)) {
+            SetFileAttributeFlags(path, false, false, false, false);
+            sys::DeleteFileA(path);  // a file that stays keeps its directory from being removed
+        }
+    }
+}
+
+}  // namespace
+
+bool IsDirectory(const std::string& path) {
+    const auto attributes = ExactEntryAttributes(path);
+    return attributes && (*attributes & sys::AttributeDirectory);
+}
+
+bool IsPlainFile(const std::string& path) {
+    const auto attributes = ExactEntryAttributes(path);
+    return attributes && !(*attributes & (sys::AttributeDirectory | sys::AttributeVolumeLabel));
+}
+
+void SetFileAttributeFlags(const std::string& name, bool archive, bool hidden, bool readOnly, bool system) {
+    const int current = sys::FileGetAttr(name);
+    if (current == -1) return;
+    auto attributes = static_cast<std::uint32_t>(current);
+    const auto setBit = [&attributes](std::uint32_t bit, bool on) { attributes = on ? attributes | bit : attributes & ~bit; };
+    setBit(sys::AttributeReadOnly, readOnly);
+    setBit(sys::AttributeArchive, archive);
+    setBit(sys::AttributeSystem, system);
+    setBit(sys::AttributeHidden, hidden);
+    if (attributes != static_cast<std::uint32_t>(current)) sys::SetFileAttributesA(name, attributes);
+}
+
+int DeleteTree(const std::string& directory, std::string& errorText) {
+    errorText.clear();
+    const auto attributes = ExactEntryAttributes(directory);
+    if (!attributes || !(*attributes & sys::AttributeDirectory)) {
+        errorText = "Directory does not exist";
+        return 0;
+    }
+    // A link named itself is refused: its contents lie outside the tree, and removing the
+    // link could remove the directory it points to.
+    if (*attributes & sys::AttributeReparsePoint) throw InOutError(InOutErrorMessage(ErrorAccessDenied), ErrorAccessDenied);
+    DeleteEntries(directory, errorText);
+    RemoveEmptiedDirectory(directory);
+    return 1;
+}
+
+std::string InOutErrorMessage(std::uint32_t code) {
+    if (code == ErrorAccessDenied) return "File access denied";
+    return "I/O error " + std::to_string(code);
+}
+
+}  // namespace orvo
