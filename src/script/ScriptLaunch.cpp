@@ -38,8 +38,10 @@ void TOrvoScript::DoOpenFile(std::string& line, bool& IsCommand, int& ReadResult
     ReadLine(line, IsCommand, ReadResult);
     while (!IsCommand && ReadResult == ReadOk && !StopRequested) {
         const std::string name = NameToOpen(base, line);
-        if (FindOrAskUser(QuotedFileOrProgramExists, name, true, "To be opened file does not exist: ")) {
-            OpenByAssociation(name, "");
+        // Nobody can put the file there during an unattended run: it goes on without it.
+        if (FindOrAskUser(QuotedFileOrProgramExists, name, !Unattended, "To be opened file does not exist: ")) {
+            const bool associated = OpenByAssociation(name, "");
+            LogEvent("opened: " + name + (associated ? " (by its association)" : " (started itself)"));
         }
         if (StopRequested) return;
         ReadLine(line, IsCommand, ReadResult);
@@ -50,7 +52,9 @@ void TOrvoScript::DoOpenFile(std::string& line, bool& IsCommand, int& ReadResult
 void TOrvoScript::DoRun(std::string& line, bool& IsCommand, int& ReadResult) {
     ReadLine(line, IsCommand, ReadResult);
     while (!IsCommand && ReadResult == ReadOk) {
-        LaunchCommandLine(ProgramCommandLine(ProgramDir, line), MaxRunCommandLine);
+        const std::string commandLine = ProgramCommandLine(ProgramDir, line);
+        LogEvent("starting: " + commandLine);
+        LaunchCommandLine(commandLine, MaxRunCommandLine);
         ReadLine(line, IsCommand, ReadResult);
     }
 }

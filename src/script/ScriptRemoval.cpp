@@ -39,7 +39,10 @@ std::string NameUnder(const std::string& base, const std::string& line) { return
 bool TOrvoScript::FindOrAskUser(ExistenceTest exists, const std::string& name, bool report,
                                 const std::string& missingText) {
     while (!exists(name)) {
-        if (!report) return false;
+        if (!report) {
+            LogEvent("not there, passed over: " + name);
+            return false;
+        }
         App.Beep(SimpleBeep);
         const ui::ErrorAnswer answer = App.AbortRetryIgnore(missingText + "\r" + name + "\r");
         if (answer == ui::ErrorAnswer::Abort) StopRequested = true;
@@ -57,7 +60,9 @@ void TOrvoScript::DoDeleteFiles(std::string& line, bool& IsCommand, int& ReadRes
     while (!IsCommand && ReadResult == ReadOk && !StopRequested) {
         const std::string name = NameUnder(base, line);
         App.ProcessMessages();  // repaints, and keeps Quit usable
-        if (FindOrAskUser(IsPlainFile, name, report, "To be deleted file does not exist: ")) sys::DeleteFileA(name);
+        if (FindOrAskUser(IsPlainFile, name, report, "To be deleted file does not exist: ")) {
+            LogEvent((sys::DeleteFileA(name) ? "file deleted: " : "file could not be deleted: ") + name);
+        }
         if (StopRequested) return;
         ReadLine(line, IsCommand, ReadResult);
     }
@@ -72,6 +77,7 @@ void TOrvoScript::DoDeltree(std::string& line, bool& IsCommand, int& ReadResult)
         const std::string directory = NameUnder(base, line);
         if (FindOrAskUser(IsDirectory, directory, report, "To be deleted directory does not exist: ")) {
             DeleteTree(directory, LastErrorText);
+            LogEvent("tree deleted: " + directory);
         }
         if (StopRequested) return;
         ReadLine(line, IsCommand, ReadResult);
