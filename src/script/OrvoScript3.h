@@ -92,6 +92,12 @@ public:
     void DoSetSourceDirectory(std::string& line, bool& IsCommand, int& ReadResult);
     void ChooseDirectory();
 
+    // Program groups and items (ScriptProgramGroups.cpp, ScriptProgramItems.cpp).
+    // ChooseProgramGroup is More...'s click handler while "create program group" asks.
+    void DoCreateProgramGroup(std::string& line, bool& IsCommand, int& ReadResult);
+    void DoCreateProgramItems(std::string& line, bool& IsCommand, int& ReadResult);
+    void ChooseProgramGroup();
+
     std::unique_ptr<sys::InputFile> ScriptFile;  // open only while LoadScript runs
     std::string ProgramGroup;
     std::string SourceDir;
@@ -124,6 +130,9 @@ private:
     bool CreateTargetTree(int& ReadResult);
     bool PromptForInstallDirectory(const std::string& proposal);
     void ShowCreateDirectoryFailure();
+
+    bool AskForProgramGroup(const std::string& proposal);
+    std::string EditBoxText() const;
 
     ui::Application& App;
     ui::DialogFactory& Dialogs;

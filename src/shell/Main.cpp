@@ -4,6 +4,7 @@
 #include "dialogs/Win32DialogFactory.h"
 #include "platform/win32/ExceptionHandler.h"
 #include "platform/win32/MessagePump.h"
+#include "platform/win32/OleSession.h"
 #include "shell/MainForm.h"
 
 #include <windows.h>
@@ -20,6 +21,7 @@ std::optional<std::string> FirstArgument() {
 }
 
 int RunInstaller() {
+    const orvo::win32::OleSession ole;
     orvo::win32::Win32Application app;
     orvo::Win32DialogFactory dialogs;
     orvo::TFormMain FormMain(app, dialogs, FirstArgument());
