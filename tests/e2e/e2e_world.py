@@ -50,7 +50,7 @@ class WinePrefix:
     def __init__(self, path, display):
         self.path = Path(path)
         self.env = dict(os.environ, WINEPREFIX=str(self.path), WINEDEBUG="-all",
-                        WINEDLLOVERRIDES="mscoree,mshtml=", DISPLAY=display.name)
+                        WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d", DISPLAY=display.name)
         self.env.pop("WAYLAND_DISPLAY", None)
         self._create_once()
         self.server = subprocess.Popen([WINESERVER, "-f", "-p"], env=self.env,

@@ -79,16 +79,17 @@ TEST_F(ProgramGroupCommand, ThePromptShowsTheProposalAndCreatesTheConfirmedGroup
 
 TEST_F(ProgramGroupCommand, AnInvalidNameIsRefusedUntilAValidOneIsGiven) {
     bool moreEnabledOnRepeat = true;
-    AnswerWait(1, "");
-    app.OnPoll(WaitPoll(2), [&] {
+    app.OnPoll(WaitPoll(1), [&] { nextButton.Click(); });
+    AnswerWait(2, "");
+    app.OnPoll(WaitPoll(3), [&] {
         moreEnabledOnRepeat = moreButton.enabled;
         editBox.text = "Tools~1";
         nextButton.Click();
     });
-    AnswerWait(3, "Tools 1");
-    // The proposal holds a colon, which the key filter would refuse: the first Next complains.
-    EXPECT_EQ(LoadAndRun("<create program group>\r\nBad:Name\r\n<end>\r\n"), ReadEndCommand);
-    EXPECT_EQ(app.messages, (std::vector<std::string>{Invalid(""), Invalid("Tools~1")}));
+    AnswerWait(4, "Tools 1");
+    // The proposal holds a comma, which could not be typed: the first Next complains.
+    EXPECT_EQ(LoadAndRun("<create program group>\r\nBad,Name\r\n<end>\r\n"), ReadEndCommand);
+    EXPECT_EQ(app.messages, (std::vector<std::string>{Invalid("Bad,Name"), Invalid(""), Invalid("Tools~1")}));
     EXPECT_FALSE(moreEnabledOnRepeat);
     EXPECT_EQ(script.ProgramGroup, "Tools 1");
     EXPECT_TRUE(GroupExists("Tools 1"));
