@@ -5,11 +5,13 @@ Both are started once for a whole run and ended at its end, every process by its
 """
 
 import os
+import re
 import subprocess
 import time
 from pathlib import Path
 
 WINE = "/usr/lib/wine/wine64"
+SHELL_FOLDERS = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders"
 WINESERVER = next(p for p in ("/usr/lib/wine/wineserver64", "/usr/lib/wine/wineserver") if os.path.exists(p))
 
 
@@ -76,6 +78,13 @@ class WinePrefix:
 
     def drive_c(self):
         return self.path / "drive_c"
+
+    def registry_text(self, key, name):
+        """A string value of the prefix's registry, or None when it is missing."""
+        query = subprocess.run([WINE, "reg", "query", key, "/v", name], env=self.env, stdin=subprocess.DEVNULL,
+                               capture_output=True, text=True, timeout=120).stdout
+        found = re.search(rf"^\s*{re.escape(name)}\s+REG_SZ\s+(.*?)\s*$", query, re.MULTILINE)
+        return found.group(1) if found else None
 
     def processes(self):
         """PIDs of the Linux processes running in this prefix (the wineserver included)."""

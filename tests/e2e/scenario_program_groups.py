@@ -2,15 +2,13 @@
 prompt and its name test, the selection and create dialogs behind More..., shortcut files
 read back with lnkinfo, and the error box when the group's folder is missing."""
 
-import re
 import shutil
 import subprocess
 
 from e2e_case import Scenario
 from e2e_installer import c_path
-from e2e_world import WINE, wait_for
+from e2e_world import SHELL_FOLDERS, WINE, wait_for
 
-SHELL_FOLDERS = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders"
 PROMPT = "Program group:"
 GROUP_BOX = "Program Group selection"
 
@@ -37,8 +35,7 @@ class ProgramGroups(Scenario):
 
     def programs_value(self):
         """The prefix's Programs folder as the registry names it, or None."""
-        found = re.search(r"Programs\s+REG_SZ\s+(.*)", self.reg("query", SHELL_FOLDERS, "/v", "Programs").stdout)
-        return found.group(1).strip() if found else None
+        return self.world.prefix.registry_text(SHELL_FOLDERS, "Programs")
 
     def set_programs_value(self, value):
         if value is None:
