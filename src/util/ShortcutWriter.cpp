@@ -7,7 +7,6 @@
 #include "util/OrvoStringUtil.h"
 #include "util/ProgramItemLine.h"
 
-#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -23,17 +22,21 @@ constexpr std::uint32_t ReadDenyWrite = 0x20;          // STGM_READ | STGM_SHARE
 constexpr int RenameBackAttempts = 5;
 constexpr unsigned RenameBackPause = 100;  // ms; a shell may still look at the renamed folder
 
+// The code as eight lower-case hexadecimal digits, without printf's formatting machinery in
+// the exe.
+std::string EightHexDigits(std::uint32_t code) {
+    std::string digits(8, '0');
+    for (auto it = digits.rbegin(); it != digits.rend(); ++it, code >>= 4) *it = "0123456789abcdef"[code & 0xF];
+    return digits;
+}
+
 // A call that must succeed: a failure result becomes an OleError with the system's text for
 // it, or "OLE error" and the result in hexadecimal.
 void OleCheck(std::int32_t result) {
     if (result >= 0) return;
     const auto code = static_cast<std::uint32_t>(result);
     std::string message = sys::SystemErrorDescription(code);
-    if (message.empty()) {
-        char text[32];
-        std::snprintf(text, sizeof text, "OLE error %.8x", code);
-        message = text;
-    }
+    if (message.empty()) message = "OLE error " + EightHexDigits(code);
     throw OleError(message, result);
 }
 

@@ -17,14 +17,16 @@ void ListBox::Add(const std::string& text) {
 
 int ListBox::Count() const { return static_cast<int>(::SendMessageA(Handle(), LB_GETCOUNT, 0, 0)); }
 
-std::string ListBox::Item(int index) const {
-    const auto length = ::SendMessageA(Handle(), LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
+std::string ListBoxItemText(HWND listBox, int index) {
+    const auto length = ::SendMessageA(listBox, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
     if (length < 0) return {};
     std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    ::SendMessageA(Handle(), LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+    ::SendMessageA(listBox, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
     text.resize(static_cast<std::size_t>(length));
     return text;
 }
+
+std::string ListBox::Item(int index) const { return ListBoxItemText(Handle(), index); }
 
 int ListBox::ItemIndex() const { return static_cast<int>(::SendMessageA(Handle(), LB_GETCURSEL, 0, 0)); }
 

@@ -9,6 +9,9 @@
 
 namespace orvo::win32 {
 
+// The text of a list box entry; empty for an index past the end.
+std::string ListBoxItemText(HWND listBox, int index);
+
 class ListBox : public NativeControl {
 public:
     ListBox(const Window& parent, const Rect& place, int itemHeight);
