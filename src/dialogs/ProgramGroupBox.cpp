@@ -37,7 +37,9 @@ TFormProgramGroupBox::TFormProgramGroupBox()
     FormResize();
 }
 
-void TFormProgramGroupBox::FormCreate() { static_cast<ui::ProgramGroupBoxFields&>(*this) = ui::ProgramGroupBoxFields{}; }
+void TFormProgramGroupBox::FormCreate() {
+    static_cast<ui::ProgramGroupBoxFields&>(*this) = ui::ProgramGroupBoxFields{};
+}
 
 void TFormProgramGroupBox::FormShow() {
     ButtonCreateGroup.SetEnabled(AllowCreateGroup);

@@ -133,6 +133,7 @@ private:
 
     bool AskForProgramGroup(const std::string& proposal);
     std::string EditBoxText() const;
+    bool choosingProgramGroup_ = false;  // ChooseProgramGroup runs: a second click is ignored
 
     ui::Application& App;
     ui::DialogFactory& Dialogs;

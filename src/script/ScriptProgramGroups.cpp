@@ -46,8 +46,15 @@ bool TOrvoScript::AskForProgramGroup(const std::string& proposal) {
 std::string TOrvoScript::EditBoxText() const { return EditBox ? EditBox->Text() : std::string{}; }
 
 // Every result but a blank one goes into the edit box, the dialog's markers for "nothing
-// chosen" too: the name test refuses them when Next is pressed.
+// chosen" too: the name test refuses them when Next is pressed. A click on More... while the
+// messages run after the dialog opens no second one inside the first.
 void TOrvoScript::ChooseProgramGroup() {
+    if (choosingProgramGroup_) return;
+    const struct Choosing {
+        bool& flag;
+        explicit Choosing(bool& f) : flag(f) { flag = true; }
+        ~Choosing() { flag = false; }
+    } choosing(choosingProgramGroup_);
     const auto dialog = Dialogs.CreateProgramGroupBox();
     dialog->AllowCreateGroup = true;
     dialog->ShowModal();

@@ -14,7 +14,8 @@ const std::string ShellFoldersKey = "\\Software\\Microsoft\\Windows\\CurrentVers
 
 std::string ShellFolder(const std::string& name) {
     TOrvoRegistry registry(sys::RegistryRoot::CurrentUser);
-    if (!registry.OpenKeyReadOnly(ShellFoldersKey)) throw RegistryError("Folder key \"" + ShellFoldersKey + "\" not found");
+    if (!registry.OpenKeyReadOnly(ShellFoldersKey))
+        throw RegistryError("Folder key \"" + ShellFoldersKey + "\" not found");
     std::string folder = registry.ReadString(name);
     if (folder.empty()) throw RegistryError("\"" + name + "\" item not found in registry");
     return folder;

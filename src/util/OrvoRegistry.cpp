@@ -8,6 +8,8 @@ bool TOrvoRegistry::OpenKeyReadOnly(const std::string& path) {
     return key_ != nullptr;
 }
 
-std::string TOrvoRegistry::ReadString(const std::string& name) const { return key_ ? key_->ReadString(name) : std::string{}; }
+std::string TOrvoRegistry::ReadString(const std::string& name) const {
+    return key_ ? key_->ReadString(name) : std::string{};
+}
 
 }  // namespace orvo

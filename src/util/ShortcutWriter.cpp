@@ -16,9 +16,9 @@ TOrvo_ShellLink ShortcutWriter;
 
 namespace {
 
-constexpr std::uint32_t ResolveUpdate = 4;             // SLR_UPDATE
-constexpr std::uint32_t ResolveQuietlyAnyMatch = 7;    // SLR_NO_UI | SLR_ANY_MATCH | SLR_UPDATE
-constexpr std::uint32_t ReadDenyWrite = 0x20;          // STGM_READ | STGM_SHARE_DENY_WRITE
+constexpr std::uint32_t ResolveUpdate = 4;           // SLR_UPDATE
+constexpr std::uint32_t ResolveQuietlyAnyMatch = 7;  // SLR_NO_UI | SLR_ANY_MATCH | SLR_UPDATE
+constexpr std::uint32_t ReadDenyWrite = 0x20;        // STGM_READ | STGM_SHARE_DENY_WRITE
 constexpr int RenameBackAttempts = 5;
 constexpr unsigned RenameBackPause = 100;  // ms; a shell may still look at the renamed folder
 

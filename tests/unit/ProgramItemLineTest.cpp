@@ -17,7 +17,7 @@ TEST(ProgramItemLine, SplitItemFieldsSplitsAtCommasOutsideQuotes) {
         {R"("app.exe")", {R"("app.exe")"}},
         {R"("app.exe",, Third)", {R"("app.exe")", "", "Third"}},
         {R"("app.exe", "Quoted, Description")", {R"("app.exe")", R"("Quoted, Description")"}},
-        {R"("app.exe, Description)", {R"("app.exe, Description)"}},  // unbalanced: the rest is one field
+        {R"("app.exe, Description)", {R"("app.exe, Description)"}},       // unbalanced: the rest is one field
         {R"("app.exe", Description,)", {R"("app.exe")", "Description"}},  // no empty field after a last comma
         {",", {""}},
         {"", {""}},
@@ -49,14 +49,10 @@ TEST(ProgramItemLine, ShortcutFileNameComesFromTheDescription) {
     const struct {
         std::string description, fileName;
     } cases[] = {
-        {"My App", "My App.lnk"},
-        {"Readme 1.5", "Readme 1.lnk"},
-        {"v1.2.3 notes", "v1.2.lnk"},
-        {".hidden", ".lnk"},
-        {"Tools: Editor", " Editor.lnk"},
-        {"Docs\\Manual", "Manual.lnk"},
-        {"C:\\x.y\\Name", "Name.lnk"},
-        {"", ".lnk"},
+        {"My App", "My App.lnk"},         {"Readme 1.5", "Readme 1.lnk"},
+        {"v1.2.3 notes", "v1.2.lnk"},     {".hidden", ".lnk"},
+        {"Tools: Editor", " Editor.lnk"}, {"Docs\\Manual", "Manual.lnk"},
+        {"C:\\x.y\\Name", "Name.lnk"},    {"", ".lnk"},
     };
     for (const auto& c : cases) EXPECT_EQ(ShortcutFileName(c.description), c.fileName) << c.description;
 }

@@ -38,7 +38,7 @@ TEST_F(ProgramGroupCommand, NoAskTakesTheNameAsItStandsWithoutShowingAnything) {
         bool created;
     } cases[] = {
         {"create program group -NoAsk", "My Tools", true},
-        {"Create Program Group -noASK", "Odd, name", true},  // not validated
+        {"Create Program Group -noASK", "Odd, name", true},      // not validated
         {"create program group -noask", "Missing\\Sub", false},  // one level only: nothing made
     };
     for (const auto& c : cases) {
@@ -148,6 +148,18 @@ TEST_F(ProgramGroupCommand, MoreCopiesEveryNonBlankResultOfTheSelectionDialog) {
         EXPECT_TRUE(dialogs.groupBoxesShown[0].AllowCreateGroup);
         EXPECT_EQ(shownAfterMore, c.editBoxAfter) << c.selected;
     }
+}
+
+TEST_F(ProgramGroupCommand, MoreClickedWhileTheChoiceSettlesOpensNoSecondDialog) {
+    dialogs.groupBoxChoice = [](FakeProgramGroupBox& box) { box.SelectedGroup = "Games"; };
+    app.OnPoll(WaitPoll(1), [this] { moreButton.Click(); });
+    app.OnPoll(WaitPoll(1) + 1, [this] {
+        moreButton.Click();  // the messages after the choice run
+        nextButton.Click();
+    });
+    LoadAndRun("<create program group>\r\nProposal\r\n");
+    EXPECT_EQ(dialogs.groupBoxesShown.size(), 1u);
+    EXPECT_EQ(script.ProgramGroup, "Games");
 }
 
 TEST_F(ProgramGroupCommand, AMissingProgramsValueRaisesAfterTheGroupWasSet) {

@@ -29,9 +29,7 @@ protected:
         return found == links.end() ? nullptr : &found->second;
     }
     static std::vector<std::string> Calls() { return sys::fake::Current().shellLinkCalls; }
-    int Run(const std::string& itemLines) {
-        return LoadAndRun("<create program items>\r\n" + itemLines + "<end>\r\n");
-    }
+    int Run(const std::string& itemLines) { return LoadAndRun("<create program items>\r\n" + itemLines + "<end>\r\n"); }
 };
 
 TEST_F(ProgramItemsCommand, EachItemLineBecomesAShortcutInTheGroup) {
@@ -66,21 +64,40 @@ TEST_F(ProgramItemsCommand, EachItemLineBecomesAShortcutInTheGroup) {
 
 TEST_F(ProgramItemsCommand, AnEmptyTargetDirectoryLeavesThePathAsQuoted) {
     script.TargetDir = "";
-    Run(R"("C:\Tools\t.exe", Tool)" "\r\n");
+    Run(R"("C:\Tools\t.exe", Tool)"
+        "\r\n");
     ASSERT_NE(Link("Tool.lnk"), nullptr);
     EXPECT_EQ(Link("Tool.lnk")->path, "C:\\Tools\\t.exe");
     EXPECT_EQ(Link("Tool.lnk")->workingDirectory, "");
 }
 
 TEST_F(ProgramItemsCommand, TheTwoStagesCallTheShortcutObjectInOrder) {
-    Run(R"("app.exe" -x, App)" "\r\n");
+    Run(R"("app.exe" -x, App)"
+        "\r\n");
     const std::string file = Group + "\\App.lnk";
     const std::vector<std::string> expected{
-        "Create", "QueryPersistFile", "SetPath C:\\Apps\\app.exe", "SetDescription App", "Save " + file + " remember",
-        "ReleasePersistFile", "Resolve 4", "Release",
-        "Create", "QueryPersistFile", "Load " + file + " 32", "Resolve 7", "SetPath C:\\Apps\\app.exe",
-        "SetArguments -x", "SetDescription App", "SetWorkingDirectory C:\\Apps\\", "SetIconLocation ", "SetShowCmd 0",
-        "SetHotkey 0", "Save " + file + " remember", "ReleasePersistFile", "Release",
+        "Create",
+        "QueryPersistFile",
+        "SetPath C:\\Apps\\app.exe",
+        "SetDescription App",
+        "Save " + file + " remember",
+        "ReleasePersistFile",
+        "Resolve 4",
+        "Release",
+        "Create",
+        "QueryPersistFile",
+        "Load " + file + " 32",
+        "Resolve 7",
+        "SetPath C:\\Apps\\app.exe",
+        "SetArguments -x",
+        "SetDescription App",
+        "SetWorkingDirectory C:\\Apps\\",
+        "SetIconLocation ",
+        "SetShowCmd 0",
+        "SetHotkey 0",
+        "Save " + file + " remember",
+        "ReleasePersistFile",
+        "Release",
     };
     EXPECT_EQ(Calls(), expected);
 }
@@ -115,8 +132,9 @@ TEST_F(ProgramItemsCommand, AMissingProgramsValueRaisesTheRegistryError) {
         Run("\"a.exe\", App\r\n");
         FAIL() << "no error";
     } catch (const RegistryError& e) {
-        EXPECT_STREQ(e.what(),
-                     "Folder key \"\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders\" not found");
+        EXPECT_STREQ(
+            e.what(),
+            "Folder key \"\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders\" not found");
     }
     EXPECT_EQ(Calls().back(), "Release");
 }

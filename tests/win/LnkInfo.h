@@ -54,9 +54,9 @@ inline bool AwaitFile(const std::filesystem::path& file) {
 // lnkinfo's report of the shortcut file as "name: value" pairs ("Local path", "Description",
 // "Working directory", "Command line arguments"...); the whole report under "".
 inline std::map<std::string, std::string> LnkInfo(const std::string& linkFile) {
-    const std::string report = (std::filesystem::temp_directory_path() /
-                                ("orvo-lnkinfo-" + std::to_string(::GetCurrentProcessId()) + ".txt"))
-                                   .string();
+    const std::string report =
+        (std::filesystem::temp_directory_path() / ("orvo-lnkinfo-" + std::to_string(::GetCurrentProcessId()) + ".txt"))
+            .string();
     std::map<std::string, std::string> fields;
     // Single quotes keep the blanks of the paths together; the paths hold no quote. The report
     // gets its name only when it is complete.

@@ -181,9 +181,9 @@ TEST_F(ProgramGroupDialogs, CreateGroupSelectsTheNewGroupOrTheExistingOneOfAnyCa
                 // The list is refilled and searched until the group shows up; OK once it is
                 // selected, or after ten seconds, when the result tells what went wrong.
                 const int index = box.ListBox1.ItemIndex();
-                const bool done = !box.ListBox1.IsShown() || ++looks > 100 ||
-                                  (index >= 0 && box.ListBox1.Item(index) == expected &&
-                                   ::GetActiveWindow() == box.Handle());
+                const bool done =
+                    !box.ListBox1.IsShown() || ++looks > 100 ||
+                    (index >= 0 && box.ListBox1.Item(index) == expected && ::GetActiveWindow() == box.Handle());
                 if (done) PostClick(box.ButtonOK.Handle());
                 return done;
             },

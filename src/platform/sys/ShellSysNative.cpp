@@ -26,14 +26,12 @@ bool IsBelow(const std::string& key, const std::string& directoryKey) {
     return key.size() > directoryKey.size() && key.starts_with(directoryKey) && key[directoryKey.size()] == '\\';
 }
 
+// The key of an entry of the double's sets and maps, and of their extracted nodes.
+using Links = std::map<std::string, fake::SavedLink>;
 const std::string& KeyOf(const std::string& key) { return key; }
-template <typename Value>
-const std::string& KeyOf(const std::pair<const std::string, Value>& entry) {
-    return entry.first;
-}
+const std::string& KeyOf(const Links::value_type& entry) { return entry.first; }
 std::string& KeyOf(std::set<std::string>::node_type& node) { return node.value(); }
-template <typename Node>
-auto& KeyOf(Node& node) requires requires { node.key(); } { return node.key(); }
+std::string& KeyOf(Links::node_type& node) { return node.key(); }
 
 // Moves every entry at or below the key from to the key to.
 template <typename Container>
@@ -56,8 +54,8 @@ std::string LastName(const std::string& key) { return key.substr(key.find_last_o
 
 }  // namespace
 
-constexpr std::uint32_t NoSuchFile = 2;     // ERROR_FILE_NOT_FOUND
-constexpr std::uint32_t AccessDenied = 5;   // ERROR_ACCESS_DENIED
+constexpr std::uint32_t NoSuchFile = 2;       // ERROR_FILE_NOT_FOUND
+constexpr std::uint32_t AccessDenied = 5;     // ERROR_ACCESS_DENIED
 constexpr std::uint32_t AlreadyExists = 183;  // ERROR_ALREADY_EXISTS
 
 std::uint32_t RenameFile(const std::string& from, const std::string& to) {
@@ -86,7 +84,8 @@ std::vector<FoundFile> FindFiles(const std::string& pattern) {
     std::vector<FoundFile> entries;
     if (directory.size() > 3) entries = {{".", DirectoryAttribute}, {"..", DirectoryAttribute}};
     for (const auto& key : state.directories) {
-        if (key != directory && fake::ParentKey(key) == directory) entries.push_back({LastName(key), DirectoryAttribute});
+        if (key != directory && fake::ParentKey(key) == directory)
+            entries.push_back({LastName(key), DirectoryAttribute});
     }
     for (const auto& key : state.files) {
         if (fake::ParentKey(key) == directory) entries.push_back({LastName(key), 0x20});

@@ -3,9 +3,10 @@
 namespace orvo::win32 {
 
 ListBox::ListBox(const Window& parent, const Rect& place, int itemHeight)
-    : NativeControl(parent, "LISTBOX", "", place,
-                    WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_SORT | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT,
-                    WS_EX_CLIENTEDGE) {
+    : NativeControl(
+          parent, "LISTBOX", "", place,
+          WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_SORT | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT,
+          WS_EX_CLIENTEDGE) {
     ::SendMessageA(Handle(), LB_SETITEMHEIGHT, 0, itemHeight);
 }
 
@@ -36,8 +37,8 @@ void ListBox::SetItemIndex(int index) {
 
 int ListBox::IndexOf(const std::string& text) const {
     // LB_FINDSTRINGEXACT compares without regard to case.
-    const auto found = ::SendMessageA(Handle(), LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                      reinterpret_cast<LPARAM>(text.c_str()));
+    const auto found =
+        ::SendMessageA(Handle(), LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str()));
     return found == LB_ERR ? -1 : static_cast<int>(found);
 }
 
