@@ -1,9 +1,14 @@
 #include "dialogs/Win32DialogFactory.h"
 
 #include "dialogs/DirBox.h"
+#include "dialogs/ProgramGroupBox.h"
 
 namespace orvo {
 
 std::unique_ptr<ui::DirBoxDialog> Win32DialogFactory::CreateDirBox() { return std::make_unique<TFormDirBox>(); }
+
+std::unique_ptr<ui::ProgramGroupBoxDialog> Win32DialogFactory::CreateProgramGroupBox() {
+    return std::make_unique<TFormProgramGroupBox>();
+}
 
 }  // namespace orvo

@@ -94,6 +94,12 @@ public:
     void DoSetSourceDirectory(std::string& line, bool& IsCommand, int& ReadResult);
     void ChooseDirectory();
 
+    // Program groups and items (ScriptProgramGroups.cpp, ScriptProgramItems.cpp).
+    // ChooseProgramGroup is More...'s click handler while "create program group" asks.
+    void DoCreateProgramGroup(std::string& line, bool& IsCommand, int& ReadResult);
+    void DoCreateProgramItems(std::string& line, bool& IsCommand, int& ReadResult);
+    void ChooseProgramGroup();
+
     // Deleting files and directory trees (ScriptRemoval.cpp).
     void DoDeleteFiles(std::string& line, bool& IsCommand, int& ReadResult);
     void DoDeltree(std::string& line, bool& IsCommand, int& ReadResult);
@@ -151,6 +157,10 @@ private:
 
     using ExistenceTest = bool (*)(const std::string& name);
     bool FindOrAskUser(ExistenceTest exists, const std::string& name, bool report, const std::string& missingText);
+
+    bool AskForProgramGroup(const std::string& proposal);
+    std::string EditBoxText() const;
+    bool choosingProgramGroup_ = false;  // ChooseProgramGroup runs: a second click is ignored
 
     ui::Application& App;
     ui::DialogFactory& Dialogs;

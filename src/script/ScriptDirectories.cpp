@@ -5,36 +5,12 @@
 #include "script/OrvoScript3.h"
 
 #include "platform/Errors.h"
+#include "script/MoreButtonOffer.h"
 
 #include "util/OrvoFileAndShellUtil.h"
 #include "util/OrvoStringUtil.h"
 
 namespace orvo {
-
-namespace {
-
-// More... opens the directory dialog while the install-directory prompt waits; afterwards,
-// also when the wait is left by an error, it is disabled and has no handler again.
-class MoreButtonOffer {
-public:
-    MoreButtonOffer(ui::Button* button, ui::ClickHandler handler) : button_(button) {
-        if (!button_) return;
-        button_->SetEnabled(true);
-        button_->SetOnClick(std::move(handler));
-    }
-    ~MoreButtonOffer() {
-        if (!button_) return;
-        button_->SetEnabled(false);
-        button_->SetOnClick({});
-    }
-    MoreButtonOffer(const MoreButtonOffer&) = delete;
-    MoreButtonOffer& operator=(const MoreButtonOffer&) = delete;
-
-private:
-    ui::Button* button_;
-};
-
-}  // namespace
 
 // Creates TargetDir with its missing parents; a directory that is there already counts as
 // created, though LastErrorText says so.

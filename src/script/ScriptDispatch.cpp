@@ -37,8 +37,8 @@ constexpr std::array<Command, 29> Commands{{
     {"wait button", Match::Exact, &T::DoWaitButton},                            // wait for Next; optional caption line
     {"create directory", Match::Contains, &T::DoCreateDirectory},               // ask for and create the install directory; -NoAsk
     {"create subdirectory", Match::Contains, &T::DoCreateSubdirectory},         // create a directory below the target root
-    {"create program group", Match::Contains, nullptr},                         // ask for and create the Start-menu group; -NoAsk
-    {"create program items", Match::Contains, nullptr},                         // write one shortcut per item line
+    {"create program group", Match::Contains, &T::DoCreateProgramGroup},        // ask for and create the Start-menu group; -NoAsk
+    {"create program items", Match::Contains, &T::DoCreateProgramItems},        // write one shortcut per item line
     {"copy files", Match::Contains, nullptr},                                   // copy newer files; -windir, -systemdir
     {"delete files", Match::Contains, &T::DoDeleteFiles},                       // delete files; -windir, -systemdir, -ShowError
     {"open file", Match::Contains, &T::DoOpenFile},                             // open documents by association; -sourcedir, -targetdir, -windir, -systemdir

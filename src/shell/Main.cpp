@@ -5,6 +5,7 @@
 #include "dialogs/Win32DialogFactory.h"
 #include "platform/win32/ExceptionHandler.h"
 #include "platform/win32/MessagePump.h"
+#include "platform/win32/OleSession.h"
 #include "platform/win32/Win32Application.h"
 #include "script/ExitCodes.h"
 #include "script/LoggingApplication.h"
@@ -36,6 +37,7 @@ int RunInWindow(TFormMain& form) {
 }
 
 int RunScript(const CommandLine& line, EventLog* log) {
+    const win32::OleSession ole;  // the shell's shortcut object needs OLE on this thread
     win32::Win32Application windows;
     UnattendedApplication nobody;
     ui::Application& answering = line.unattended ? static_cast<ui::Application&>(nobody) : windows;

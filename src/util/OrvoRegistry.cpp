@@ -2,6 +2,14 @@
 
 namespace orvo {
 
+TOrvoRegistry::TOrvoRegistry(sys::RegistryRoot root) : registry_(sys::Registry::Create()) {
+    registry_->SetRootKey(root);
+}
+
+std::string TOrvoRegistry::ReadString(const std::string& name) const {
+    return registry_->ValueExists(name) ? registry_->ReadString(name) : std::string{};
+}
+
 sys::RegistryRoot RegistryRootKey = sys::RegistryRoot::CurrentUser;
 
 bool ReadRegString(sys::Registry& registry, const std::string& key, const std::string& valueName, std::string& value) {

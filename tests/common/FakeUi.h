@@ -156,6 +156,16 @@ public:
     std::function<void(FakeDirBox&)> whileShown;
 };
 
+// A program group dialog whose user sets SelectedGroup while it is "shown".
+class FakeProgramGroupBox : public ui::ProgramGroupBoxDialog {
+public:
+    int ShowModal() override {
+        if (whileShown) whileShown(*this);
+        return ui::ModalResultOk;
+    }
+    std::function<void(FakeProgramGroupBox&)> whileShown;
+};
+
 // Hands out dialogs prepared by the test and keeps the settings each was shown with.
 class FakeDialogFactory : public ui::DialogFactory {
 public:
@@ -168,9 +178,19 @@ public:
         };
         return dialog;
     }
+    std::unique_ptr<ui::ProgramGroupBoxDialog> CreateProgramGroupBox() override {
+        auto dialog = std::make_unique<FakeProgramGroupBox>();
+        dialog->whileShown = [this](FakeProgramGroupBox& shown) {
+            groupBoxesShown.push_back(shown);
+            if (groupBoxChoice) groupBoxChoice(shown);
+        };
+        return dialog;
+    }
     int dirBoxResult = ui::ModalResultCancel;
     std::function<void(FakeDirBox&)> dirBoxChoice;
     std::vector<ui::DirBoxFields> dirBoxesShown;
+    std::function<void(FakeProgramGroupBox&)> groupBoxChoice;
+    std::vector<ui::ProgramGroupBoxFields> groupBoxesShown;
 };
 
 }  // namespace orvo::test

@@ -5,11 +5,13 @@ Both are started once for a whole run and ended at its end, every process by its
 """
 
 import os
+import re
 import subprocess
 import time
 from pathlib import Path
 
 WINE = "/usr/lib/wine/wine64"
+SHELL_FOLDERS = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders"
 WINESERVER = next(p for p in ("/usr/lib/wine/wineserver64", "/usr/lib/wine/wineserver") if os.path.exists(p))
 
 
@@ -50,7 +52,7 @@ class WinePrefix:
     def __init__(self, path, display):
         self.path = Path(path)
         self.env = dict(os.environ, WINEPREFIX=str(self.path), WINEDEBUG="-all",
-                        WINEDLLOVERRIDES="mscoree,mshtml=", DISPLAY=display.name)
+                        WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d", DISPLAY=display.name)
         self.env.pop("WAYLAND_DISPLAY", None)
         self._create_once()
         self.server = subprocess.Popen([WINESERVER, "-f", "-p"], env=self.env,
@@ -76,6 +78,13 @@ class WinePrefix:
 
     def drive_c(self):
         return self.path / "drive_c"
+
+    def registry_text(self, key, name):
+        """A string value of the prefix's registry, or None when it is missing."""
+        query = subprocess.run([WINE, "reg", "query", key, "/v", name], env=self.env, stdin=subprocess.DEVNULL,
+                               capture_output=True, text=True, timeout=120).stdout
+        found = re.search(rf"^\s*{re.escape(name)}\s+REG_SZ\s+(.*?)\s*$", query, re.MULTILINE)
+        return found.group(1) if found else None
 
     def processes(self):
         """PIDs of the Linux processes running in this prefix (the wineserver included)."""

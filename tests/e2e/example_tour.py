@@ -72,7 +72,7 @@ def open_window(build_dir, examples, exe):
     shutil.copytree(examples, scratch)
     shutil.copy(exe, scratch / "orvo-install.exe")
     env = dict(os.environ, WINEPREFIX=str(build_dir / "example-wineprefix"), WINEDEBUG="-all",
-               WINEDLLOVERRIDES="mscoree,mshtml=")
+               WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d")
     print(f"Running {scratch / 'orvo-install.exe'} (Wine prefix {env['WINEPREFIX']})")
     return subprocess.run([WINE, str(scratch / "orvo-install.exe")], cwd=scratch, env=env).returncode
 

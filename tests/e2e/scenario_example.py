@@ -1,5 +1,6 @@
-"""The demo installation in examples/ runs to its end, leaves its directories and opens its
-readme with the program the prefix associates with text files."""
+"""The demo installation in examples/ runs to its end, leaves its directories and its
+Start-menu group, and opens its readme with the program the prefix associates with text
+files."""
 
 import os
 import shutil
@@ -7,7 +8,8 @@ import signal
 from pathlib import Path
 
 from e2e_case import Scenario
-from e2e_world import wait_for
+from e2e_installer import c_path
+from e2e_world import SHELL_FOLDERS, wait_for
 from example_tour import click_through
 
 EXAMPLES = Path(__file__).resolve().parents[2] / "examples"
@@ -24,12 +26,16 @@ class Example(Scenario):
     def test_demo_installation(self):
         target = self.world.prefix.drive_c() / "Orvo Notes"
         shutil.rmtree(target, ignore_errors=True)
+        group = c_path(self.world.prefix, self.world.prefix.registry_text(SHELL_FOLDERS, "Programs")) / "Orvo Notes"
+        shutil.rmtree(group, ignore_errors=True)
         before = set(self.world.prefix.processes())
         run = self.installer()
         run.copy_in(EXAMPLES)
         run.start().main_window()
         click_through(run)  # fails unless the program ends
         self.assertEqual(sorted(p.name for p in target.iterdir()), ["Notes", "Templates"])
+        self.assertEqual(sorted(p.name for p in group.iterdir()),
+                         ["Orvo Notes read me.lnk", "Orvo Notes template.lnk"])
 
         # The readme's viewer keeps running after the installer: it is ended here, by its PID.
         def viewers():

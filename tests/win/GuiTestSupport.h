@@ -68,6 +68,21 @@ private:
     win32::Timer timer_{50, [this] { Look(); }};
 };
 
+// Runs an action once a dialog's modal loop has started.
+class WhenShown {
+public:
+    explicit WhenShown(std::function<void()> action)
+        : timer_(30, [this, action = std::move(action)] {
+              timer_.SetEnabled(false);
+              action();
+          }) {
+        timer_.SetEnabled(true);
+    }
+
+private:
+    win32::Timer timer_;
+};
+
 // Posts a click on a button; it is handled when messages run.
 inline void PostClick(HWND button) { ::PostMessageA(button, BM_CLICK, 0, 0); }
 

@@ -5,5 +5,5 @@ set -euo pipefail
 prefix=$1
 shift
 "$(dirname "$0")/wine-prefix.sh" ensure "$prefix"
-export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 exec /usr/lib/wine/wine64 "$@"

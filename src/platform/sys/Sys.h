@@ -22,6 +22,8 @@ unsigned GetSystemDirectoryA(char* buffer, unsigned size);
 
 // The system's text for an error number (no trailing line break).
 std::string SystemErrorMessage(std::uint32_t code);
+// The same, or the empty string when the system has no text for the code.
+std::string SystemErrorDescription(std::uint32_t code);
 
 // A file opened for reading; closed when the object goes away.
 class InputFile {
@@ -106,6 +108,42 @@ public:
     // A plain or expandable string value as stored, references to variables unexpanded. Throws
     // RegistryError "Invalid data type for 'name'" for a value of another type.
     virtual std::string ReadString(const std::string& name) = 0;
+};
+
+// MoveFileA: renames a file or directory within its volume; 0, or the system's error number.
+std::uint32_t RenameFile(const std::string& from, const std::string& to);
+// Sleep: the thread waits, and no window messages run meanwhile.
+void Pause(unsigned milliseconds);
+
+// Tells the shell that the directory's contents changed (SHChangeNotify, SHCNE_UPDATEDIR), so
+// that an open Start menu or folder window shows new shortcuts.
+void NotifyDirectoryChanged(const std::string& directory);
+
+// The shell's shortcut object (CLSID_ShellLink) through its IShellLinkA and IPersistFile
+// interfaces. Every call gives back the COM result: negative is a failure. Destroying the
+// object releases IPersistFile, when it was obtained, and then the object.
+class ShellLinkObject {
+public:
+    // CoCreateInstance(CLSID_ShellLink, in-process, IID_IShellLinkA); null on failure, with the
+    // result in result.
+    static std::unique_ptr<ShellLinkObject> Create(std::int32_t& result);
+
+    virtual ~ShellLinkObject() = default;
+    virtual std::int32_t QueryPersistFile() = 0;
+    virtual void ReleasePersistFile() = 0;
+    virtual std::int32_t SetPath(const std::string& path) = 0;
+    virtual std::int32_t SetArguments(const std::string& arguments) = 0;
+    virtual std::int32_t SetDescription(const std::string& description) = 0;
+    virtual std::int32_t SetWorkingDirectory(const std::string& directory) = 0;
+    virtual std::int32_t SetIconLocation(const std::string& file, int index) = 0;
+    virtual std::int32_t SetShowCmd(int showCommand) = 0;
+    virtual std::int32_t SetHotkey(std::uint16_t hotKey) = 0;
+    // IShellLinkA::Resolve with no window.
+    virtual std::int32_t Resolve(std::uint32_t flags) = 0;
+    // IPersistFile::Save and Load; the 8-bit file name is converted to UTF-16 with the ANSI
+    // code page into room for 259 characters, and becomes empty when it does not fit.
+    virtual std::int32_t Save(const std::string& fileName, bool remember) = 0;
+    virtual std::int32_t Load(const std::string& fileName, std::uint32_t mode) = 0;
 };
 
 }  // namespace orvo::sys

@@ -3,12 +3,21 @@
 // in-memory directory tree with Windows path rules (case-insensitive, backslashes).
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace orvo::sys::fake {
+
+// A shortcut file as the shell link double keeps it.
+struct SavedLink {
+    std::string path, arguments, description, workingDirectory, iconFile;
+    int iconIndex = 0;
+    int showCommand = 0;
+    std::uint16_t hotKey = 0;
+};
 
 struct State {
     std::string moduleFileName = "C:\\Orvo\\orvo-install.exe";
@@ -29,7 +38,25 @@ struct State {
     std::map<std::string, std::map<std::string, RegistryValue>> registry;
 
     std::vector<std::string> started;  // the command lines handed to WinExec, in order
+    // Refuses a rename when it gives true; each rename asks it once.
+    std::function<bool(const std::string& from, const std::string& to)> renameRefused;
+    std::vector<std::string> renames;         // "from > to" of every rename that was done
+    std::vector<std::string> notifications;   // directories the shell was told about
+    unsigned paused = 0;                      // milliseconds of every Pause
+    // Shell link objects: every call in order ("Create", "SetPath C:\\x", "Release"...), the
+    // calls that fail with their result, and the files saved (by lower-cased path).
+    std::vector<std::string> shellLinkCalls;
+    std::map<std::string, std::int32_t> shellLinkFailures;
+    std::map<std::string, SavedLink> links;
 };
+
+// The key under which the double keeps a path: lower case, drive-qualified, no trailing
+// backslash except on a drive root; and the key of its parent directory.
+std::string Key(std::string path);
+std::string ParentKey(const std::string& key);
+
+// Sets a string value of the double's registry, creating its key.
+void SetRegistryValue(const std::string& key, const std::string& name, const std::string& value);
 
 // The double's state; tests set it up and reset it with Reset().
 State& Current();

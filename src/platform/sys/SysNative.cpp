@@ -22,8 +22,7 @@ State& Current() {
 
 void Reset() { Current() = State{}; }
 
-// The key under which the double keeps a path: lower case, drive-qualified, no trailing
-// backslash except on a drive root.
+// Lower case: the double compares paths and registry names as Windows does.
 static std::string Lower(std::string text) {
     for (char& c : text) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -31,7 +30,9 @@ static std::string Lower(std::string text) {
     return text;
 }
 
-static std::string Key(std::string path) {
+// The key under which the double keeps a path: lower case, drive-qualified, no trailing
+// backslash except on a drive root.
+std::string Key(std::string path) {
     path = Lower(std::move(path));
     if (path.size() < 2 || path[1] != ':') path = (path.starts_with("\\") ? "c:" : "c:\\") + path;
     if (path.size() == 2) path += '\\';
@@ -39,7 +40,7 @@ static std::string Key(std::string path) {
     return path;
 }
 
-static std::string ParentKey(const std::string& key) {
+std::string ParentKey(const std::string& key) {
     const auto cut = key.find_last_of('\\');
     return cut <= 2 ? key.substr(0, 3) : key.substr(0, cut);
 }
@@ -63,6 +64,11 @@ unsigned GetSystemDirectoryA(char* buffer, unsigned size) {
 }
 
 std::string SystemErrorMessage(std::uint32_t code) { return std::strerror(static_cast<int>(code)); }
+
+// Results of the shell link double are COM results, for which the double knows no text.
+std::string SystemErrorDescription(std::uint32_t code) {
+    return code < 0x80000000u ? SystemErrorMessage(code) : std::string{};
+}
 
 namespace {
 

@@ -24,17 +24,22 @@ unsigned GetWindowsDirectoryA(char* buffer, unsigned size) { return ::GetWindows
 
 unsigned GetSystemDirectoryA(char* buffer, unsigned size) { return ::GetSystemDirectoryA(buffer, size); }
 
-std::string SystemErrorMessage(std::uint32_t code) {
+std::string SystemErrorDescription(std::uint32_t code) {
     char* text = nullptr;
     const DWORD length = ::FormatMessageA(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
         nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-    std::string message = length ? std::string(text, length) : "System error " + std::to_string(code);
+    std::string message = length ? std::string(text, length) : std::string{};
     ::LocalFree(text);
     while (!message.empty() && (message.back() == '\r' || message.back() == '\n' || message.back() == ' ')) {
         message.pop_back();
     }
     return message;
+}
+
+std::string SystemErrorMessage(std::uint32_t code) {
+    std::string message = SystemErrorDescription(code);
+    return message.empty() ? "System error " + std::to_string(code) : message;
 }
 
 namespace {

@@ -28,10 +28,26 @@ public:
     virtual int ShowModal() = 0;
 };
 
+// The program group selection dialog's public fields, with their values after creation.
+struct ProgramGroupBoxFields {
+    bool AllowCreateGroup = false;  // enables its Create group button when shown
+    // The result: the selected group after OK, "<selected not found>" after OK with nothing
+    // selected, empty after Cancel; "<only initialized>" when it was closed otherwise.
+    std::string SelectedGroup = "<only initialized>";
+};
+
+// The program group selection dialog: the sorted list of the Start menu's program groups.
+class ProgramGroupBoxDialog : public ProgramGroupBoxFields {
+public:
+    virtual ~ProgramGroupBoxDialog() = default;
+    virtual int ShowModal() = 0;
+};
+
 class DialogFactory {
 public:
     virtual ~DialogFactory() = default;
     virtual std::unique_ptr<DirBoxDialog> CreateDirBox() = 0;
+    virtual std::unique_ptr<ProgramGroupBoxDialog> CreateProgramGroupBox() = 0;
 };
 
 }  // namespace orvo::ui

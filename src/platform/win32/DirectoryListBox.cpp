@@ -1,6 +1,7 @@
 #include "platform/win32/DirectoryListBox.h"
 
 #include "platform/win32/DirectoryListing.h"
+#include "platform/win32/ListBox.h"
 
 namespace orvo::win32 {
 
@@ -42,14 +43,7 @@ void DirectoryListBox::Fill(const std::vector<std::string>& levels, const std::v
 
 int DirectoryListBox::ItemCount() const { return static_cast<int>(::SendMessageA(Handle(), LB_GETCOUNT, 0, 0)); }
 
-std::string DirectoryListBox::Item(int index) const {
-    const auto length = ::SendMessageA(Handle(), LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
-    if (length < 0) return {};
-    std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    ::SendMessageA(Handle(), LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
-    text.resize(static_cast<std::size_t>(length));
-    return text;
-}
+std::string DirectoryListBox::Item(int index) const { return ListBoxItemText(Handle(), index); }
 
 std::string DirectoryListBox::PathUpTo(int index) const {
     if (index < pathEntries_) {

@@ -135,6 +135,14 @@ std::string WaitClosed(Session& s, const Args& a) {
     return {};
 }
 
+// Posted like the close box's click: the program closes the window in its own time.
+std::string CloseWindow(Session& s, const Args&) {
+    const HWND window = s.Window();
+    RequireAnswering(window);
+    if (!::PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0)) throw DriverError("PostMessage failed");
+    return {};
+}
+
 std::string ScreenRect(Session& s, const Args&) {
     RECT rect{};
     ::GetWindowRect(s.Window(), &rect);
@@ -315,6 +323,7 @@ constexpr Command Table[] = {
     {"wait-window", "CLASS CAPTION MS", "wait for a top-level window (* matches all); it becomes current", WaitWindow},
     {"use", "HANDLE", "make this top-level window the current one", Use},
     {"wait-closed", "MS", "wait until the current window is gone or hidden", WaitClosed},
+    {"close", "", "close the current window as its title bar's close box does", CloseWindow},
     {"screen-rect", "", "left top width height of the current window on the screen", ScreenRect},
     {"client-size", "", "width and height of the current window's client area", ClientSize},
     {"controls", "", "every control a line, tab-separated: handle parent class id style visible enabled rect text (escaped once more)", Controls},
