@@ -24,6 +24,7 @@ void TOrvoScript::DoCreateProgramGroup(std::string& line, bool& IsCommand, int& 
     if (ask && !AskForProgramGroup(line)) return;
     ProgramGroup = ask ? EditBoxText() : line;
     CreateProgramGroup(ProgramGroup);
+    LogEvent("program group: " + ProgramGroup);
 }
 
 // Shows the proposal in the edit box and waits until Next is pressed with a valid group name
@@ -31,6 +32,7 @@ void TOrvoScript::DoCreateProgramGroup(std::string& line, bool& IsCommand, int& 
 bool TOrvoScript::AskForProgramGroup(const std::string& proposal) {
     ShowPrompt("Program group:");
     ShowEditBox(proposal, false);
+    if (Unattended && GroupAnswer && EditBox) EditBox->SetText(*GroupAnswer);
     if (EditBox) EditBox->SetKeyFilter([this](ui::Edit* sender, char& key) { GroupNameKeyFilter(sender, key); });
     {
         MoreButtonOffer offer(MoreButton, [this] { ChooseProgramGroup(); });
@@ -38,6 +40,7 @@ bool TOrvoScript::AskForProgramGroup(const std::string& proposal) {
     }
     while (!IsValidName(EditBoxText()) && !StopRequested) {
         App.ShowMessage("Invalid program group name: \r" + EditBoxText() + "\rspecify another program group name.");
+        GiveUpWhenUnattended("Invalid program group name: " + EditBoxText() + " (give one with /group=)");
         WaitForNext(NextCaption);
     }
     return !StopRequested;

@@ -3,24 +3,14 @@
 
 #include "script/OrvoScript3.h"
 
+#include "script/HourglassCursor.h"
+
 #include "util/OrvoFileAndShellUtil.h"
 #include "util/OrvoStringUtil.h"
 
 namespace orvo {
 
 namespace {
-
-// The hourglass while a command works; the normal cursor again however it ends.
-class HourglassCursor {
-public:
-    explicit HourglassCursor(ui::Application& app) : app_(app) { app_.SetHourglass(true); }
-    ~HourglassCursor() { app_.SetHourglass(false); }
-    HourglassCursor(const HourglassCursor&) = delete;
-    HourglassCursor& operator=(const HourglassCursor&) = delete;
-
-private:
-    ui::Application& app_;
-};
 
 // "-windir" wins over "-systemdir". Under a 32-bit exe on 64-bit Windows (and Wine) the
 // system directory's files are those of SysWOW64: the system redirects the 32-bit process.

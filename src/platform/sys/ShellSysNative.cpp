@@ -4,6 +4,7 @@
 
 #include "platform/sys/Sys.h"
 #include "platform/sys/SysFake.h"
+#include "util/OrvoStringUtil.h"
 
 #include <set>
 
@@ -12,7 +13,7 @@ namespace orvo::sys {
 namespace fake {
 
 void SetRegistryValue(const std::string& key, const std::string& name, const std::string& value) {
-    Current().registry[Key(key)][Key(name)] = {value};
+    Current().registry[LowerCase(key)][LowerCase(name)] = {value};
 }
 
 }  // namespace fake
