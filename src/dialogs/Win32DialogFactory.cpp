@@ -1,9 +1,14 @@
 #include "dialogs/Win32DialogFactory.h"
 
+#include "dialogs/DialogNewDisk.h"
 #include "dialogs/DirBox.h"
 
 namespace orvo {
 
 std::unique_ptr<ui::DirBoxDialog> Win32DialogFactory::CreateDirBox() { return std::make_unique<TFormDirBox>(); }
+
+std::unique_ptr<ui::NextDiskDialog> Win32DialogFactory::CreateDialogNextDisk() {
+    return std::make_unique<TFormDialogNextDisk>();
+}
 
 }  // namespace orvo

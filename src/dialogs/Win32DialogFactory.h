@@ -8,6 +8,7 @@ namespace orvo {
 class Win32DialogFactory : public ui::DialogFactory {
 public:
     std::unique_ptr<ui::DirBoxDialog> CreateDirBox() override;
+    std::unique_ptr<ui::NextDiskDialog> CreateDialogNextDisk() override;
 };
 
 }  // namespace orvo

@@ -92,6 +92,9 @@ public:
     void DoSetSourceDirectory(std::string& line, bool& IsCommand, int& ReadResult);
     void ChooseDirectory();
 
+    // "copy files" (ScriptCopyFiles.cpp).
+    void DoCopyFiles(std::string& line, bool& IsCommand, int& ReadResult);
+
     std::unique_ptr<sys::InputFile> ScriptFile;  // open only while LoadScript runs
     std::string ProgramGroup;
     std::string SourceDir;
@@ -124,6 +127,10 @@ private:
     bool CreateTargetTree(int& ReadResult);
     bool PromptForInstallDirectory(const std::string& proposal);
     void ShowCreateDirectoryFailure();
+
+    std::string CopyTargetBase(const std::string& commandLine) const;
+    bool CopyWithRetries(const std::string& sourceName, const std::string& target, int& ReadResult);
+    bool AskForNextDisk(const std::string& sourceName);
 
     ui::Application& App;
     ui::DialogFactory& Dialogs;

@@ -37,7 +37,7 @@ constexpr std::array<Command, 29> Commands{{
     {"create subdirectory", Match::Contains, &T::DoCreateSubdirectory},         // create a directory below the target root
     {"create program group", Match::Contains, nullptr},                         // ask for and create the Start-menu group; -NoAsk
     {"create program items", Match::Contains, nullptr},                         // write one shortcut per item line
-    {"copy files", Match::Contains, nullptr},                                   // copy newer files; -windir, -systemdir
+    {"copy files", Match::Contains, &T::DoCopyFiles},                           // copy newer files; -windir, -systemdir
     {"delete files", Match::Contains, nullptr},                                 // delete files; -windir, -systemdir, -ShowError
     {"open file", Match::Contains, nullptr},                                    // open documents by association
     {"set target directory", Match::Exact, &T::DoSetTargetDirectory},           // target := existing subdirectory of the root
