@@ -19,21 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Runs an action once the dialog's modal loop has started.
-class WhenShown {
-public:
-    explicit WhenShown(std::function<void()> action)
-        : timer_(30, [this, action = std::move(action)] {
-              timer_.SetEnabled(false);
-              action();
-          }) {
-        timer_.SetEnabled(true);
-    }
-
-private:
-    win32::Timer timer_;
-};
-
 class DirDialogs : public ::testing::Test {
 protected:
     void SetUp() override {
