@@ -112,8 +112,8 @@ class Installer:
         return path
 
     def copy_in(self, folder):
-        """Copies a whole installation (script and payload) beside the exe."""
-        shutil.copytree(folder, self.folder, dirs_exist_ok=True)
+        """Copies a whole installation (script and payload) beside the exe, as it is shipped."""
+        ship_installation(folder, self.folder)
 
     def start(self, *args):
         """Starts the exe from another current directory, so that relative names must be
@@ -274,6 +274,19 @@ class Installer:
         self.driver.close()
         if self.process:
             end_process(self.process, timeout=2)
+
+
+def ship_installation(source, folder):
+    """Copies an installation into folder as a distributor ships it: each file under
+    to-compress/<disk>/ arrives in <disk>/ compressed by mscompress, named <name>_."""
+    source = Path(source)
+    shutil.copytree(source, folder, dirs_exist_ok=True, ignore=shutil.ignore_patterns("to-compress"))
+    for plain in sorted((source / "to-compress").glob("*/*")):
+        disk = Path(folder) / plain.parent.name
+        disk.mkdir(exist_ok=True)
+        shutil.copy(plain, disk / plain.name)
+        subprocess.run(["mscompress", str(disk / plain.name)], check=True, stdout=subprocess.DEVNULL)
+        (disk / plain.name).unlink()
 
 
 def c_path(prefix, windows_path):
