@@ -5,7 +5,9 @@
 #include "util/OrvoFileAndShellUtil.h"
 #include "util/SzddExpander.h"
 
+#include <memory>
 #include <new>
+#include <optional>
 
 namespace orvo {
 
@@ -61,7 +63,7 @@ public:
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
     explicit operator bool() const { return writer_ != nullptr; }
-    bool Write(const std::vector<char>& bytes, std::size_t size) { return writer_->Write(bytes.data(), size); }
+    bool Write(const char* bytes, std::size_t size) { return writer_->Write(bytes, size); }
 
     // Closes the file with the given last-write time and moves it over the target.
     bool Replace(const std::string& target, sys::FileTime lastWrite) {
@@ -78,11 +80,18 @@ private:
     bool kept_ = false;
 };
 
+// A chunk's room, not cleared: every byte is written before it is read.
+struct Buffer {
+    explicit Buffer(std::size_t length) : bytes(std::make_unique_for_overwrite<char[]>(length)), size(length) {}
+    std::unique_ptr<char[]> bytes;
+    std::size_t size;
+};
+
 // Fills buffer from the file up to its size or the end of the file; -1 on a read failure.
-std::ptrdiff_t ReadChunk(sys::FileReader& file, std::vector<char>& buffer) {
+std::ptrdiff_t ReadChunk(sys::FileReader& file, Buffer& buffer) {
     std::size_t filled = 0;
-    while (filled < buffer.size()) {
-        const std::ptrdiff_t got = file.Read(buffer.data() + filled, buffer.size() - filled);
+    while (filled < buffer.size) {
+        const std::ptrdiff_t got = file.Read(buffer.bytes.get() + filled, buffer.size - filled);
         if (got < 0) return -1;
         if (got == 0) break;
         filled += static_cast<std::size_t>(got);
@@ -97,33 +106,38 @@ public:
     ChunkCopy(sys::FileReader& source, TemporaryFile& target, const CopyProgress& progress)
         : source_(source), target_(target), progress_(progress) {}
 
-    bool Run(std::vector<char>& buffer, std::size_t size, bool compressed) {
+    bool Run(Buffer& buffer, std::size_t size, bool compressed) {
         std::size_t skip = compressed ? SzddHeaderSize : 0;
+        // A file of one chunk needs room for that chunk's expansion only.
+        if (compressed) expanded_.emplace(SzddExpander::MostExpandedSize(size));
         for (;;) {
-            const bool atEnd = size < buffer.size();
-            if (!Put(buffer, skip, size, compressed, atEnd)) return false;
+            const bool atEnd = size < buffer.size;
+            if (!Put(buffer, skip, size, atEnd)) return false;
             if (atEnd) return true;
             if (progress_) progress_();
             const std::ptrdiff_t got = ReadChunk(source_, buffer);
             if (got < 0) return false;
             size = static_cast<std::size_t>(got);
             skip = 0;
+            if (expanded_ && expanded_->size < SzddExpander::MostExpandedSize(size)) {
+                expanded_.emplace(SzddExpander::MostExpandedSize(buffer.size));
+            }
         }
     }
 
 private:
-    bool Put(const std::vector<char>& buffer, std::size_t skip, std::size_t size, bool compressed, bool atEnd) {
-        if (!compressed) return target_.Write(buffer, size);
-        expanded_.clear();
-        expander_.Expand(std::string_view(buffer.data() + skip, size - skip), atEnd, expanded_);
-        return target_.Write(expanded_, expanded_.size());
+    bool Put(const Buffer& buffer, std::size_t skip, std::size_t size, bool atEnd) {
+        if (!expanded_) return target_.Write(buffer.bytes.get(), size);
+        const std::size_t length =
+            expander_.Expand(std::string_view(buffer.bytes.get() + skip, size - skip), atEnd, expanded_->bytes.get());
+        return target_.Write(expanded_->bytes.get(), length);
     }
 
     sys::FileReader& source_;
     TemporaryFile& target_;
     const CopyProgress& progress_;
     SzddExpander expander_;
-    std::vector<char> expanded_;
+    std::optional<Buffer> expanded_;
 };
 
 void Fail(int& code, std::string& text, int failure, const char* what, const std::string& path) {
@@ -132,16 +146,15 @@ void Fail(int& code, std::string& text, int failure, const char* what, const std
 }
 
 // Copies from an opened source with the buffer for its chunks.
-void CopyOpened(sys::FileReader& source, std::vector<char>& buffer, const std::string& sourcePath,
+void CopyOpened(sys::FileReader& source, Buffer& buffer, const std::string& sourcePath,
                 const std::string& target, int& code, std::string& text, const CopyProgress& progress) {
     const std::ptrdiff_t got = ReadChunk(source, buffer);
     if (got < 0) return Fail(code, text, CopyFailed, CanNotCreate, target);
     const auto size = static_cast<std::size_t>(got);
-    const SzddKind kind = ClassifySzddHeader(std::string_view(buffer.data(), size));
+    const SzddKind kind = ClassifySzddHeader(std::string_view(buffer.bytes.get(), size));
     if (kind == SzddKind::UnknownMethod) return Fail(code, text, CopyOpenFailed, CanNotCopyFrom, sourcePath);
-    if (IsTooLong(target) || sys::DirectoryExists(target)) {
-        return Fail(code, text, CopyOpenFailed, CanNotCopyTo, target);
-    }
+    // A target that is a directory is refused when the copy cannot take its name.
+    if (IsTooLong(target)) return Fail(code, text, CopyOpenFailed, CanNotCopyTo, target);
     TemporaryFile temporary(target);
     if (!temporary) return Fail(code, text, CopyOpenFailed, CanNotCopyTo, target);
     try {
@@ -209,15 +222,15 @@ void ExpandFile(const std::string& source, const std::string& target, int& code,
     if (IsTooLong(source)) return Fail(code, text, CopyOpenFailed, CanNotCopyFrom, source);
     const auto file = sys::FileReader::Open(source);
     if (!file) return Fail(code, text, CopyOpenFailed, CanNotCopyFrom, source);
-    std::vector<char> buffer;
+    std::optional<Buffer> buffer;
     try {
-        buffer.resize(ChunkSize);
+        buffer.emplace(ChunkSize);
     } catch (const std::bad_alloc&) {
         code = CopyOutOfMemory;
         text = "out of memory";
         return;
     }
-    CopyOpened(*file, buffer, source, target, code, text, progress);
+    CopyOpened(*file, *buffer, source, target, code, text, progress);
 }
 
 }  // namespace orvo

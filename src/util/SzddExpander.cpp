@@ -26,11 +26,13 @@ SzddKind ClassifySzddHeader(std::string_view firstBytes) {
 
 SzddExpander::SzddExpander() : position_(FirstPosition) { window_.fill(' '); }
 
-void SzddExpander::Expand(std::string_view piece, bool atEnd, std::vector<char>& out) {
-    const std::size_t start = out.size();
-    // Each two-byte code gives at most 18 bytes.
-    out.resize(start + (pending_.size() + piece.size()) * (LongestMatch / 2) + LongestMatch);
-    char* next = out.data() + start;
+// Each two-byte code gives at most 18 bytes; a group left from the piece before adds its own.
+std::size_t SzddExpander::MostExpandedSize(std::size_t pieceSize) {
+    return (LongestGroup + pieceSize) * (LongestMatch / 2) + LongestMatch;
+}
+
+std::size_t SzddExpander::Expand(std::string_view piece, bool atEnd, char* out) {
+    char* next = out;
     if (!pending_.empty()) {
         const std::size_t had = pending_.size();
         const std::size_t taken = std::min(piece.size(), LongestGroup - had);
@@ -39,10 +41,7 @@ void SzddExpander::Expand(std::string_view piece, bool atEnd, std::vector<char>&
         const unsigned char* in = first;
         next = ExpandGroups(in, first + pending_.size(), atEnd && taken == piece.size(), next);
         const auto used = static_cast<std::size_t>(in - first);
-        if (used < had) {  // still incomplete: the whole piece is pending now
-            out.resize(static_cast<std::size_t>(next - out.data()));
-            return;
-        }
+        if (used < had) return static_cast<std::size_t>(next - out);  // still incomplete: all of it pending
         piece.remove_prefix(used - had);
         pending_.clear();
     }
@@ -50,7 +49,7 @@ void SzddExpander::Expand(std::string_view piece, bool atEnd, std::vector<char>&
     const unsigned char* end = in + piece.size();
     next = ExpandGroups(in, end, atEnd, next);
     pending_.assign(reinterpret_cast<const char*>(in), static_cast<std::size_t>(end - in));
-    out.resize(static_cast<std::size_t>(next - out.data()));
+    return static_cast<std::size_t>(next - out);
 }
 
 char* SzddExpander::ExpandGroups(const unsigned char*& in, const unsigned char* end, bool atEnd, char* out) {

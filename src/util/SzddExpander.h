@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace orvo {
 
@@ -27,9 +26,13 @@ class SzddExpander {
 public:
     SzddExpander();
 
-    // Appends the expansion of the next piece to out. atEnd says no piece follows: a last
-    // code cut short by the end of the file is then dropped, as the library drops it.
-    void Expand(std::string_view piece, bool atEnd, std::vector<char>& out);
+    // The most bytes the expansion of a piece of this size can give.
+    static std::size_t MostExpandedSize(std::size_t pieceSize);
+
+    // Writes the expansion of the next piece to out, which holds MostExpandedSize(piece's
+    // size) bytes, and gives back its size. atEnd says no piece follows: a last code cut short
+    // by the end of the file is then dropped, as the library drops it.
+    std::size_t Expand(std::string_view piece, bool atEnd, char* out);
 
 private:
     // Expands whole groups (a flag byte and its eight codes) from in; at the end, also the

@@ -98,11 +98,17 @@ class Bench:
             return time.perf_counter() - start
         script = self.scratch / "list.script"
         script.write_bytes(b"<copy files>\r\n" + b"".join(f"{s},{n}\r\n".encode() for s, n in zip(sources, names)))
-        done = subprocess.run([WINE, str(self.exe), mode, windows_path(payload), windows_path(self.target),
-                               windows_path(script)], env=self.env, capture_output=True, text=True)
+        # Output into a file, not a pipe: a Wine service started by the program would keep a
+        # pipe open after the program ended.
+        output = self.scratch / "output.txt"
+        with open(output, "w") as sink:
+            done = subprocess.run([WINE, str(self.exe), mode, windows_path(payload), windows_path(self.target),
+                                   windows_path(script)], env=self.env, stdin=subprocess.DEVNULL, stdout=sink,
+                                  stderr=subprocess.STDOUT, timeout=600)
+        text = output.read_text()
         if done.returncode != 0:
-            raise RuntimeError(f"{mode}: exit code {done.returncode}: {done.stderr.strip()}")
-        return float(done.stdout.split()[-1])
+            raise RuntimeError(f"{mode}: exit code {done.returncode}: {text.strip()}")
+        return float(text.split()[-1])
 
     def check(self, mode, payload, compressed, names):
         """The target holds what the mode should have written: expanded by the engine and LZCopy,

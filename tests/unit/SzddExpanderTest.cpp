@@ -13,6 +13,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
+std::string ExpandPiece(SzddExpander& expander, std::string_view piece, bool atEnd) {
+    std::string out(SzddExpander::MostExpandedSize(piece.size()), '\0');
+    out.resize(expander.Expand(piece, atEnd, out.data()));
+    return out;
+}
+
 class SzddExpanderTest : public ::testing::Test {
 protected:
     void SetUp() override { fs::create_directories(folder); }
@@ -27,14 +33,14 @@ protected:
     // Expands the compressed file handed over in pieces of the given size.
     static std::string Expand(const std::string& compressed, std::size_t pieceSize) {
         SzddExpander expander;
-        std::vector<char> out;
+        std::string expanded;
         std::string_view rest = std::string_view(compressed).substr(SzddHeaderSize);
         do {
             const std::string_view piece = rest.substr(0, pieceSize);
             rest.remove_prefix(piece.size());
-            expander.Expand(piece, rest.empty(), out);
+            expanded += ExpandPiece(expander, piece, rest.empty());
         } while (!rest.empty());
-        return std::string(out.begin(), out.end());
+        return expanded;
     }
 
     fs::path folder = fs::temp_directory_path() / ("orvo-szdd-" + std::to_string(::getpid()));
@@ -82,18 +88,14 @@ TEST_F(SzddExpanderTest, ACodeCutShortByTheEndIsDropped) {
     // Flags 0x01: one literal, then a match whose second byte is missing.
     const std::string codes("\x01Z\x10", 3);
     SzddExpander expander;
-    std::vector<char> out;
-    expander.Expand(codes, true, out);
-    EXPECT_EQ(std::string(out.begin(), out.end()), "Z");
+    EXPECT_EQ(ExpandPiece(expander, codes, true), "Z");
 }
 
 TEST_F(SzddExpanderTest, TheWindowStartsFilledWithBlanks) {
     // Flags 0x00: the first code is a match of 18 bytes from position 0 of the fresh window.
     const std::string codes("\x00\x00\x0F", 3);
     SzddExpander expander;
-    std::vector<char> out;
-    expander.Expand(codes, true, out);
-    EXPECT_EQ(std::string(out.begin(), out.end()), std::string(18, ' '));
+    EXPECT_EQ(ExpandPiece(expander, codes, true), std::string(18, ' '));
 }
 
 }  // namespace

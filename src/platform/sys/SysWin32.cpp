@@ -162,11 +162,14 @@ private:
 
 }  // namespace
 
+// Asks for the one name rather than searching its directory: under Wine a search for a name
+// that is not there reads the whole directory, which made copying into a large directory
+// slow down with every file.
 bool FindFile(const std::string& name, FoundFile& found) {
-    WIN32_FIND_DATAA data;
-    const win32::UniqueFind search(::FindFirstFileA(name.c_str(), &data));
-    if (!search) return false;
-    found.name = data.cFileName;
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!::GetFileAttributesExA(name.c_str(), GetFileExInfoStandard, &data)) return false;
+    const auto cut = name.find_last_of("\\:");
+    found.name = cut == std::string::npos ? name : name.substr(cut + 1);
     found.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
     ToLocalDosDateTime(data.ftLastWriteTime, found);
     return true;
