@@ -87,17 +87,9 @@ struct Buffer {
     std::size_t size;
 };
 
-// Fills buffer from the file up to its size or the end of the file; -1 on a read failure.
-std::ptrdiff_t ReadChunk(sys::FileReader& file, Buffer& buffer) {
-    std::size_t filled = 0;
-    while (filled < buffer.size) {
-        const std::ptrdiff_t got = file.Read(buffer.bytes.get() + filled, buffer.size - filled);
-        if (got < 0) return -1;
-        if (got == 0) break;
-        filled += static_cast<std::size_t>(got);
-    }
-    return static_cast<std::ptrdiff_t>(filled);
-}
+// Reads the next chunk: as much as fits, less only at the end of the file (a file on a disk
+// gives all that is asked for when it has it); -1 on a read failure.
+std::ptrdiff_t ReadChunk(sys::FileReader& file, Buffer& buffer) { return file.Read(buffer.bytes.get(), buffer.size); }
 
 // Writes the chunks of the source, the first already in buffer, to the temporary file;
 // expanded when the first chunk starts with the library's header.

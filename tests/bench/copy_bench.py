@@ -123,7 +123,7 @@ class Bench:
                 raise RuntimeError(f"{mode}: {written.name} differs from {source.name}")
 
     def measure(self):
-        repetitions = 1 if self.smoke else 5
+        repetitions = 1 if self.smoke else 3
         rows = []
         for kind, (count, size) in (SMOKE if self.smoke else FULL).items():
             payload = self.scratch / f"{kind}-{count}x{size}"

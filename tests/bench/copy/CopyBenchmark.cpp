@@ -6,6 +6,7 @@
 
 #include "platform/win32/Win32Application.h"
 #include "script/OrvoScript3.h"
+#include "util/OrvoFileAndShellUtil.h"
 
 #include <windows.h>
 // After windows.h, whose types it uses.
@@ -91,6 +92,13 @@ int main(int argc, char** argv) {
     if (mode == "engine") {
         std::string abortText;
         ok = script.Run(abortText) == ReadEndOfScript;
+    } else if (mode == "copyifnewer") {
+        for (const auto& [source, target] : files) {
+            int code = 0;
+            std::string text;
+            CopyIfNewer(sourceDir + source, targetDir + target, code, text);
+            ok = ok && code == 0;
+        }
     } else {
         for (const auto& [source, target] : files) {
             const std::string from = sourceDir + source, to = targetDir + target;
