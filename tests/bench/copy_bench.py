@@ -173,6 +173,8 @@ def main():
     bench = Bench(sys.argv[1], smoke)
     if not bench.exe.exists():
         sys.exit(f"{bench.exe} is missing: build the win64 preset first")
+    # A wineserver left by an interrupted run would refuse to start a second one.
+    subprocess.run([str(PREFIX_TOOL), "stop", str(bench.prefix)], env=bench.env)
     subprocess.run([str(PREFIX_TOOL), "start", str(bench.prefix)], env=bench.env, check=True)
     try:
         rows = bench.measure()
