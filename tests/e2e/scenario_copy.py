@@ -6,6 +6,7 @@ import shutil
 import subprocess
 
 from e2e_case import Scenario
+from e2e_driver import DriverFailure
 from e2e_world import wait_for
 
 NEXT_DISK = "Insert next disk"
@@ -130,5 +131,13 @@ class CopyFiles(Scenario):
 
     def double_click(self, run, entry):
         run.driver("double-click", "ListBox", "#0", entry)
-        if not wait_for(lambda: run.driver("selected", "ListBox", "#0") == entry, 5):
+        if not wait_for(lambda: self.selected(run) == entry, 5):
             self.fail(f"the directory list never showed {entry} as current")
+
+    @staticmethod
+    def selected(run):
+        """The list's current entry; None while the list is being filled anew and cannot be read."""
+        try:
+            return run.driver("selected", "ListBox", "#0")
+        except DriverFailure:
+            return None
