@@ -153,6 +153,7 @@ def print_table(rows, smoke):
         label = f"{count} x {size // 1024} KiB {'SZDD' if compressed else 'plain'}"
         mib = count * size / MIB
         print(f"{label:<28}" + "".join(f"{times[m]:>11.3f} ({mib / times[m]:>7.1f})" for m in MODES))
+    print("(CopyFileA and cp copy SZDD files as they are stored, without expanding them.)")
     print()
     print("copy files beside its baseline (speed ratio; aim in brackets)")
     for kind, count, size, compressed, times in rows:
