@@ -129,7 +129,7 @@ void TFormDirBox::ButtonCreateDirClick() {
 }
 
 void TFormDirBox::AppException(std::exception_ptr error) {
-    if (!IsDriveNotReady(error)) {
+    if (!IsDriveNotReady(error) || !DriveCombo.Drive()) {
         win32::ShowException(error);
         return;
     }

@@ -1,5 +1,6 @@
 #include "dialogs/Win32DialogFactory.h"
 
+#include "dialogs/DialogNewDisk.h"
 #include "dialogs/DirBox.h"
 #include "dialogs/ProgramGroupBox.h"
 
@@ -9,6 +10,10 @@ std::unique_ptr<ui::DirBoxDialog> Win32DialogFactory::CreateDirBox() { return st
 
 std::unique_ptr<ui::ProgramGroupBoxDialog> Win32DialogFactory::CreateProgramGroupBox() {
     return std::make_unique<TFormProgramGroupBox>();
+}
+
+std::unique_ptr<ui::NextDiskDialog> Win32DialogFactory::CreateDialogNextDisk() {
+    return std::make_unique<TFormDialogNextDisk>();
 }
 
 }  // namespace orvo

@@ -9,6 +9,7 @@ class Win32DialogFactory : public ui::DialogFactory {
 public:
     std::unique_ptr<ui::DirBoxDialog> CreateDirBox() override;
     std::unique_ptr<ui::ProgramGroupBoxDialog> CreateProgramGroupBox() override;
+    std::unique_ptr<ui::NextDiskDialog> CreateDialogNextDisk() override;
 };
 
 }  // namespace orvo

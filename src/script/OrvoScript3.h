@@ -94,6 +94,9 @@ public:
     void DoSetSourceDirectory(std::string& line, bool& IsCommand, int& ReadResult);
     void ChooseDirectory();
 
+    // "copy files" (ScriptCopyFiles.cpp).
+    void DoCopyFiles(std::string& line, bool& IsCommand, int& ReadResult);
+
     // Program groups and items (ScriptProgramGroups.cpp, ScriptProgramItems.cpp).
     // ChooseProgramGroup is More...'s click handler while "create program group" asks.
     void DoCreateProgramGroup(std::string& line, bool& IsCommand, int& ReadResult);
@@ -115,8 +118,11 @@ public:
     std::optional<std::string> GroupAnswer;      // what an unattended "create program group" enters
     EventLog* Log = nullptr;                     // the install log, or null
     void LogEvent(const std::string& event);
+    std::vector<std::string> DiskLocations;      // where an unattended run looks for a file it cannot copy
     // The user cancelled the installation in a dialog (the Quit button sets StopRequested).
     bool Cancelled = false;
+    // An unattended run found no location that let it copy a file.
+    bool CopyGaveUp = false;
     // The process's exit code for a run that returned this ReadResult (ExitCodes.h).
     int ExitCodeAfterRun(int ReadResult) const;
 
@@ -161,6 +167,12 @@ private:
     bool AskForProgramGroup(const std::string& proposal);
     std::string EditBoxText() const;
     bool choosingProgramGroup_ = false;  // ChooseProgramGroup runs: a second click is ignored
+
+    std::string CopyTargetBase(const std::string& commandLine) const;
+    bool CopyWithRetries(const std::string& sourceName, const std::string& target, int& ReadResult);
+    bool AskForNextDisk(const std::string& sourceName);
+    bool TakeNextDiskLocation(const std::string& sourceName, std::size_t& next);
+    void LogCopy(const std::string& source, const std::string& target, bool newer);
 
     ui::Application& App;
     ui::DialogFactory& Dialogs;

@@ -39,7 +39,7 @@ constexpr std::array<Command, 29> Commands{{
     {"create subdirectory", Match::Contains, &T::DoCreateSubdirectory},         // create a directory below the target root
     {"create program group", Match::Contains, &T::DoCreateProgramGroup},        // ask for and create the Start-menu group; -NoAsk
     {"create program items", Match::Contains, &T::DoCreateProgramItems},        // write one shortcut per item line
-    {"copy files", Match::Contains, nullptr},                                   // copy newer files; -windir, -systemdir
+    {"copy files", Match::Contains, &T::DoCopyFiles},                           // copy newer files; -windir, -systemdir
     {"delete files", Match::Contains, &T::DoDeleteFiles},                       // delete files; -windir, -systemdir, -ShowError
     {"open file", Match::Contains, &T::DoOpenFile},                             // open documents by association; -sourcedir, -targetdir, -windir, -systemdir
     {"set target directory", Match::Exact, &T::DoSetTargetDirectory},           // target := existing subdirectory of the root
@@ -118,6 +118,7 @@ void TOrvoScript::LogEvent(const std::string& event) {
 }
 
 int TOrvoScript::ExitCodeAfterRun(int ReadResult) const {
+    if (CopyGaveUp) return ExitCopyFailed;
     if (StopRequested || Cancelled) return ExitCancelled;
     if (ReadResult == ReadEndOfScript || ReadResult == ReadEndCommand) return ExitDone;
     return ExitScriptError;

@@ -3,6 +3,8 @@
 // exactly one backslash (or are empty) and are joined to names by plain concatenation.
 
 #include <cstdint>
+#include <functional>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +41,43 @@ void CreateDirectoryTree(const std::string& path, int& code, std::string& text);
 void ListParentDirectories(const std::string& path, std::vector<std::string>& list);
 // Creates one directory whose parent exists.
 void CreateSingleDirectory(const std::string& path, int& code, std::string& text);
+
+// The copy engine (CopyEngine.cpp).
+
+// A file as a search finds it.
+struct TFileInfo {
+    bool Found = false;
+    std::string Name;  // without directory; empty when not found
+    double Date = 0;   // local last-write time, days since 30 December 1899; 1 January 1980 when not found
+    std::int32_t Size = 0;
+};
+
+// Copy status codes of CopyIfNewer and ExpandFile.
+constexpr int CopyDone = 0;          // copied, or not newer; text empty
+constexpr int CopyOpenFailed = -1;   // "Can not copy file from:" or "Can not copy file to:", CR, the path
+constexpr int CopyFailed = -2;       // "Can not create file:", CR, the target path
+constexpr int CopyOutOfMemory = -20;  // "out of memory" (source side) or "Out of memory" (target side)
+
+// The longest path the engine copies from or to; a longer one is refused, never cut.
+constexpr std::size_t MaxCopyPathLength = 254;
+
+// Called between the chunks of a large file, so that the window keeps repainting.
+using CopyProgress = std::function<void()>;
+
+void GetFileInfo(const std::string& name, TFileInfo& info);
+// The source's last-write time is later than the target's; a missing file dates 1 January 1980.
+bool IsNewer(const std::string& source, const std::string& target);
+// ExpandFile when the source is newer than the target; otherwise nothing, with code 0.
+void CopyIfNewer(const std::string& source, const std::string& target, int& code, std::string& text,
+                 const CopyProgress& progress = {});
+// Copies source to target, expanding a file in the LZ library's compressed format. The target
+// is replaced only by a complete copy, which takes the source's last-write time.
+void ExpandFile(const std::string& source, const std::string& target, int& code, std::string& text,
+                const CopyProgress& progress = {});
+// The file is in the LZ library's compressed format (a copy expands it).
+bool IsCompressedFile(const std::string& path);
+// A DOS date and time as days since 30 December 1899, the fraction the time of day.
+double DosDateTimeToDateTime(std::uint16_t date, std::uint16_t time);
 
 // Deleting files and directory trees (DeleteTree.cpp).
 

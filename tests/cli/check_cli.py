@@ -15,6 +15,8 @@ import unittest
 from pathlib import Path
 
 EXAMPLES = Path(__file__).resolve().parents[2] / "examples"
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "e2e"))
+from shipping import ship_installation  # noqa: E402
 MODE = sys.argv[1]
 TOOL = sys.argv[2:]
 
@@ -59,8 +61,7 @@ class Check(unittest.TestCase):
         (self.folder / name).write_bytes("".join(line + "\r\n" for line in lines).encode("ascii"))
 
     def test_example_installation_is_clean(self):
-        for item in EXAMPLES.iterdir():
-            shutil.copy(item, self.folder / item.name)
+        ship_installation(EXAMPLES, self.folder)
         code, out, _ = self.check() if MODE == "wine" else self.check("install.script")
         self.assertEqual(code, 0, out)
         self.assertEqual(len(out), 1, out)

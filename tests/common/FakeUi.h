@@ -166,6 +166,33 @@ public:
     std::function<void(FakeProgramGroupBox&)> whileShown;
 };
 
+// A planned answer to a next-disk dialog: an action while it is shown (say, Change to another
+// location) and the modal result.
+struct NextDiskAnswer {
+    int result = ui::ModalResultCancel;
+    std::function<void(ui::NextDiskFields&)> whileShown;
+};
+
+// A next-disk dialog that notes the fields it is shown with and gives the next planned
+// answer; Cancel once the plan runs out.
+class FakeNextDisk : public ui::NextDiskDialog {
+public:
+    FakeNextDisk(std::deque<NextDiskAnswer>& answers, std::vector<ui::NextDiskFields>& shown)
+        : answers_(answers), shown_(shown) {}
+    int ShowModal() override {
+        shown_.push_back(*this);
+        if (answers_.empty()) return ui::ModalResultCancel;
+        const NextDiskAnswer answer = answers_.front();
+        answers_.pop_front();
+        if (answer.whileShown) answer.whileShown(*this);
+        return answer.result;
+    }
+
+private:
+    std::deque<NextDiskAnswer>& answers_;
+    std::vector<ui::NextDiskFields>& shown_;
+};
+
 // Hands out dialogs prepared by the test and keeps the settings each was shown with.
 class FakeDialogFactory : public ui::DialogFactory {
 public:
@@ -186,11 +213,16 @@ public:
         };
         return dialog;
     }
+    std::unique_ptr<ui::NextDiskDialog> CreateDialogNextDisk() override {
+        return std::make_unique<FakeNextDisk>(nextDiskAnswers, nextDisksShown);
+    }
     int dirBoxResult = ui::ModalResultCancel;
     std::function<void(FakeDirBox&)> dirBoxChoice;
     std::vector<ui::DirBoxFields> dirBoxesShown;
     std::function<void(FakeProgramGroupBox&)> groupBoxChoice;
     std::vector<ui::ProgramGroupBoxFields> groupBoxesShown;
+    std::deque<NextDiskAnswer> nextDiskAnswers;
+    std::vector<ui::NextDiskFields> nextDisksShown;
 };
 
 }  // namespace orvo::test

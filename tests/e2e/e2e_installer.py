@@ -13,6 +13,7 @@ from pathlib import Path
 
 from e2e_driver import ENCODING, Driver, DriverFailure, unescape
 from e2e_world import WINE, end_process, wait_for
+from shipping import ship_installation
 
 ES_MULTILINE = 0x4
 SETTLE_SECONDS = 0.2
@@ -112,8 +113,8 @@ class Installer:
         return path
 
     def copy_in(self, folder):
-        """Copies a whole installation (script and payload) beside the exe."""
-        shutil.copytree(folder, self.folder, dirs_exist_ok=True)
+        """Copies a whole installation (script and payload) beside the exe, as it is shipped."""
+        ship_installation(folder, self.folder)
 
     def start(self, *args):
         """Starts the exe from another current directory, so that relative names must be

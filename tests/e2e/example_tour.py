@@ -21,6 +21,7 @@ sys.path.insert(0, str(HERE))
 from e2e_case import config  # noqa: E402
 from e2e_driver import DriverFailure  # noqa: E402
 from e2e_installer import Installer  # noqa: E402
+from shipping import ship_installation  # noqa: E402
 from e2e_world import WINE, World  # noqa: E402
 
 MAX_STEPS = 50
@@ -69,7 +70,7 @@ def open_window(build_dir, examples, exe):
     """Opens the real installer window on the user's display, in a prefix of the build folder."""
     scratch = build_dir / "example-run"
     shutil.rmtree(scratch, ignore_errors=True)
-    shutil.copytree(examples, scratch)
+    ship_installation(examples, scratch)
     shutil.copy(exe, scratch / "orvo-install.exe")
     env = dict(os.environ, WINEPREFIX=str(build_dir / "example-wineprefix"), WINEDEBUG="-all",
                WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d")

@@ -1,6 +1,6 @@
-"""The demo installation in examples/ runs to its end, leaves its directories and its
-Start-menu group, and opens its readme with the program the prefix associates with text
-files."""
+"""The demo installation in examples/ runs to its end, leaves its directories and files (the
+compressed ones expanded) and its Start-menu group, and opens its readme with the program the
+prefix associates with text files."""
 
 import os
 import shutil
@@ -33,7 +33,14 @@ class Example(Scenario):
         run.copy_in(EXAMPLES)
         run.start().main_window()
         click_through(run)  # fails unless the program ends
-        self.assertEqual(sorted(p.name for p in target.iterdir()), ["Notes", "Templates"])
+        installed = sorted(str(p.relative_to(target)) for p in target.rglob("*"))
+        self.assertEqual(installed, ["Notes", "Notes/Welcome.txt", "Templates", "Templates/Checklist.txt",
+                                     "Templates/Letter.txt", "Templates/Plain note.txt"])
+        self.assertEqual((target / "Templates/Plain note.txt").read_bytes(),
+                         (EXAMPLES / "to-compress/disk1/template.txt").read_bytes())
+        self.assertEqual((target / "Templates/Letter.txt").read_bytes(),
+                         (EXAMPLES / "to-compress/disk2/letter.txt").read_bytes())
+        self.assertEqual((target / "Notes/Welcome.txt").read_bytes(), (EXAMPLES / "disk1/README.txt").read_bytes())
         self.assertEqual(sorted(p.name for p in group.iterdir()),
                          ["Orvo Notes read me.lnk", "Orvo Notes template.lnk"])
 

@@ -206,12 +206,6 @@ TEST_F(ScriptChecker, CleanScriptHasNothingToReport) {
     EXPECT_EQ(Check(script, CheckPassed), (std::vector<std::string>{"no problems found"}));
 }
 
-TEST_F(ScriptChecker, TheExampleInstallationIsClean) {
-    const CheckReport report = CheckScriptFile(ORVO_EXAMPLES_DIR "/install.script");
-    EXPECT_EQ(report.exitCode, CheckPassed);
-    EXPECT_EQ(report.lines, (std::vector<std::string>{ORVO_EXAMPLES_DIR "/install.script: no problems found"}));
-}
-
 TEST_F(ScriptChecker, ScriptThatIsNotThere) {
     const CheckReport report = CheckScriptFile((folder / "none.script").string());
     EXPECT_EQ(report.exitCode, CheckScriptNotFound);

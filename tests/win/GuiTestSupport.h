@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <set>
@@ -40,7 +41,9 @@ inline void PumpPending() { PumpUntil([] { return false; }, std::chrono::millise
 // thread, notes their texts and presses the answer button.
 class MessageBoxWatcher {
 public:
-    explicit MessageBoxWatcher(int answer = IDOK) : answer_(answer) { timer_.SetEnabled(true); }
+    explicit MessageBoxWatcher(int answer = IDOK) : answers_{answer} { timer_.SetEnabled(true); }
+    // Each box gets the next answer; the last answer is given to all that come after it.
+    explicit MessageBoxWatcher(std::vector<int> answers) : answers_(std::move(answers)) { timer_.SetEnabled(true); }
 
     std::vector<std::string> texts;
 
@@ -59,16 +62,17 @@ private:
         ::GetDlgItemTextA(hwnd, 0xFFFF, text, sizeof text);
         watcher.texts.emplace_back(text);
         watcher.answered_.insert(hwnd);
-        ::PostMessageA(hwnd, WM_COMMAND, static_cast<WPARAM>(watcher.answer_), 0);
+        const std::size_t n = std::min(watcher.texts.size(), watcher.answers_.size()) - 1;
+        ::PostMessageA(hwnd, WM_COMMAND, static_cast<WPARAM>(watcher.answers_[n]), 0);
         return TRUE;
     }
 
-    int answer_;
+    std::vector<int> answers_;
     std::set<HWND> answered_;
     win32::Timer timer_{50, [this] { Look(); }};
 };
 
-// Runs an action once a dialog's modal loop has started.
+// Runs an action once the dialog's modal loop has started.
 class WhenShown {
 public:
     explicit WhenShown(std::function<void()> action)

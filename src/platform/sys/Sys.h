@@ -146,4 +146,49 @@ public:
     virtual std::int32_t Load(const std::string& fileName, std::uint32_t mode) = 0;
 };
 
+// Files as the copy engine reads and writes them.
+
+// A time stamp as the file system keeps it: 100-nanosecond steps since 1 January 1601, UTC.
+using FileTime = std::uint64_t;
+
+// What a search for one name finds (FindFirstFileA): the name as stored, the size, and the
+// last-write time as a local DOS date and time (two-second steps; a time before 1980 reads as
+// 1 January 1980).
+struct FoundFile {
+    std::string name;
+    std::uint64_t size = 0;
+    std::uint16_t dosDate = 0;
+    std::uint16_t dosTime = 0;
+};
+// Searches for name with every attribute allowed; false when nothing of that name exists.
+bool FindFile(const std::string& name, FoundFile& found);
+
+// A file opened for reading its bytes as stored; closed when the object goes away.
+class FileReader {
+public:
+    // Opens path for reading, sharing it with other readers; null when it cannot be opened.
+    static std::unique_ptr<FileReader> Open(const std::string& path);
+    virtual ~FileReader() = default;
+    // Reads up to size bytes: the count read, 0 at the end of the file, -1 on a read failure.
+    virtual std::ptrdiff_t Read(char* buffer, std::size_t size) = 0;
+    virtual FileTime LastWriteTime() const = 0;
+};
+
+// A file created for writing; closed when the object goes away.
+class FileWriter {
+public:
+    // Creates path, which must not exist yet; null when it exists or cannot be created.
+    static std::unique_ptr<FileWriter> CreateNew(const std::string& path);
+    virtual ~FileWriter() = default;
+    // Writes all size bytes; false when they could not all be written (a full disk).
+    virtual bool Write(const char* data, std::size_t size) = 0;
+    virtual bool SetLastWriteTime(FileTime time) = 0;
+    // Closes the file now; false when the system could not finish writing it.
+    virtual bool Close() = 0;
+};
+
+// MoveFileExA with MOVEFILE_REPLACE_EXISTING: the file from takes the name to, replacing a
+// file of that name in one step.
+bool MoveFileReplacing(const std::string& from, const std::string& to);
+
 }  // namespace orvo::sys

@@ -2,9 +2,12 @@
 // Controls of the native test double of the OS services: the values it reports and a small
 // in-memory directory tree with Windows path rules (case-insensitive, backslashes).
 
+#include "platform/sys/Sys.h"
+
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -48,6 +51,14 @@ struct State {
     std::vector<std::string> shellLinkCalls;
     std::map<std::string, std::int32_t> shellLinkFailures;
     std::map<std::string, SavedLink> links;
+    // What the files hold; a file listed above without an entry here is empty and dated 1601.
+    struct FileData {
+        std::string bytes;
+        FileTime lastWrite = 0;
+    };
+    std::map<std::string, FileData> fileData;   // by the same keys as files
+    std::optional<std::size_t> fileSizeLimit;   // writing a file beyond this size fails: a full disk
+    bool readsFail = false;                     // every read of an opened file fails
 };
 
 // The key under which the double keeps a path: lower case, drive-qualified, no trailing
@@ -61,5 +72,11 @@ void SetRegistryValue(const std::string& key, const std::string& name, const std
 // The double's state; tests set it up and reset it with Reset().
 State& Current();
 void Reset();
+
+// Puts a file with these bytes and this last-write time at path (whose directory must be
+// listed for the engine to create anything beside it).
+void AddFile(const std::string& path, const std::string& bytes, FileTime lastWrite);
+// The data of the file at path, or null when there is no such file.
+const State::FileData* FindFileData(const std::string& path);
 
 }  // namespace orvo::sys::fake

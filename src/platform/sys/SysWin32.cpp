@@ -201,6 +201,110 @@ private:
 
 }  // namespace
 
+namespace {
+
+FileTime ToFileTime(const FILETIME& time) {
+    return (static_cast<FileTime>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+}
+
+FILETIME ToFiletime(FileTime time) {
+    return {static_cast<DWORD>(time & 0xFFFFFFFF), static_cast<DWORD>(time >> 32)};
+}
+
+// The local DOS date and time of a file time; 1 January 1980 00:00 for what DOS cannot hold.
+void ToLocalDosDateTime(const FILETIME& time, FoundFile& found) {
+    FILETIME local;
+    WORD date = 0;
+    WORD dosTime = 0;
+    if (!::FileTimeToLocalFileTime(&time, &local) || !::FileTimeToDosDateTime(&local, &date, &dosTime)) {
+        date = (1 << 5) | 1;
+        dosTime = 0;
+    }
+    found.dosDate = date;
+    found.dosTime = dosTime;
+}
+
+class Win32FileReader final : public FileReader {
+public:
+    explicit Win32FileReader(win32::UniqueFile file) : file_(std::move(file)) {}
+
+    std::ptrdiff_t Read(char* buffer, std::size_t size) override {
+        DWORD got = 0;
+        const auto chunk = static_cast<DWORD>(size > 0x40000000 ? 0x40000000 : size);
+        if (!::ReadFile(file_.Get(), buffer, chunk, &got, nullptr)) return -1;
+        return static_cast<std::ptrdiff_t>(got);
+    }
+
+    FileTime LastWriteTime() const override {
+        FILETIME written{};
+        ::GetFileTime(file_.Get(), nullptr, nullptr, &written);
+        return ToFileTime(written);
+    }
+
+private:
+    win32::UniqueFile file_;
+};
+
+class Win32FileWriter final : public FileWriter {
+public:
+    explicit Win32FileWriter(win32::UniqueFile file) : file_(std::move(file)) {}
+
+    bool Write(const char* data, std::size_t size) override {
+        while (size > 0) {
+            DWORD written = 0;
+            const auto chunk = static_cast<DWORD>(size > 0x40000000 ? 0x40000000 : size);
+            if (!::WriteFile(file_.Get(), data, chunk, &written, nullptr) || written == 0) return false;
+            data += written;
+            size -= written;
+        }
+        return true;
+    }
+
+    bool SetLastWriteTime(FileTime time) override {
+        const FILETIME written = ToFiletime(time);
+        return ::SetFileTime(file_.Get(), nullptr, nullptr, &written) != 0;
+    }
+
+    bool Close() override { return ::CloseHandle(file_.Release()) != 0; }
+
+private:
+    win32::UniqueFile file_;
+};
+
+}  // namespace
+
 std::unique_ptr<Registry> Registry::Create() { return std::make_unique<Win32Registry>(); }
+
+// Asks for the one name rather than searching its directory: under Wine a search for a name
+// that is not there reads the whole directory, which made copying into a large directory
+// slow down with every file.
+bool FindFile(const std::string& name, FoundFile& found) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!::GetFileAttributesExA(name.c_str(), GetFileExInfoStandard, &data)) return false;
+    const auto cut = name.find_last_of("\\:");
+    found.name = cut == std::string::npos ? name : name.substr(cut + 1);
+    found.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    ToLocalDosDateTime(data.ftLastWriteTime, found);
+    return true;
+}
+
+std::unique_ptr<FileReader> FileReader::Open(const std::string& path) {
+    win32::UniqueFile file(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                         FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!file) return nullptr;
+    return std::make_unique<Win32FileReader>(std::move(file));
+}
+
+std::unique_ptr<FileWriter> FileWriter::CreateNew(const std::string& path) {
+    win32::UniqueFile file(::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!file) return nullptr;
+    return std::make_unique<Win32FileWriter>(std::move(file));
+}
+
+bool MoveFileReplacing(const std::string& from, const std::string& to) {
+    return ::MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+}
+
 
 }  // namespace orvo::sys

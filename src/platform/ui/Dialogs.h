@@ -43,11 +43,25 @@ public:
     virtual int ShowModal() = 0;
 };
 
+// The next-disk dialog's public fields.
+struct NextDiskFields {
+    std::string Location;    // in: the source directory; out: the one to use (changed through Change)
+    std::string NeededFile;  // the needed file's name as the script writes it
+};
+
+// The next-disk dialog: asks for the disk or the directory that holds a needed file.
+class NextDiskDialog : public NextDiskFields {
+public:
+    virtual ~NextDiskDialog() = default;
+    virtual int ShowModal() = 0;
+};
+
 class DialogFactory {
 public:
     virtual ~DialogFactory() = default;
     virtual std::unique_ptr<DirBoxDialog> CreateDirBox() = 0;
     virtual std::unique_ptr<ProgramGroupBoxDialog> CreateProgramGroupBox() = 0;
+    virtual std::unique_ptr<NextDiskDialog> CreateDialogNextDisk() = 0;
 };
 
 }  // namespace orvo::ui

@@ -27,15 +27,23 @@ std::string WithBackslash(const std::string& directory) {
     return (!directory.empty() && directory.back() == '\\') ? directory : directory + '\\';
 }
 
+// The length of a full path's root: "C:\" or, for a network path, "\\server\share\".
+std::size_t RootLength(const std::string& full) {
+    std::size_t end = full.find('\\');
+    if (full.starts_with("\\\\")) {
+        const std::size_t server = full.find('\\', 2);
+        end = server == std::string::npos ? server : full.find('\\', server + 1);
+    }
+    return end == std::string::npos ? full.size() : end + 1;
+}
+
 }  // namespace
 
 std::vector<std::string> PathLevels(const std::string& directory) {
     const std::string full = sys::FullPathName(directory);
-    std::vector<std::string> levels;
-    const std::size_t rootEnd = full.find('\\');
-    if (rootEnd == std::string::npos) return {WithBackslash(full)};
-    levels.push_back(full.substr(0, rootEnd + 1));
-    std::size_t start = rootEnd + 1;
+    const std::size_t rootLength = RootLength(full);
+    std::vector<std::string> levels{WithBackslash(full.substr(0, rootLength))};
+    std::size_t start = rootLength;
     while (start < full.size()) {
         const std::size_t end = std::min(full.find('\\', start), full.size());
         if (end > start) levels.push_back(full.substr(start, end - start));

@@ -34,6 +34,10 @@ char DriveComboBox::Drive() const {
 }
 
 void DriveComboBox::SetDrive(char letter) {
+    if (letter == 0) {  // a network path or a path without a drive: no drive is chosen
+        ::SendMessageA(Handle(), CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+        return;
+    }
     const std::string prefix{Lower(letter), ':'};
     const auto index = ::SendMessageA(Handle(), CB_FINDSTRING, static_cast<WPARAM>(-1),
                                       reinterpret_cast<LPARAM>(prefix.c_str()));

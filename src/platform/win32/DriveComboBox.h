@@ -15,7 +15,7 @@ public:
     // The current drive letter in lower case; 0 when none is chosen.
     char Drive() const;
     // Chooses the drive and fires OnChange when that changes the drive; a letter that is no
-    // drive changes nothing.
+    // drive changes nothing; 0 leaves no drive chosen, without OnChange.
     void SetDrive(char letter);
 
     std::function<void()> OnChange;

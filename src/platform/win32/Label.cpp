@@ -19,6 +19,12 @@ void Label::SetLabelFont(const FontSpec& spec) {
     FitToCaption();
 }
 
+void Label::SetWordWrap() {
+    const auto style = static_cast<DWORD>(::GetWindowLongA(Handle(), GWL_STYLE));
+    ::SetWindowLongA(Handle(), GWL_STYLE, static_cast<LONG>((style & ~static_cast<DWORD>(SS_TYPEMASK)) | SS_LEFT));
+    ::InvalidateRect(Handle(), nullptr, TRUE);
+}
+
 void Label::PaintAfterSiblings() {
     ::SetWindowLongA(Handle(), GWL_EXSTYLE, ::GetWindowLongA(Handle(), GWL_EXSTYLE) | WS_EX_TRANSPARENT);
     ::SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_FRAMECHANGED);

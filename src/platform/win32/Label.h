@@ -17,6 +17,8 @@ public:
     void SetCaption(const std::string& caption) override;
 
     void SetLabelFont(const FontSpec& spec);
+    // Breaks the caption into lines at the label's width (a label starts on one line).
+    void SetWordWrap();
     // Sets spec's font, made smaller when the caption would not fit the label's width;
     // gives back the font set.
     FontSpec SetFontFittingWidth(FontSpec spec);

@@ -1,0 +1,100 @@
+// "copy files": copies each listed file that is newer than its target, expanding compressed
+// ones. A file that cannot be copied opens the next-disk dialog, which retries it from the
+// same or a new source directory, or cancels the installation.
+
+#include "script/OrvoScript3.h"
+
+#include "script/HourglassCursor.h"
+
+#include "util/OrvoFileAndShellUtil.h"
+#include "util/OrvoStringUtil.h"
+
+namespace orvo {
+
+// The targets' base: the Windows directory with "-windir", else the system directory with
+// "-systemdir", else TargetDir.
+std::string TOrvoScript::CopyTargetBase(const std::string& commandLine) const {
+    if (ContainsText("-windir", commandLine)) return WindowsDirectory();
+    if (ContainsText("-systemdir", commandLine)) return SystemDirectory();
+    return TargetDir;
+}
+
+void TOrvoScript::DoCopyFiles(std::string& line, bool& IsCommand, int& ReadResult) {
+    const std::string base = CopyTargetBase(line);
+    const HourglassCursor hourglass(App);
+    // Only this command's failures are reported; an earlier command's text is not.
+    LastErrorText.clear();
+    ReadLine(line, IsCommand, ReadResult);
+    bool ended = false;  // cancelled, or no location left to try
+    while (!IsCommand && ReadResult == ReadOk && !ended) {
+        ended = !CopyWithRetries(GetField(1, line), base + GetField(2, line), ReadResult);
+        if (!ended) ReadLine(line, IsCommand, ReadResult);
+    }
+}
+
+// Copies one file, asking for the next disk after each failure; false when the user cancelled.
+bool TOrvoScript::CopyWithRetries(const std::string& sourceName, const std::string& target, int& ReadResult) {
+    std::size_t nextDisk = 0;  // an unattended run's next location to try
+    for (;;) {
+        App.SetHourglass(true);
+        App.ProcessMessages();
+        const std::string source = SourceDir + sourceName;
+        const bool newer = Log && IsNewer(source, target);  // for the log only: the copy asks again
+        CopyIfNewer(source, target, ReadResult, LastErrorText, [this] { App.ProcessMessages(); });
+        if (ReadResult == ReadOk) {
+            if (Log) LogCopy(source, target, newer);
+            return true;
+        }
+        LogEvent("could not copy: " + LastErrorText);
+        if (!(Unattended ? TakeNextDiskLocation(sourceName, nextDisk) : AskForNextDisk(sourceName))) return false;
+    }
+}
+
+// What a copy that went well did: copied (expanded or as it is), or passed over.
+void TOrvoScript::LogCopy(const std::string& source, const std::string& target, bool newer) {
+    TFileInfo sourceInfo, targetInfo;
+    GetFileInfo(source, sourceInfo);
+    if (!sourceInfo.Found) return LogEvent("passed over, no source: " + source);
+    if (!newer) return LogEvent("passed over, not newer: " + source + " -> " + target);
+    GetFileInfo(target, targetInfo);
+    LogEvent("copied: " + source + " -> " + target + " (" + std::to_string(targetInfo.Size) + " bytes, " +
+             (IsCompressedFile(source) ? "expanded)" : "plain)"));
+}
+
+// Unattended, nobody answers the next-disk dialog: the locations of /disks= are tried in
+// their order, each one that holds the needed file once; none left ends the run (exit code 3).
+bool TOrvoScript::TakeNextDiskLocation(const std::string& sourceName, std::size_t& next) {
+    while (next < DiskLocations.size()) {
+        const std::string location = AddBackslash(DiskLocations[next++]);
+        if (sys::FileGetAttr(location + sourceName) == -1) continue;
+        SourceDir = location;
+        LogEvent("next disk: " + location);
+        return true;
+    }
+    LogEvent("no location holds " + sourceName);
+    CopyGaveUp = true;
+    return false;
+}
+
+// Shows the next-disk dialog; after OK, its location is the source directory from now on and,
+// when Next is visible, the retry waits for it. False after Cancel, or a stop requested while
+// waiting for Next.
+bool TOrvoScript::AskForNextDisk(const std::string& sourceName) {
+    bool retry = false;
+    {
+        const auto dialog = Dialogs.CreateDialogNextDisk();
+        dialog->Location = SourceDir;
+        dialog->NeededFile = sourceName;
+        App.SetHourglass(false);
+        retry = dialog->ShowModal() != ui::ModalResultCancel;
+        Cancelled = !retry;
+        if (retry) {
+            SourceDir = dialog->Location;
+            if (NextButton && NextButton->Visible()) WaitForNext("&Next >>");
+        }
+    }
+    App.ProcessMessages();
+    return retry && !StopRequested;
+}
+
+}  // namespace orvo

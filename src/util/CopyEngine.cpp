@@ -1,0 +1,237 @@
+// The copy engine: a file is copied only when its source is newer than its target, through a
+// temporary file beside the target, so that a failed copy never leaves a broken target.
+
+#include "platform/sys/Sys.h"
+#include "util/OrvoFileAndShellUtil.h"
+#include "util/SzddExpander.h"
+
+#include <memory>
+#include <new>
+#include <optional>
+
+namespace orvo {
+
+namespace {
+
+constexpr std::size_t ChunkSize = 256 * 1024;
+constexpr unsigned TemporaryNames = 4096;
+
+constexpr const char* CanNotCopyFrom = "Can not copy file from:";
+constexpr const char* CanNotCopyTo = "Can not copy file to:";
+constexpr const char* CanNotCreate = "Can not create file:";
+
+// Days from 1 January 1970 to the date (the civil calendar).
+std::int64_t DaysFromCivil(int year, unsigned month, unsigned day) {
+    year -= month <= 2 ? 1 : 0;
+    const int era = (year >= 0 ? year : year - 399) / 400;
+    const auto yearOfEra = static_cast<unsigned>(year - era * 400);
+    const unsigned dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
+    const unsigned dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return static_cast<std::int64_t>(era) * 146097 + dayOfEra - 719468;
+}
+
+bool IsTooLong(const std::string& path) { return path.size() > MaxCopyPathLength; }
+
+// The directory part of path, up to and including its last backslash or drive colon.
+std::string DirectoryPart(const std::string& path) {
+    const auto cut = path.find_last_of("\\:");
+    return cut == std::string::npos ? std::string{} : path.substr(0, cut + 1);
+}
+
+// A new file beside the target that takes the target's place only when it is complete, and
+// is removed otherwise. Its name is as short as a name can be ("~" and three hex digits), so
+// that it fits wherever the target's path fits.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(const std::string& target) {
+        static unsigned next = 0;
+        const std::string directory = DirectoryPart(target);
+        for (unsigned tries = 0; tries < TemporaryNames && !writer_; ++tries) {
+            constexpr char Hex[] = "0123456789abcdef";
+            const unsigned n = next++ % TemporaryNames;
+            path_ = directory + '~' + Hex[n >> 8] + Hex[(n >> 4) & 15] + Hex[n & 15];
+            writer_ = sys::FileWriter::CreateNew(path_);
+        }
+        created_ = writer_ != nullptr;
+    }
+    ~TemporaryFile() {
+        if (!created_ || kept_) return;
+        writer_.reset();
+        sys::DeleteFileA(path_);
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    explicit operator bool() const { return writer_ != nullptr; }
+    bool Write(const char* bytes, std::size_t size) { return writer_->Write(bytes, size); }
+
+    // Closes the file with the given last-write time and moves it over the target.
+    bool Replace(const std::string& target, sys::FileTime lastWrite) {
+        const bool closed = writer_->SetLastWriteTime(lastWrite) && writer_->Close();
+        writer_.reset();
+        kept_ = closed && sys::MoveFileReplacing(path_, target);
+        return kept_;
+    }
+
+private:
+    std::string path_;
+    std::unique_ptr<sys::FileWriter> writer_;
+    bool created_ = false;
+    bool kept_ = false;
+};
+
+// A chunk's room, not cleared: every byte is written before it is read.
+struct Buffer {
+    explicit Buffer(std::size_t length) : bytes(std::make_unique_for_overwrite<char[]>(length)), size(length) {}
+    std::unique_ptr<char[]> bytes;
+    std::size_t size;
+};
+
+// Reads the next chunk: as much as fits, less only at the end of the file (a file on a disk
+// gives all that is asked for when it has it); -1 on a read failure.
+std::ptrdiff_t ReadChunk(sys::FileReader& file, Buffer& buffer) { return file.Read(buffer.bytes.get(), buffer.size); }
+
+// Writes the chunks of the source, the first already in buffer, to the temporary file;
+// expanded when the first chunk starts with the library's header.
+class ChunkCopy {
+public:
+    ChunkCopy(sys::FileReader& source, TemporaryFile& target, const CopyProgress& progress)
+        : source_(source), target_(target), progress_(progress) {}
+
+    bool Run(Buffer& buffer, std::size_t size, bool compressed) {
+        std::size_t skip = compressed ? SzddHeaderSize : 0;
+        // A file of one chunk needs room for that chunk's expansion only.
+        if (compressed) expanded_.emplace(SzddExpander::MostExpandedSize(size));
+        for (;;) {
+            const bool atEnd = size < buffer.size;
+            if (!Put(buffer, skip, size, atEnd)) return false;
+            if (atEnd) return true;
+            if (progress_) progress_();
+            const std::ptrdiff_t got = ReadChunk(source_, buffer);
+            if (got < 0) return false;
+            size = static_cast<std::size_t>(got);
+            skip = 0;
+            if (expanded_ && expanded_->size < SzddExpander::MostExpandedSize(size)) {
+                expanded_.emplace(SzddExpander::MostExpandedSize(buffer.size));
+            }
+        }
+    }
+
+private:
+    bool Put(const Buffer& buffer, std::size_t skip, std::size_t size, bool atEnd) {
+        if (!expanded_) return target_.Write(buffer.bytes.get(), size);
+        const std::size_t length =
+            expander_.Expand(std::string_view(buffer.bytes.get() + skip, size - skip), atEnd, expanded_->bytes.get());
+        return target_.Write(expanded_->bytes.get(), length);
+    }
+
+    sys::FileReader& source_;
+    TemporaryFile& target_;
+    const CopyProgress& progress_;
+    SzddExpander expander_;
+    std::optional<Buffer> expanded_;
+};
+
+void Fail(int& code, std::string& text, int failure, const char* what, const std::string& path) {
+    code = failure;
+    text = std::string(what) + '\r' + path;
+}
+
+// Copies from an opened source with the buffer for its chunks.
+void CopyOpened(sys::FileReader& source, Buffer& buffer, const std::string& sourcePath,
+                const std::string& target, int& code, std::string& text, const CopyProgress& progress) {
+    const std::ptrdiff_t got = ReadChunk(source, buffer);
+    if (got < 0) return Fail(code, text, CopyFailed, CanNotCreate, target);
+    const auto size = static_cast<std::size_t>(got);
+    const SzddKind kind = ClassifySzddHeader(std::string_view(buffer.bytes.get(), size));
+    if (kind == SzddKind::UnknownMethod) return Fail(code, text, CopyOpenFailed, CanNotCopyFrom, sourcePath);
+    // A target that is a directory is refused when the copy cannot take its name.
+    if (IsTooLong(target)) return Fail(code, text, CopyOpenFailed, CanNotCopyTo, target);
+    TemporaryFile temporary(target);
+    if (!temporary) return Fail(code, text, CopyOpenFailed, CanNotCopyTo, target);
+    try {
+        if (!ChunkCopy(source, temporary, progress).Run(buffer, size, kind == SzddKind::Compressed)) {
+            return Fail(code, text, CopyFailed, CanNotCreate, target);
+        }
+    } catch (const std::bad_alloc&) {
+        code = CopyOutOfMemory;
+        text = "Out of memory";
+        return;
+    }
+    if (!temporary.Replace(target, source.LastWriteTime())) Fail(code, text, CopyOpenFailed, CanNotCopyTo, target);
+}
+
+}  // namespace
+
+double DosDateTimeToDateTime(std::uint16_t date, std::uint16_t time) {
+    const int year = 1980 + (date >> 9);
+    const unsigned month = (date >> 5) & 15u;
+    const unsigned day = date & 31u;
+    const unsigned seconds = (time >> 11) * 3600u + ((time >> 5) & 63u) * 60u + (time & 31u) * 2u;
+    const std::int64_t days = DaysFromCivil(year, month, day) - DaysFromCivil(1899, 12, 30);
+    return static_cast<double>(days) + seconds / 86400.0;
+}
+
+bool IsCompressedFile(const std::string& path) {
+    const auto file = sys::FileReader::Open(path);
+    if (!file) return false;
+    char header[SzddHeaderSize];
+    const std::ptrdiff_t got = file->Read(header, sizeof header);
+    if (got <= 0) return false;
+    return ClassifySzddHeader(std::string_view(header, static_cast<std::size_t>(got))) == SzddKind::Compressed;
+}
+
+void GetFileInfo(const std::string& name, TFileInfo& info) {
+    info.Found = false;
+    sys::FoundFile found;
+    if (!sys::FindFile(name, found)) {
+        info.Name.clear();
+        info.Date = DosDateTimeToDateTime((1 << 5) | 1, 0);
+        info.Size = 0;
+        return;
+    }
+    info.Name = found.name;
+    info.Date = DosDateTimeToDateTime(found.dosDate, found.dosTime);
+    info.Size = static_cast<std::int32_t>(static_cast<std::uint32_t>(found.size));
+    info.Found = true;
+}
+
+bool IsNewer(const std::string& source, const std::string& target) {
+    TFileInfo sourceInfo;
+    TFileInfo targetInfo;
+    GetFileInfo(source, sourceInfo);
+    GetFileInfo(target, targetInfo);
+    return sourceInfo.Date > targetInfo.Date;
+}
+
+// A path too long to copy is refused by ExpandFile before its file is looked at, so that the
+// refusal is reported rather than taken for a missing file.
+void CopyIfNewer(const std::string& source, const std::string& target, int& code, std::string& text,
+                 const CopyProgress& progress) {
+    if (IsTooLong(source) || IsTooLong(target) || IsNewer(source, target)) {
+        ExpandFile(source, target, code, text, progress);
+        return;
+    }
+    code = CopyDone;
+    text.clear();
+}
+
+void ExpandFile(const std::string& source, const std::string& target, int& code, std::string& text,
+                const CopyProgress& progress) {
+    code = CopyDone;
+    text.clear();
+    if (IsTooLong(source)) return Fail(code, text, CopyOpenFailed, CanNotCopyFrom, source);
+    const auto file = sys::FileReader::Open(source);
+    if (!file) return Fail(code, text, CopyOpenFailed, CanNotCopyFrom, source);
+    std::optional<Buffer> buffer;
+    try {
+        buffer.emplace(ChunkSize);
+    } catch (const std::bad_alloc&) {
+        code = CopyOutOfMemory;
+        text = "out of memory";
+        return;
+    }
+    CopyOpened(*file, *buffer, source, target, code, text, progress);
+}
+
+}  // namespace orvo

@@ -1,0 +1,190 @@
+#!/usr/bin/env python3
+"""The copy benchmark: the installer's "copy files" (its engine, with the real message pumping,
+temporary file and time stamp) beside a bare LZCopy loop, a CopyFileA loop (both under Wine)
+and cp, over the same lists: many small files and a few large ones, plain and compressed by
+mscompress. Prints the median time of each, and each speed beside its baseline.
+
+    copy_bench.py BUILD_DIR [--smoke]
+
+BUILD_DIR is the win64 build folder with orvo-copy-bench.exe. With --smoke: small payloads,
+one repetition, every copy checked, no ratio judged. Exit code 1 when a copy is wrong.
+"""
+
+import hashlib
+import os
+import random
+import shutil
+import statistics
+import subprocess
+import sys
+import time
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parents[2]
+WINE = "/usr/lib/wine/wine64"
+PREFIX_TOOL = ROOT / "tests/win/wine-prefix.sh"
+MIB = 1024 * 1024
+
+FULL = {"small": (2000, 8 * 1024), "large": (4, 64 * MIB)}
+SMOKE = {"small": (20, 8 * 1024), "large": (2, 1 * MIB)}
+MODES = ["engine", "lzcopy", "copyfile", "cp"]
+MODE_NAMES = {"engine": "copy files", "lzcopy": "LZCopy loop", "copyfile": "CopyFileA loop", "cp": "cp"}
+
+
+def base_block(seed):
+    """One MiB of text that compresses well, with bytes that do not repeat mixed in."""
+    rng = random.Random(seed)
+    words = [b"setup ", b"install ", b"Orvo ", b"file ", b"copy\r\n", b"    ", b"\0\0\0\0", b"notes "]
+    parts, size = [], 0
+    while size < MIB:
+        part = rng.choice(words) if rng.random() < 0.8 else rng.randbytes(rng.randrange(1, 24))
+        parts.append(part)
+        size += len(part)
+    return b"".join(parts)[:MIB]
+
+
+def file_bytes(block, size, index):
+    """A file's bytes: slices of the block, each file and each MiB told apart by a few bytes."""
+    data = bytearray()
+    rng = random.Random(index)
+    while len(data) < size:
+        start = rng.randrange(0, MIB - 4096)
+        piece = bytearray(block[start:start + min(MIB - 4096, size - len(data))])
+        for _ in range(len(piece) // 4096 + 1):
+            piece[rng.randrange(len(piece))] = rng.randrange(256)
+        data += piece
+    return bytes(data[:size])
+
+
+def make_payload(folder, count, size):
+    """Plain files and their mscompress copies, made once per size and kept in the build folder."""
+    ready = folder / ".ready"
+    if ready.exists():
+        return
+    shutil.rmtree(folder, ignore_errors=True)
+    folder.mkdir(parents=True)
+    block = base_block(1)
+    names = [f"f{i:04d}.bin" for i in range(count)]
+    for i, name in enumerate(names):
+        (folder / name).write_bytes(file_bytes(block, size, i))
+    for start in range(0, count, 500):
+        subprocess.run(["mscompress", *names[start:start + 500]], cwd=folder, check=True, stdout=subprocess.DEVNULL)
+    ready.touch()
+
+
+def windows_path(path):
+    return "Z:" + str(path).replace("/", "\\")
+
+
+class Bench:
+    def __init__(self, build_dir, smoke):
+        self.build_dir = Path(build_dir).resolve()
+        self.smoke = smoke
+        self.scratch = self.build_dir / "bench-copy"
+        self.exe = self.build_dir / "tests/bench/copy/orvo-copy-bench.exe"
+        self.prefix = self.build_dir / "bench-copy-wineprefix"
+        self.env = dict(os.environ, WINEPREFIX=str(self.prefix), WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
+        self.env.pop("DISPLAY", None)  # no window is made: none of the test run's displays is used
+        self.target = self.scratch / "target"
+
+    def run(self, mode, payload, compressed, names):
+        """Copies the payload's files into an empty target; the seconds the copy took."""
+        shutil.rmtree(self.target, ignore_errors=True)
+        self.target.mkdir(parents=True)
+        sources = [name + "_" if compressed else name for name in names]
+        if mode == "cp":
+            start = time.perf_counter()
+            subprocess.run(["cp", "--", *[str(payload / s) for s in sources], str(self.target)], check=True)
+            return time.perf_counter() - start
+        script = self.scratch / "list.script"
+        script.write_bytes(b"<copy files>\r\n" + b"".join(f"{s},{n}\r\n".encode() for s, n in zip(sources, names)))
+        # Output into a file, not a pipe: a Wine service started by the program would keep a
+        # pipe open after the program ended.
+        output = self.scratch / "output.txt"
+        with open(output, "w") as sink:
+            done = subprocess.run([WINE, str(self.exe), mode, windows_path(payload), windows_path(self.target),
+                                   windows_path(script)], env=self.env, stdin=subprocess.DEVNULL, stdout=sink,
+                                  stderr=subprocess.STDOUT, timeout=600)
+        text = output.read_text()
+        if done.returncode != 0:
+            raise RuntimeError(f"{mode}: exit code {done.returncode}: {text.strip()}")
+        return float(text.split()[-1])
+
+    def check(self, mode, payload, compressed, names):
+        """The target holds what the mode should have written: expanded by the engine and LZCopy,
+        as stored by CopyFileA and cp."""
+        expanded = mode in ("engine", "lzcopy") or not compressed
+        for name in names:
+            written = (self.target / (name if mode != "cp" else (name + "_" if compressed else name)))
+            if mode == "copyfile" and compressed:
+                written = self.target / name
+            source = payload / (name if expanded else name + "_")
+            if digest(written) != digest(source):
+                raise RuntimeError(f"{mode}: {written.name} differs from {source.name}")
+
+    def measure(self):
+        repetitions = 1 if self.smoke else 3
+        rows = []
+        for kind, (count, size) in (SMOKE if self.smoke else FULL).items():
+            payload = self.scratch / f"{kind}-{count}x{size}"
+            make_payload(payload, count, size)
+            names = [f"f{i:04d}.bin" for i in range(count)]
+            for compressed in (False, True):
+                times = {}
+                for mode in MODES:
+                    samples = []
+                    for repetition in range(repetitions):
+                        samples.append(self.run(mode, payload, compressed, names))
+                        if repetition == 0:
+                            self.check(mode, payload, compressed, names)
+                    times[mode] = statistics.median(samples)
+                rows.append((kind, count, size, compressed, times))
+        return rows
+
+
+def digest(path):
+    return hashlib.sha1(path.read_bytes()).hexdigest()
+
+
+def print_table(rows, smoke):
+    print("Copying files under Wine: median seconds per payload (MiB/s of expanded bytes in brackets)")
+    print(f"{'payload':<28}" + "".join(f"{MODE_NAMES[m]:>22}" for m in MODES))
+    for kind, count, size, compressed, times in rows:
+        label = f"{count} x {size // 1024} KiB {'SZDD' if compressed else 'plain'}"
+        mib = count * size / MIB
+        print(f"{label:<28}" + "".join(f"{times[m]:>11.3f} ({mib / times[m]:>7.1f})" for m in MODES))
+    print("(CopyFileA and cp copy SZDD files as they are stored, without expanding them.)")
+    print()
+    print("copy files beside its baseline (speed ratio; aim in brackets)")
+    for kind, count, size, compressed, times in rows:
+        label = f"{count} x {size // 1024} KiB {'SZDD' if compressed else 'plain'}"
+        if kind == "large" and not compressed:
+            baseline, aim = "copyfile", ">= 0.9"
+        elif kind == "large":
+            baseline, aim = "lzcopy", ">= 2"
+        else:
+            baseline, aim = "lzcopy", ">= 1"
+        ratio = times[baseline] / times["engine"]
+        shown = "-" if smoke else f"{ratio:.2f}"
+        print(f"{label:<28} against {MODE_NAMES[baseline]:<15} {shown:>6}  ({aim})")
+
+
+def main():
+    smoke = "--smoke" in sys.argv[2:]
+    bench = Bench(sys.argv[1], smoke)
+    if not bench.exe.exists():
+        sys.exit(f"{bench.exe} is missing: build the win64 preset first")
+    # A wineserver left by an interrupted run would refuse to start a second one.
+    subprocess.run([str(PREFIX_TOOL), "stop", str(bench.prefix)], env=bench.env)
+    subprocess.run([str(PREFIX_TOOL), "start", str(bench.prefix)], env=bench.env, check=True)
+    try:
+        rows = bench.measure()
+    finally:
+        subprocess.run([str(PREFIX_TOOL), "stop", str(bench.prefix)], env=bench.env)
+        shutil.rmtree(bench.target, ignore_errors=True)
+    print_table(rows, smoke)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

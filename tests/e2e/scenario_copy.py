@@ -1,0 +1,143 @@
+"""Copying files: a two-disk installation whose second disk is found through Change in the
+next-disk dialog, OK retrying the same paths, and Cancel with its question."""
+
+import random
+import shutil
+import subprocess
+
+from e2e_case import Scenario
+from e2e_driver import DriverFailure
+from e2e_world import wait_for
+
+NEXT_DISK = "Insert next disk"
+NEW_LOCATION = "New location"
+ABORT_QUESTION = "Are you sure you want to abort the installation procedure?"
+
+
+def payload(size, seed):
+    """Bytes that compress, with some that do not."""
+    rng = random.Random(seed)
+    words = [b"Orvo ", b"notes ", b"setup\r\n", bytes([rng.randrange(256)])]
+    data = b"".join(rng.choice(words) for _ in range(size))
+    return data[:size]
+
+
+def mscompress(path, data):
+    """Writes data compressed by mscompress at path (mscompress names its output <name>_)."""
+    plain = path.with_name(path.name + ".plain")
+    plain.write_bytes(data)
+    subprocess.run(["mscompress", str(plain)], check=True, stdout=subprocess.DEVNULL)
+    plain.with_name(plain.name + "_").rename(path)
+    plain.unlink()
+
+
+class CopyFiles(Scenario):
+    TARGET = "OrvoE2E-Copy"
+
+    def setUp(self):
+        self.target = self.world.prefix.drive_c() / self.TARGET
+        shutil.rmtree(self.target, ignore_errors=True)
+        self.files = {"readme.txt": payload(3000, 1), "program.exe": payload(300000, 2),
+                      "part2.dat": payload(70000, 3), "last.txt": payload(100, 4)}
+
+    def two_disks(self, name):
+        """Disk 1 holds the first files and, where part 2 should be, a folder of that name, which
+        cannot be copied; disk 2 holds part 2 and the last file."""
+        run = self.installer(name)
+        disk1, disk2 = run.folder / "disk1", run.folder / "disk2"
+        disk1.mkdir()
+        disk2.mkdir()
+        (disk1 / "readme.txt").write_bytes(self.files["readme.txt"])
+        mscompress(disk1 / "program.ex_", self.files["program.exe"])
+        (disk1 / "part2.da_").mkdir()
+        mscompress(disk2 / "part2.da_", self.files["part2.dat"])
+        (disk2 / "last.txt").write_bytes(self.files["last.txt"])
+        run.write("install.script", [
+            "<wait openingtext>", "Welcome.",
+            "<create directory -NoAsk>", f"C:\\{self.TARGET}",
+            "<set source directory>", "disk1",
+            "<copy files>", "readme.txt,readme.txt", "program.ex_,program.exe", "part2.da_,part2.dat",
+            "last.txt,last.txt",
+            "<wait message>", "Copied.", "<end>"])
+        run.start().main_window()
+        run.wait_lines("MemoTitle", ["Welcome."])
+        run.click("FirstButton")
+        return run
+
+    def next_disk(self, run):
+        run.dialog(NEXT_DISK)
+        self.assertEqual(run.driver("visible", "Static", "part2.da_"), "1", "the needed file is named")
+
+    def installed(self):
+        return {p.name: p.read_bytes() for p in self.target.iterdir()}
+
+    def test_the_second_disk_is_found_through_change(self):
+        run = self.two_disks("two-disks")
+        self.next_disk(run)
+        run.shot("next-disk")
+        self.assertEqual(set(self.installed()), {"readme.txt", "program.exe"})
+        run.driver("click", "Button", "Ch&ange")
+        run.dialog(NEW_LOCATION)
+        self.assertEqual(run.driver("enabled", "Button", "Create &Dir"), "0")
+        self.assertEqual(run.driver("visible", "Static", "to select a new location"), "1")
+        self.double_click(run, "setup")
+        self.double_click(run, "disk2")
+        run.shot("new-location")
+        run.driver("click", "Button", "&OK")
+        run.driver("wait-closed", 5000)
+        # Both dialogs close; the retry waits for Next on the main window.
+        run.back_to_main()
+        run.wait_text("ButtonScript", "&Next >>")
+        self.assertEqual(set(self.installed()), {"readme.txt", "program.exe"})
+        run.click("ButtonScript")
+        run.wait_lines("Memo1", ["Copied."])
+        run.shot("copied")
+        self.assertEqual(self.installed(), self.files, "every file arrived, expanded where compressed")
+        run.click("ButtonScript")
+        self.assertEnds(run)
+
+    def test_ok_retries_the_same_paths(self):
+        run = self.two_disks("ok-retries")
+        self.next_disk(run)
+        # The right disk goes into the same drive.
+        disk1 = run.folder / "disk1"
+        (disk1 / "part2.da_").rmdir()
+        shutil.copy(run.folder / "disk2" / "part2.da_", disk1 / "part2.da_")
+        shutil.copy(run.folder / "disk2" / "last.txt", disk1 / "last.txt")
+        run.driver("click", "Button", "&OK")
+        run.driver("wait-closed", 5000)
+        run.back_to_main()
+        run.wait_text("ButtonScript", "&Next >>")
+        run.click("ButtonScript")
+        run.wait_lines("Memo1", ["Copied."])
+        self.assertEqual(self.installed(), self.files)
+        run.click("ButtonScript")
+        self.assertEnds(run)
+
+    def test_cancel_asks_and_no_keeps_the_dialog(self):
+        run = self.two_disks("cancel")
+        self.next_disk(run)
+        run.driver("click", "Button", "&Cancel")
+        self.assertEqual(run.message(), ABORT_QUESTION)
+        run.shot("abort-question")
+        run.answer("&No")
+        self.assertStaysOpen(run, 1.0)
+        self.next_disk(run)
+        run.driver("click", "Button", "&Cancel")
+        self.assertEqual(run.message(), ABORT_QUESTION)
+        run.answer("&Yes")
+        self.assertEnds(run)
+        self.assertEqual(set(self.installed()), {"readme.txt", "program.exe"}, "nothing copied after Cancel")
+
+    def double_click(self, run, entry):
+        run.driver("double-click", "ListBox", "#0", entry)
+        if not wait_for(lambda: self.selected(run) == entry, 5):
+            self.fail(f"the directory list never showed {entry} as current")
+
+    @staticmethod
+    def selected(run):
+        """The list's current entry; None while the list is being filled anew and cannot be read."""
+        try:
+            return run.driver("selected", "ListBox", "#0")
+        except DriverFailure:
+            return None

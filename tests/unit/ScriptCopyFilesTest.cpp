@@ -1,0 +1,164 @@
+// "copy files" with a scripted user on the OS double: bases, the retry loop through the
+// next-disk dialog, and what the command leaves behind.
+
+#include "ScriptTestSupport.h"
+#include "platform/sys/SysFake.h"
+#include "util/OrvoFileAndShellUtil.h"
+
+namespace orvo::test {
+namespace {
+
+namespace fake = sys::fake;
+
+constexpr sys::FileTime Year2020 = 132223104000000000;  // 1 January 2020
+
+class CopyFilesCommand : public ScriptTest {
+protected:
+    void SetUp() override {
+        ScriptTest::SetUp();
+        for (const char* directory : {"c:\\orvo", "c:\\orvo\\disk2", "c:\\app", "c:\\windows", "c:\\windows\\system32"}) {
+            fake::Current().directories.insert(directory);
+        }
+        fake::AddFile("C:\\Orvo\\a.dll", "a", Year2020);
+        fake::AddFile("C:\\Orvo\\b.dll", "b", Year2020);
+        fake::AddFile("C:\\Orvo\\disk2\\c.dll", "c", Year2020);
+        fake::AddFile("C:\\Orvo\\disk2\\d.dll", "d", Year2020);
+        nextButton.visible = false;
+    }
+    static std::string Bytes(const std::string& path) {
+        const auto* data = fake::FindFileData(path);
+        return data ? data->bytes : "<missing>";
+    }
+    static constexpr const char* Root = "<set target root directory>\r\nC:\\App\r\n";
+};
+
+TEST_F(CopyFilesCommand, CopiesEachLineFromTheSourceToTheTargetDirectory) {
+    EXPECT_EQ(LoadAndRun(std::string(Root) + "<copy files>\r\na.dll, a.dll\r\n b.dll , sub.dll , ignored\r\n<end>\r\n"),
+              ReadEndCommand);
+    EXPECT_EQ(Bytes("C:\\App\\a.dll"), "a");
+    EXPECT_EQ(Bytes("C:\\App\\sub.dll"), "b");
+    EXPECT_TRUE(dialogs.nextDisksShown.empty());
+    EXPECT_TRUE(app.messages.empty());
+    EXPECT_FALSE(app.hourglass);
+}
+
+TEST_F(CopyFilesCommand, OptionsChooseTheBase) {
+    const struct {
+        const char* command;
+        const char* target;
+    } cases[] = {
+        {"<copy files -windir>", "C:\\WINDOWS\\x.dll"},
+        {"<Copy Files -SYSTEMDIR>", "C:\\WINDOWS\\system32\\x.dll"},
+        {"<copy files -systemdir -windir>", "C:\\WINDOWS\\x.dll"},
+        {"<copy files>", "C:\\App\\x.dll"},
+    };
+    for (const auto& c : cases) {
+        fake::Reset();
+        SetUp();
+        LoadAndRun(std::string(Root) + c.command + "\r\na.dll,x.dll\r\n");
+        EXPECT_EQ(Bytes(c.target), "a") << c.command;
+    }
+}
+
+TEST_F(CopyFilesCommand, AMissingSourceIsPassedOverSilently) {
+    EXPECT_EQ(LoadAndRun(std::string(Root) + "<copy files>\r\nmissing.dll,missing.dll\r\na.dll,a.dll\r\n"),
+              ReadEndOfScript);
+    EXPECT_EQ(Bytes("C:\\App\\missing.dll"), "<missing>");
+    EXPECT_EQ(Bytes("C:\\App\\a.dll"), "a");
+    EXPECT_TRUE(dialogs.nextDisksShown.empty());
+}
+
+TEST_F(CopyFilesCommand, OkRetriesTheSamePathsAndCancelEndsTheRun) {
+    dialogs.nextDiskAnswers = {{ui::ModalResultOk, {}}, {ui::ModalResultCancel, {}}};
+    EXPECT_EQ(LoadAndRun(std::string(Root) + "<copy files>\r\na.dll,Missing\\a.dll\r\nb.dll,b.dll\r\n<end>\r\n"),
+              CopyOpenFailed);
+    ASSERT_EQ(dialogs.nextDisksShown.size(), 2u);
+    for (const auto& shown : dialogs.nextDisksShown) {
+        EXPECT_EQ(shown.Location, "C:\\Orvo\\");
+        EXPECT_EQ(shown.NeededFile, "a.dll");
+    }
+    EXPECT_EQ(script.LastErrorText, "Can not copy file to:\rC:\\App\\Missing\\a.dll");
+    EXPECT_EQ(Bytes("C:\\App\\b.dll"), "<missing>");
+    EXPECT_TRUE(app.messages.empty());
+    EXPECT_FALSE(app.hourglass);
+}
+
+// A file missing on the first disk is passed over, so a failing read stands for a disk that
+// cannot be read.
+TEST_F(CopyFilesCommand, ANewLocationStaysForLaterLinesAndCommands) {
+    fake::AddFile("C:\\Orvo\\c.dll", "unreadable", Year2020);
+    app.OnPoll(2, [] { fake::Current().readsFail = true; });  // after a.dll
+    dialogs.nextDiskAnswers = {{ui::ModalResultOk, {}}};
+    dialogs.nextDiskAnswers.front().whileShown = [](ui::NextDiskFields& dialog) {
+        fake::Current().readsFail = false;
+        dialog.Location = "C:\\Orvo\\disk2\\";
+    };
+    EXPECT_EQ(LoadAndRun(std::string(Root) +
+                         "<copy files>\r\na.dll,a.dll\r\nc.dll,c.dll\r\n<copy files>\r\nd.dll,d.dll\r\n<end>\r\n"),
+              ReadEndCommand);
+    ASSERT_EQ(dialogs.nextDisksShown.size(), 1u);
+    EXPECT_EQ(dialogs.nextDisksShown[0].NeededFile, "c.dll");
+    EXPECT_EQ(script.SourceDir, "C:\\Orvo\\disk2\\");
+    EXPECT_EQ(Bytes("C:\\App\\c.dll"), "c");
+    EXPECT_EQ(Bytes("C:\\App\\d.dll"), "d");
+}
+
+// c.dll is not on the first disk: it is missing there and so passed over; the dialog opens
+// for a file that is there but cannot be copied.
+TEST_F(CopyFilesCommand, AVisibleNextButtonIsWaitedForBeforeTheRetry) {
+    nextButton.visible = true;
+    fake::Current().readsFail = true;
+    dialogs.nextDiskAnswers = {{ui::ModalResultOk, [](ui::NextDiskFields&) { fake::Current().readsFail = false; }}};
+    int copiedBeforeNext = -1;
+    // The attempt and the dialog each let messages run once; then the wait starts.
+    app.OnPoll(3, [&] {
+        copiedBeforeNext = Bytes("C:\\App\\a.dll") == "a";
+        nextButton.Click();
+    });
+    EXPECT_EQ(LoadAndRun(std::string(Root) + "<copy files>\r\na.dll,a.dll\r\n<end>\r\n"), ReadEndCommand);
+    EXPECT_EQ(copiedBeforeNext, 0);
+    EXPECT_EQ(nextButton.caption, "&Next >>");
+    EXPECT_EQ(Bytes("C:\\App\\a.dll"), "a");
+}
+
+TEST_F(CopyFilesCommand, QuitWhileWaitingForNextEndsTheCommand) {
+    nextButton.visible = true;
+    fake::Current().readsFail = true;
+    dialogs.nextDiskAnswers = {{ui::ModalResultOk, {}}, {ui::ModalResultOk, {}}};
+    app.OnPoll(3, [this] { script.RequestStop(); });
+    LoadAndRun(std::string(Root) + "<copy files>\r\na.dll,a.dll\r\n<end>\r\n");
+    EXPECT_EQ(dialogs.nextDisksShown.size(), 1u);
+    EXPECT_TRUE(script.StopRequested);
+    EXPECT_FALSE(app.hourglass);
+}
+
+TEST_F(CopyFilesCommand, ALineWithoutATargetNameFailsOnTheBaseDirectory) {
+    LoadAndRun(std::string(Root) + "<copy files>\r\na.dll\r\n");
+    ASSERT_EQ(dialogs.nextDisksShown.size(), 1u);
+    EXPECT_EQ(script.LastErrorText, "Can not copy file to:\rC:\\App\\");
+}
+
+// The text of an earlier command (here "Directory already exists") is never shown.
+TEST_F(CopyFilesCommand, NoMessageAfterTheLastFileOfTheScript) {
+    EXPECT_EQ(LoadAndRun("<create directory -noask>\r\nC:\\App\r\n<copy files>\r\na.dll,a.dll\r\n"), ReadEndOfScript);
+    EXPECT_TRUE(app.messages.empty());
+    EXPECT_EQ(script.LastErrorText, "");
+    EXPECT_EQ(Bytes("C:\\App\\a.dll"), "a");
+}
+
+TEST_F(CopyFilesCommand, ASecondRunCopiesNothing) {
+    const std::string scriptText = std::string(Root) + "<copy files>\r\na.dll,a.dll\r\nb.dll,b.dll\r\n";
+    LoadAndRun(scriptText);
+    fake::AddFile("C:\\App\\a.dll", "kept", Year2020);  // same date: not replaced
+    LoadAndRun(scriptText);
+    EXPECT_EQ(Bytes("C:\\App\\a.dll"), "kept");
+}
+
+TEST_F(CopyFilesCommand, AnEmptyBlockDoesNothing) {
+    EXPECT_EQ(LoadAndRun(std::string(Root) + "<copy files>\r\n<end>\r\n"), ReadEndCommand);
+    EXPECT_EQ(app.polls, 0);
+    EXPECT_FALSE(app.hourglass);
+}
+
+}  // namespace
+}  // namespace orvo::test

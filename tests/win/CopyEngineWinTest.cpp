@@ -1,0 +1,247 @@
+// The copy engine and "copy files" on the real file system under Wine, with files compressed
+// by mscompress and read back through Wine's own LZ expansion library.
+
+#include "ScriptTestSupport.h"
+#include "util/OrvoFileAndShellUtil.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+// After windows.h, whose types it uses.
+#include <lzexpand.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace orvo::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder the fixture script made (a Linux path, seen by Wine on drive Z).
+fs::path FixtureFolder(const char* name) {
+    std::string path = std::string("Z:") + std::getenv("ORVO_COPY_FIXTURES") + "/" + name;
+    for (char& c : path) {
+        if (c == '/') c = '\\';
+    }
+    return path;
+}
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteAll(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+// What Wine's LZ library reads from the file: opened with CreateFileA and LZInit, which take
+// any path the system takes, and read with LZRead in 64 KiB steps.
+std::string Lz32Read(const fs::path& path) {
+    const HANDLE file = ::CreateFileA(path.string().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                                      nullptr);
+    if (file == INVALID_HANDLE_VALUE) return "<cannot open>";
+    const INT lz = ::LZInit(static_cast<INT>(reinterpret_cast<std::intptr_t>(file)));
+    if (lz < 0) {
+        ::CloseHandle(file);
+        return "<LZInit failed>";
+    }
+    std::string bytes;
+    std::vector<char> buffer(65536);
+    for (INT got; (got = ::LZRead(lz, buffer.data(), static_cast<INT>(buffer.size()))) > 0;) {
+        bytes.append(buffer.data(), static_cast<std::size_t>(got));
+    }
+    ::LZClose(lz);  // closes the file too
+    return bytes;
+}
+
+ULONGLONG LastWriteTime(const fs::path& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    ::GetFileAttributesExA(path.string().c_str(), GetFileExInfoStandard, &data);
+    return (static_cast<ULONGLONG>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
+}
+
+void SetLastWriteTime(const fs::path& path, ULONGLONG time) {
+    const HANDLE file = ::CreateFileA(path.string().c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    const FILETIME written{static_cast<DWORD>(time), static_cast<DWORD>(time >> 32)};
+    ::SetFileTime(file, nullptr, nullptr, &written);
+    ::CloseHandle(file);
+}
+
+constexpr ULONGLONG Year2020 = 132223104000000000;  // 1 January 2020, UTC
+constexpr ULONGLONG Second = 10000000;
+
+class CopyEngineWin : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(scratch / "src");
+        fs::create_directories(scratch / "app");
+    }
+    void TearDown() override { fs::remove_all(scratch); }
+
+    std::string Source(const std::string& name) const { return (scratch / "src" / name).string(); }
+    std::string Target(const std::string& name) const { return (scratch / "app" / name).string(); }
+    std::vector<std::string> TargetFolder() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(scratch / "app")) names.push_back(entry.path().filename().string());
+        return names;
+    }
+
+    fs::path scratch = fs::temp_directory_path() / ("orvo-copy-" + std::to_string(::GetCurrentProcessId()));
+    int code = 99;
+    std::string text = "stale";
+};
+
+TEST_F(CopyEngineWin, EveryMscompressFileArrivesAsItsOriginalAndAsLz32ReadsIt) {
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(FixtureFolder("szdd"))) {
+        if (entry.path().extension() != ".bin_") continue;
+        ++files;
+        const fs::path original = fs::path(entry.path()).replace_extension(".bin");
+        const std::string expected = ReadAll(original);
+        ExpandFile(entry.path().string(), Target("expanded"), code, text);
+        ASSERT_EQ(code, CopyDone) << entry.path() << text;
+        EXPECT_TRUE(ReadAll(Target("expanded")) == expected) << entry.path();
+        EXPECT_TRUE(Lz32Read(entry.path()) == expected) << entry.path();
+    }
+    EXPECT_GT(files, 290);
+    EXPECT_EQ(TargetFolder(), std::vector<std::string>{"expanded"});
+}
+
+TEST_F(CopyEngineWin, PlainFilesArriveUnchangedWithTheSourcesTime) {
+    const std::string bytes = ReadAll(FixtureFolder("szdd") / "262145.bin");  // one byte past a chunk
+    WriteAll(Source("plain.dat"), bytes);
+    SetLastWriteTime(Source("plain.dat"), Year2020 + 3 * Second);
+    CopyIfNewer(Source("plain.dat"), Target("plain.dat"), code, text);
+    EXPECT_EQ(code, CopyDone);
+    EXPECT_TRUE(ReadAll(Target("plain.dat")) == bytes);
+    EXPECT_EQ(LastWriteTime(Target("plain.dat")), Year2020 + 3 * Second);
+    EXPECT_FALSE(IsNewer(Source("plain.dat"), Target("plain.dat")));
+}
+
+TEST_F(CopyEngineWin, OnlyANewerSourceReplacesTheTarget) {
+    const struct {
+        const char* name;
+        ULONGLONG source, target;  // 0: no such file
+        bool copied;
+    } cases[] = {
+        {"newer", Year2020 + 60 * Second, Year2020, true},
+        {"equal", Year2020, Year2020, false},
+        {"within two seconds", Year2020 + 1 * Second, Year2020, false},
+        {"older", Year2020, Year2020 + 60 * Second, false},
+        {"target missing", Year2020, 0, true},
+        {"source missing", 0, Year2020, false},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(scratch / "app");
+        fs::create_directories(scratch / "app");
+        fs::remove(Source("a.dll"));
+        if (c.source) {
+            WriteAll(Source("a.dll"), "new");
+            SetLastWriteTime(Source("a.dll"), c.source);
+        }
+        if (c.target) {
+            WriteAll(Target("a.dll"), "old");
+            SetLastWriteTime(Target("a.dll"), c.target);
+        }
+        CopyIfNewer(Source("a.dll"), Target("a.dll"), code, text);
+        EXPECT_EQ(code, CopyDone) << c.name;
+        const std::string expected = c.copied ? "new" : c.target ? "old" : "";
+        EXPECT_EQ(ReadAll(Target("a.dll")), expected) << c.name;
+    }
+}
+
+// LZOpenFileA takes names of up to 127 characters only; the engine copies up to 254 and
+// refuses longer paths whole.
+TEST_F(CopyEngineWin, PathsUpTo254CharactersCopyAndLongerOnesAreRefused) {
+    const std::string compressed = ReadAll(FixtureFolder("szdd") / "4097.bin_");
+    const std::string expected = ReadAll(FixtureFolder("szdd") / "4097.bin");
+    const auto pathOf = [](const std::string& directory, std::size_t length) {
+        return directory + "\\" + std::string(length - directory.size() - 1, 'f');
+    };
+    const std::string src = (scratch / "src").string();
+    const std::string app = (scratch / "app").string();
+    for (std::size_t length : {127u, 128u, 200u, 254u}) {
+        WriteAll(pathOf(src, length), compressed);
+        CopyIfNewer(pathOf(src, length), pathOf(app, length), code, text);
+        EXPECT_EQ(code, CopyDone) << length << text;
+        EXPECT_TRUE(ReadAll(pathOf(app, length)) == expected) << length;
+        OFSTRUCT record{};
+        if (length >= 128) {
+            EXPECT_LT(::LZOpenFileA(pathOf(src, length).data(), &record, OF_READ), 0) << length;
+        }
+    }
+    CopyIfNewer(pathOf(src, 200), pathOf(app, 255), code, text);
+    EXPECT_EQ(code, CopyOpenFailed);
+    EXPECT_EQ(text, "Can not copy file to:\r" + pathOf(app, 255));
+    EXPECT_EQ(TargetFolder().size(), 4u);
+}
+
+TEST_F(CopyEngineWin, AFullDiskLeavesTheOldTargetIntact) {
+    const fs::path disk = FixtureFolder("full-disk");
+    if (!fs::exists(disk)) GTEST_SKIP() << "no small disk to fill (mounting a tmpfs needs root)";
+    const fs::path target = disk / "data.bin";
+    WriteAll(target, "the old version");
+    SetLastWriteTime(target, Year2020);
+    const std::string compressed = (FixtureFolder("szdd") / "1048593.bin_").string();
+    CopyIfNewer(compressed, target.string(), code, text);
+    EXPECT_EQ(code, CopyFailed);
+    EXPECT_EQ(text, "Can not create file:\r" + target.string());
+    EXPECT_EQ(ReadAll(target), "the old version");
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(disk)) left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"data.bin"});
+    fs::remove(target);
+}
+
+class CopyFilesWin : public ScriptTest {
+protected:
+    void SetUp() override {
+        ScriptTest::SetUp();
+        fs::create_directories(folder / "disk1");
+        fs::create_directories(folder / "disk2");
+        fs::create_directories(folder / "app");
+        nextButton.visible = false;
+    }
+    // Runs the script with the source directory and target root set first.
+    int RunFrom(const std::string& sourceDir, const std::string& scriptText) {
+        Load("<set target root directory>\r\n" + (folder / "app").string() + "\r\n" + scriptText);
+        script.SourceDir = sourceDir;
+        std::string abortText;
+        return script.Run(abortText);
+    }
+    std::string Disk(const char* name) const { return (folder / name).string() + "\\"; }
+};
+
+TEST_F(CopyFilesWin, TheOptionsCopyIntoTheWindowsAndSystemDirectories) {
+    WriteAll(folder / "disk1" / "orvo-w.dll", "w");
+    WriteAll(folder / "disk1" / "orvo-s.dll", "s");
+    RunFrom(Disk("disk1"), "<copy files -WINDIR>\r\norvo-w.dll,orvo-w.dll\r\n<copy files -systemdir>\r\norvo-s.dll,orvo-s.dll\r\n");
+    EXPECT_EQ(ReadAll(WindowsDirectory() + "orvo-w.dll"), "w");
+    EXPECT_EQ(ReadAll(SystemDirectory() + "orvo-s.dll"), "s");
+    fs::remove(WindowsDirectory() + "orvo-w.dll");
+    fs::remove(SystemDirectory() + "orvo-s.dll");
+}
+
+TEST_F(CopyFilesWin, ASourceThatCannotBeReadAsksAndAnotherLocationIsUsed) {
+    WriteAll(folder / "disk1" / "one.txt", "1");
+    WriteAll(folder / "disk2" / "two.txt", ReadAll(FixtureFolder("szdd") / "300.bin_"));
+    fs::create_directories(folder / "disk1" / "two.txt");  // a directory: cannot be copied from
+    dialogs.nextDiskAnswers = {{ui::ModalResultOk, [this](ui::NextDiskFields& dialog) { dialog.Location = Disk("disk2"); }}};
+    EXPECT_EQ(RunFrom(Disk("disk1"), "<copy files>\r\none.txt,one.txt\r\ntwo.txt,two.txt\r\n<end>\r\n"), ReadEndCommand);
+    ASSERT_EQ(dialogs.nextDisksShown.size(), 1u);
+    EXPECT_EQ(dialogs.nextDisksShown[0].Location, Disk("disk1"));
+    EXPECT_EQ(dialogs.nextDisksShown[0].NeededFile, "two.txt");
+    EXPECT_EQ(ReadAll(folder / "app" / "one.txt"), "1");
+    EXPECT_TRUE(ReadAll(folder / "app" / "two.txt") == ReadAll(FixtureFolder("szdd") / "300.bin"));
+    EXPECT_EQ(script.SourceDir, Disk("disk2"));
+}
+
+TEST_F(CopyFilesWin, CancelAfterAMissingTargetDirectoryEndsTheRun) {
+    WriteAll(folder / "disk1" / "one.txt", "1");
+    EXPECT_EQ(RunFrom(Disk("disk1"), "<copy files>\r\none.txt,missing\\one.txt\r\n<end>\r\n"), CopyOpenFailed);
+    ASSERT_EQ(dialogs.nextDisksShown.size(), 1u);
+    EXPECT_EQ(script.LastErrorText, "Can not copy file to:\r" + (folder / "app").string() + "\\missing\\one.txt");
+}
+
+}  // namespace
+}  // namespace orvo::test
