@@ -31,7 +31,13 @@ public:
     class CancelledNextDisk : public ui::NextDiskDialog {
         int ShowModal() override { return ui::ModalResultCancel; }
     };
+    class CancelledGroupBox : public ui::ProgramGroupBoxDialog {
+        int ShowModal() override { return ui::ModalResultCancel; }
+    };
     std::unique_ptr<ui::DirBoxDialog> CreateDirBox() override { return std::make_unique<CancelledDirBox>(); }
+    std::unique_ptr<ui::ProgramGroupBoxDialog> CreateProgramGroupBox() override {
+        return std::make_unique<CancelledGroupBox>();
+    }
     std::unique_ptr<ui::NextDiskDialog> CreateDialogNextDisk() override {
         return std::make_unique<CancelledNextDisk>();
     }
