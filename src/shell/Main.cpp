@@ -69,7 +69,17 @@ int RunInstaller() {
         ReportOnConsole("Cannot create the log " + *line->log + ": " + error);
         return ExitScriptError;
     }
-    const int code = RunScript(*line, log.get());
+    int code = ExitScriptError;
+    try {
+        code = RunScript(*line, log.get());
+    } catch (...) {
+        // The window could not even be made (no display, say): the log still tells why.
+        if (log) {
+            log->Write("error: " + win32::ExceptionMessage(std::current_exception()));
+            log->Write("exit code " + std::to_string(ExitScriptError));
+        }
+        throw;
+    }
     if (log) log->Write("exit code " + std::to_string(code));
     return code;
 }

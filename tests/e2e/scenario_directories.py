@@ -154,6 +154,8 @@ class Directories(Scenario):
         # directory without a drive still goes to the Windows directory's drive C:, and the
         # subdirectory follows it there.
         silent, typed = self.fresh("OrvoE2E-NoDrive"), self.fresh("OrvoE2E-TypedNoDrive")
+        for name in ("OrvoE2E-NoDrive", "OrvoE2E-TypedNoDrive"):
+            shutil.rmtree(Path("/") / name, ignore_errors=True)  # left by a run of a build without the rule
         run = self.run_script(["<create directory -NoAsk>", "\\OrvoE2E-NoDrive",
                                "<create subdirectory>", "Data",
                                "<create directory>", "C:\\Proposed",

@@ -9,7 +9,7 @@ from pathlib import Path
 
 from e2e_case import Scenario
 from e2e_installer import c_path
-from e2e_world import SHELL_FOLDERS, wait_for
+from e2e_world import SHELL_FOLDERS, WINE, wait_for
 from example_tour import click_through
 
 EXAMPLES = Path(__file__).resolve().parents[2] / "examples"
@@ -28,6 +28,7 @@ class Example(Scenario):
         shutil.rmtree(target, ignore_errors=True)
         group = c_path(self.world.prefix, self.world.prefix.registry_text(SHELL_FOLDERS, "Programs")) / "Orvo Notes"
         shutil.rmtree(group, ignore_errors=True)
+        self.associate_text_files()
         before = set(self.world.prefix.processes())
         run = self.installer()
         run.copy_in(EXAMPLES)
@@ -52,3 +53,12 @@ class Example(Scenario):
         for pid in opened or []:
             os.kill(pid, signal.SIGTERM)
         self.assertTrue(opened, "the readme was not opened")
+
+    def associate_text_files(self):
+        """Text files open with Notepad, as on every Windows machine; a Wine prefix made with the
+        32-bit half installed has the class txtfile but does not always map ".txt" to it."""
+        reg = self.world.prefix.run
+        if reg(WINE, "reg", "query", "HKCR\\.txt", "/ve").returncode == 0:
+            return
+        self.addCleanup(reg, WINE, "reg", "delete", "HKCR\\.txt", "/f")
+        reg(WINE, "reg", "add", "HKCR\\.txt", "/ve", "/d", "txtfile", "/f", check=True)

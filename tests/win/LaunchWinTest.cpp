@@ -147,14 +147,18 @@ TEST_F(LaunchWin, ProgramsAreFoundWithTheirExtensionsInOrder) {
     for (const char* name : {"e", "f.txt", "g", "a.exe", "*.txt"}) EXPECT_FALSE(exists(name)) << name;
 }
 
-TEST_F(LaunchWin, TheRegistryIsReadAsStored) {
+// A plain string is read as stored; an expandable one, as Windows keeps the text files' open
+// command, gets its variables expanded, since the launcher would not expand them.
+TEST_F(LaunchWin, TheRegistryIsReadAsStoredOrExpanded) {
     std::string command;
     Associate("%ORVO_HOME%\\viewer.exe \"%1\"");
     ASSERT_TRUE(FindAssociationCommand(Extension, command));
     EXPECT_EQ(command, "%ORVO_HOME%\\viewer.exe \"%1\"");
     SetDefaultString(std::string(FileClass) + "\\shell\\open\\command", "%WINDIR%\\x.exe %1", REG_EXPAND_SZ);
     ASSERT_TRUE(FindAssociationCommand(Extension, command));
-    EXPECT_EQ(command, "%WINDIR%\\x.exe %1");
+    char windows[MAX_PATH] = {};
+    ASSERT_GT(::GetEnvironmentVariableA("WINDIR", windows, MAX_PATH), 0u);
+    EXPECT_EQ(command, std::string(windows) + "\\x.exe %1");
 
     command = "unchanged";
     EXPECT_FALSE(FindAssociationCommand(".orvonone", command));

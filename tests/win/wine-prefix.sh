@@ -28,7 +28,8 @@ case "$action" in
     ensure) ensure ;;
     start)
         ensure
-        "$wineserver" -p </dev/null >/dev/null 2>&1
+        # A server already running for this prefix (left by a run that was cut short) serves too.
+        "$wineserver" -p </dev/null >/dev/null 2>&1 || true
         # Start Wine's background services now, detached from our output: started by a test
         # they would keep its output pipe open, and ctest would wait for them.
         "$wine" wineboot </dev/null >/dev/null 2>&1 ;;

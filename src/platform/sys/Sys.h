@@ -105,7 +105,7 @@ public:
     virtual bool OpenKeyReadOnly(const std::string& key) = 0;
     // About the open key ("" is its default value).
     virtual bool ValueExists(const std::string& name) = 0;
-    // A plain or expandable string value as stored, references to variables unexpanded. Throws
+    // A plain string value as stored; an expandable one with its variables expanded. Throws
     // RegistryError "Invalid data type for 'name'" for a value of another type.
     virtual std::string ReadString(const std::string& name) = 0;
 };

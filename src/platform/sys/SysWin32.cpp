@@ -150,6 +150,16 @@ unsigned WinExec(const std::string& commandLine, unsigned show) { return ::WinEx
 
 namespace {
 
+std::string ExpandedEnvironmentStrings(const std::string& text) {
+    std::string expanded(text.size() + 1, '\0');
+    for (;;) {
+        const DWORD needed = ::ExpandEnvironmentStringsA(text.c_str(), expanded.data(), static_cast<DWORD>(expanded.size()));
+        if (needed == 0) return text;
+        if (needed <= expanded.size()) return expanded.substr(0, needed - 1);
+        expanded.resize(needed);
+    }
+}
+
 class Win32Registry final : public Registry {
 public:
     void SetRootKey(RegistryRoot root) override {
@@ -182,7 +192,10 @@ public:
             if (status != ERROR_SUCCESS) throw RegistryError("Failed to get data for '" + name + "'");
             if (type != REG_SZ && type != REG_EXPAND_SZ) throw RegistryError("Invalid data type for '" + name + "'");
             data.resize(std::min<std::size_t>(data.find('\0'), got));
-            return data;
+            // An expandable string names its places through variables (the text files' open
+            // command is "%SystemRoot%\system32\NOTEPAD.EXE %1" on Windows): the launcher
+            // does not expand them, so they are expanded here.
+            return type == REG_EXPAND_SZ ? ExpandedEnvironmentStrings(data) : data;
         }
     }
 
