@@ -21,6 +21,9 @@ cmake --preset win64 >/dev/null
 cmake --build --preset win64 -j "$jobs"
 ctest --preset win64
 
+step "the distributors' CI recipe of the README: check the demo installation, install it unattended"
+tests/cli/ci-recipe.sh build/native/src/check/orvo-check build/win64/src/shell/orvo-install.exe
+
 step "fuzz: regressions replayed, then 30 s of fuzzing the script engine (libFuzzer, ASan, UBSan)"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$jobs"

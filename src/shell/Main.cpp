@@ -51,6 +51,7 @@ int RunScript(const CommandLine& line, EventLog* log) {
     form.Script->Unattended = line.unattended;
     form.Script->DirectoryAnswer = line.dir;
     form.Script->GroupAnswer = line.group;
+    form.Script->DiskLocations = line.disks;
     if (form.Terminated()) return form.ExitCode();
     return line.unattended ? form.RunUnattended() : RunInWindow(form);
 }

@@ -32,8 +32,7 @@ class Example(Scenario):
         before = set(self.world.prefix.processes())
         run = self.installer()
         run.copy_in(EXAMPLES)
-        run.start().main_window()
-        click_through(run)  # fails unless the program ends
+        self.click_through_demo(run)
         installed = sorted(str(p.relative_to(target)) for p in target.rglob("*"))
         self.assertEqual(installed, ["Notes", "Notes/Welcome.txt", "Templates", "Templates/Checklist.txt",
                                      "Templates/Letter.txt", "Templates/Plain note.txt"])
@@ -53,6 +52,12 @@ class Example(Scenario):
         for pid in opened or []:
             os.kill(pid, signal.SIGTERM)
         self.assertTrue(opened, "the readme was not opened")
+
+    @staticmethod
+    def click_through_demo(run):
+        """Starts the demo and answers it as a user who accepts every proposal; fails unless it ends."""
+        run.start().main_window()
+        click_through(run)
 
     def associate_text_files(self):
         """Text files open with Notepad, as on every Windows machine; a Wine prefix made with the
