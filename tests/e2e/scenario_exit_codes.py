@@ -11,6 +11,14 @@ QUIT_QUESTION = "Are you sure you want to abort the installation procedure?"
 
 
 class ExitCodes(Scenario):
+    @staticmethod
+    def quit(run):
+        """From the about panel: on to the install panel, then Quit, confirmed."""
+        run.click("FirstButton")
+        run.wait_visible("ButtonAbort")
+        run.click("ButtonAbort")
+        run.answer("&Yes")
+
     def test_each_ending_has_its_code(self):
         with self.subTest("ran to its end"):
             run = self.run_script(["<set message>", "Done.", "<end>"], name="exit-done")
@@ -18,10 +26,7 @@ class ExitCodes(Scenario):
 
         with self.subTest("the user quit"):
             run = self.run_script(["<wait openingtext>", "Welcome.", "<end>"], name="exit-quit")
-            run.click("FirstButton")
-            run.wait_visible("ButtonAbort")
-            run.click("ButtonAbort")
-            run.answer("&Yes")
+            self.quit(run)
             self.assertEqual(run.exit_code(), 1)
 
         with self.subTest("a script error, then Quit"):
@@ -29,10 +34,7 @@ class ExitCodes(Scenario):
             run.message()
             run.answer("OK")
             run.main_window()
-            run.click("FirstButton")
-            run.wait_visible("ButtonAbort")
-            run.click("ButtonAbort")
-            run.answer("&Yes")
+            self.quit(run)
             self.assertEqual(run.exit_code(), 2)
 
         with self.subTest("no script file"):
