@@ -5,6 +5,7 @@
 #include "Wait.h"
 #include "Words.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -54,13 +55,16 @@ void RequireUsable(HWND control) {
 }
 
 // A list or combo box entry. Read in UTF-16: an ANSI sender in another process gets the raw
-// UTF-16 entries of an owner-drawn list from Wine.
+// UTF-16 entries of an owner-drawn list from Wine. Empty when the entry is gone: the program
+// may refill the list between two questions.
 std::string ItemText(HWND control, int index, bool combo) {
     const auto at = static_cast<WPARAM>(index);
-    const auto length = static_cast<std::size_t>(AskWide(control, combo ? CB_GETLBTEXTLEN : LB_GETTEXTLEN, at));
-    std::wstring text(length + 1, L'\0');
-    AskWide(control, combo ? CB_GETLBTEXT : LB_GETTEXT, at, reinterpret_cast<LPARAM>(text.data()));
-    text.resize(length);
+    const auto asked = AskWide(control, combo ? CB_GETLBTEXTLEN : LB_GETTEXTLEN, at);
+    if (asked < 0) return {};
+    // Room for a longer entry too, should the entry change between the two questions.
+    std::wstring text(std::max<std::size_t>(static_cast<std::size_t>(asked), MAX_PATH) + 1, L'\0');
+    const auto got = AskWide(control, combo ? CB_GETLBTEXT : LB_GETTEXT, at, reinterpret_cast<LPARAM>(text.data()));
+    text.resize(got < 0 ? 0 : static_cast<std::size_t>(got));
     return Narrow(text);
 }
 
