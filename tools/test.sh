@@ -22,7 +22,7 @@ cmake --build --preset win64 -j "$jobs"
 ctest --preset win64
 
 step "the distributors' CI recipe of the README: check the demo installation, install it unattended"
-tests/cli/ci-recipe.sh build/native/src/check/orvo-check build/win64/src/shell/orvo-install.exe
+tests/cli/ci-recipe.sh build/native/src/check/orvo-check build/win64/src/shell/orvo-install.exe /usr/lib/wine/wine64
 
 step "fuzz: regressions replayed, then 30 s of fuzzing the script engine (libFuzzer, ASan, UBSan)"
 cmake --preset fuzz >/dev/null

@@ -2,10 +2,13 @@
 # The distributor's CI recipe of the README, step by step, on the shipped demo installation:
 # check the script natively, install it unattended under Wine in a throw-away prefix on a
 # virtual display, and read the exit code and the log.
-#   ci-recipe.sh ORVO_CHECK ORVO_INSTALL_EXE
+#   ci-recipe.sh ORVO_CHECK ORVO_INSTALL_EXE WINE
+# WINE is the loader for the exe: wine for the 32-bit release exe, /usr/lib/wine/wine64 for a
+# 64-bit build (the only kind a machine that refuses 32-bit code runs).
 set -euo pipefail
 orvo_check=$1
 exe=$2
+wine=$3
 here=$(cd "$(dirname "$0")" && pwd)
 dist=$(mktemp -d)
 prefix=$(mktemp -d)
@@ -17,7 +20,7 @@ cp "$exe" "$dist/orvo-install.exe"
 "$orvo_check" "$dist/install.script"
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 status=0
-xvfb-run -a wine "$dist/orvo-install.exe" /unattended '/dir=C:\Orvo CI' '/log=C:\install.log' || status=$?
+xvfb-run -a "$wine" "$dist/orvo-install.exe" /unattended '/dir=C:\Orvo CI' '/log=C:\install.log' || status=$?
 echo "exit code $status"
 grep '^copied: ' "$WINEPREFIX/drive_c/install.log"
 # --- end of the recipe ---
