@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The end-to-end scenarios and the demo tour against the 32-bit release exe, under Wine's
 # 32-bit half (wine32:i386), wherever this machine's kernel runs 32-bit code; elsewhere one
-# line says why they were skipped. Needs the win64 build (the driver) and the win32 build.
+# line says why they were skipped. Needs the native build (the checker), the win64 build (the
+# driver) and the win32 build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 wine32=/usr/lib/wine/wine
@@ -21,3 +22,5 @@ echo "--- end-to-end scenarios against the i686 exe"
 python3 tests/e2e/run_scenarios.py "$run_dir"
 echo "--- demo tour against the i686 exe"
 python3 tests/e2e/example_tour.py "$run_dir" examples
+echo "--- the distributors' CI recipe with the i686 exe, as the README writes it"
+tests/cli/ci-recipe.sh build/native/src/check/orvo-check build/win32/src/shell/orvo-install.exe wine
