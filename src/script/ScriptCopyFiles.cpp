@@ -5,11 +5,18 @@
 #include "script/OrvoScript3.h"
 
 #include "script/HourglassCursor.h"
+#include "script/MessagePumpThrottle.h"
 
 #include "util/OrvoFileAndShellUtil.h"
 #include "util/OrvoStringUtil.h"
 
 namespace orvo {
+
+namespace {
+// How long a large file is copied between two runs of the window's messages: the window
+// repaints about 40 times a second.
+constexpr std::uint64_t CopyPumpMilliseconds = 25;
+}  // namespace
 
 // The targets' base: the Windows directory with "-windir", else the system directory with
 // "-systemdir", else TargetDir.
@@ -40,7 +47,8 @@ bool TOrvoScript::CopyWithRetries(const std::string& sourceName, const std::stri
         App.ProcessMessages();
         const std::string source = SourceDir + sourceName;
         const bool newer = Log && IsNewer(source, target);  // for the log only: the copy asks again
-        CopyIfNewer(source, target, ReadResult, LastErrorText, [this] { App.ProcessMessages(); });
+        MessagePumpThrottle pump(App, CopyPumpMilliseconds);
+        CopyIfNewer(source, target, ReadResult, LastErrorText, [&pump] { pump(); });
         if (ReadResult == ReadOk) {
             if (Log) LogCopy(source, target, newer);
             return true;

@@ -3,6 +3,7 @@
 
 #include "ScriptTestSupport.h"
 #include "platform/sys/SysFake.h"
+#include "script/MessagePumpThrottle.h"
 #include "util/OrvoFileAndShellUtil.h"
 
 namespace orvo::test {
@@ -158,6 +159,23 @@ TEST_F(CopyFilesCommand, AnEmptyBlockDoesNothing) {
     EXPECT_EQ(LoadAndRun(std::string(Root) + "<copy files>\r\n<end>\r\n"), ReadEndCommand);
     EXPECT_EQ(app.polls, 0);
     EXPECT_FALSE(app.hourglass);
+}
+
+// Between the chunks of a large file the window's messages run once the interval has passed
+// since they last ran, and not at every chunk.
+TEST(MessagePumpThrottle, RunsTheMessagesAtMostOnceAnInterval) {
+    fake::Reset();
+    FakeApplication app;
+    MessagePumpThrottle pump(app, 25);
+    const struct {
+        unsigned passed;  // milliseconds since the step before
+        int runs;         // the messages' runs so far
+    } steps[] = {{0, 0}, {10, 0}, {14, 0}, {1, 1}, {0, 1}, {24, 1}, {1, 2}, {400, 3}, {0, 3}};
+    for (const auto& step : steps) {
+        sys::Pause(step.passed);
+        pump();
+        EXPECT_EQ(app.polls, step.runs) << "after " << sys::Milliseconds() << " ms";
+    }
 }
 
 }  // namespace

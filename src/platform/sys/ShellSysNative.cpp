@@ -75,6 +75,9 @@ std::uint32_t RenameFile(const std::string& from, const std::string& to) {
 
 void Pause(unsigned milliseconds) { fake::Current().paused += milliseconds; }
 
+// The double's time passes only by its pauses.
+std::uint64_t Milliseconds() { return fake::Current().paused; }
+
 void NotifyDirectoryChanged(const std::string& directory) { fake::Current().notifications.push_back(directory); }
 
 namespace {

@@ -1,5 +1,5 @@
-// The OS services of the Start-menu work on Windows: renaming, pausing and the shell's change
-// notification.
+// The OS services of the Start-menu work on Windows: renaming, pausing, the clock and the
+// shell's change notification.
 
 #include "platform/sys/Sys.h"
 #include "platform/win32/UniqueHandle.h"
@@ -15,6 +15,8 @@ std::uint32_t RenameFile(const std::string& from, const std::string& to) {
 }
 
 void Pause(unsigned milliseconds) { ::Sleep(milliseconds); }
+
+std::uint64_t Milliseconds() { return ::GetTickCount64(); }
 
 void NotifyDirectoryChanged(const std::string& directory) {
     ::SHChangeNotify(SHCNE_UPDATEDIR, SHCNF_PATHA, directory.c_str(), nullptr);

@@ -114,6 +114,8 @@ public:
 std::uint32_t RenameFile(const std::string& from, const std::string& to);
 // Sleep: the thread waits, and no window messages run meanwhile.
 void Pause(unsigned milliseconds);
+// A steady clock (GetTickCount64), for spacing work out in time; not a date.
+std::uint64_t Milliseconds();
 
 // Tells the shell that the directory's contents changed (SHChangeNotify, SHCNE_UPDATEDIR), so
 // that an open Start menu or folder window shows new shortcuts.
