@@ -61,6 +61,15 @@ class ProgramGroups(Scenario):
         run.wait_text("Label1", PROMPT)
         return run
 
+    def next_is_refused(self, run, name, shot=None):
+        """Next with the name in the box: the invalid-name message, answered, and the prompt again."""
+        run.click("ButtonScript")
+        self.assertEqual(run.message(), invalid(name))
+        if shot:
+            run.shot(shot)
+        run.answer("OK")
+        run.back_to_main()
+
     def retype(self, run, text):
         run.type("Edit1", "{END}" + "{BACK}" * len(run.text("Edit1")) + text)
 
@@ -108,20 +117,13 @@ class ProgramGroups(Scenario):
         self.assertEqual(run.text("Edit1"), "Bad,Proposal")
         self.assertFalse(run.readonly("Edit1"))
         self.assertTrue(run.enabled("ButtonEdit"), "More... is enabled during the first wait")
-        run.click("ButtonScript")
-        self.assertEqual(run.message(), invalid("Bad,Proposal"))
-        run.shot("invalid-proposal")
-        run.answer("OK")
-        run.back_to_main()
+        self.next_is_refused(run, "Bad,Proposal", shot="invalid-proposal")
         self.assertFalse(run.enabled("ButtonEdit"), "More... stays disabled while the name is asked again")
         # The key filter refuses the colon, the full stop and the backslash; "~" passes it but
         # not the name test.
         self.retype(run, "Tilde:.\\~")
         self.assertEqual(run.text("Edit1"), "Tilde~")
-        run.click("ButtonScript")
-        self.assertEqual(run.message(), invalid("Tilde~"))
-        run.answer("OK")
-        run.back_to_main()
+        self.next_is_refused(run, "Tilde~")
         self.retype(run, "OrvoE2E Valid")
         run.click("ButtonScript")
         run.wait_lines("Memo1", ["Done."])
@@ -189,10 +191,7 @@ class ProgramGroups(Scenario):
         run.driver("wait-closed", 5000)
         run.back_to_main()
         self.assertEqual(run.text("Edit1"), "<only initialized>")
-        run.click("ButtonScript")
-        self.assertEqual(run.message(), invalid("<only initialized>"))
-        run.answer("OK")
-        run.back_to_main()
+        self.next_is_refused(run, "<only initialized>")
         self.retype(run, "Tools")
         run.click("ButtonScript")
         run.wait_lines("Memo1", ["Done."])

@@ -34,7 +34,19 @@ private:
     win32::Timer timer_;
 };
 
-HWND DirectoryDialog() { return ::FindWindowA(nullptr, "New location"); }
+// The directory dialog that Change opens, once it is shown; null before.
+HWND DirectoryDialog() {
+    const HWND dialog = ::FindWindowA(nullptr, "New location");
+    return dialog && ::IsWindowVisible(dialog) ? dialog : nullptr;
+}
+
+// A step that clicks a button at once.
+std::function<bool()> Click(HWND button) {
+    return [button] {
+        PostClick(button);
+        return true;
+    };
+}
 
 HWND ButtonOf(HWND dialog, const char* caption) { return ::FindWindowExA(dialog, nullptr, "Button", caption); }
 
@@ -42,7 +54,7 @@ HWND ButtonOf(HWND dialog, const char* caption) { return ::FindWindowExA(dialog,
 std::function<bool()> InDirectoryDialogClick(const char* caption) {
     return [caption] {
         const HWND dialog = DirectoryDialog();
-        if (!dialog || !::IsWindowVisible(dialog)) return false;
+        if (!dialog) return false;
         PostClick(ButtonOf(dialog, caption));
         return true;
     };
@@ -92,11 +104,7 @@ TEST_F(NextDiskDialog, CancelAsksFirstAndNoKeepsTheDialogOpen) {
     MessageBoxWatcher watcher({IDNO, IDYES});
     TFormDialogNextDisk dialog;
     bool openAfterNo = false;
-    Steps steps({[&] {
-                     PostClick(dialog.ButtonCancel.Handle());
-                     return true;
-                 },
-                 [&] {
+    Steps steps({Click(dialog.ButtonCancel.Handle()), [&] {
                      if (watcher.texts.size() != 1 || ::GetActiveWindow() != dialog.Handle()) return false;
                      openAfterNo = ::IsWindowVisible(dialog.Handle()) != 0;
                      PostClick(dialog.ButtonCancel.Handle());
@@ -120,13 +128,10 @@ TEST_F(NextDiskDialog, ChangeEndsWithOkAndTheDirectoryChosenThere) {
     dialog.Location = Folder();
     bool createDirEnabled = true;
     bool titlesShown = false;
-    Steps steps({[&] {
-                     PostClick(dialog.ButtonChange.Handle());
-                     return true;
-                 },
+    Steps steps({Click(dialog.ButtonChange.Handle()),
                  [&] {
                      const HWND box = DirectoryDialog();
-                     if (!box || !::IsWindowVisible(box)) return false;
+                     if (!box) return false;
                      createDirEnabled = ::IsWindowEnabled(ButtonOf(box, "Create &Dir")) != 0;
                      titlesShown = ::FindWindowExA(box, nullptr, "Static", "Double click a directory") &&
                                    ::FindWindowExA(box, nullptr, "Static", "to select a new location");
@@ -145,12 +150,7 @@ TEST_F(NextDiskDialog, ChangeEndsWithOkAndTheDirectoryChosenThere) {
 TEST_F(NextDiskDialog, ACancelledChangeLeavesTheDialogOpenWithItsLocation) {
     TFormDialogNextDisk dialog;
     dialog.Location = Folder() + "\\disk2\\";
-    Steps steps({[&] {
-                     PostClick(dialog.ButtonChange.Handle());
-                     return true;
-                 },
-                 InDirectoryDialogClick("&Cancel"),
-                 [&] {
+    Steps steps({Click(dialog.ButtonChange.Handle()), InDirectoryDialogClick("&Cancel"), [&] {
                      if (::GetActiveWindow() != dialog.Handle()) return false;
                      PostClick(dialog.ButtonOK.Handle());
                      return true;
@@ -171,20 +171,18 @@ TEST_F(NextDiskDialog, ANetworkLocationOpensInTheDirectoryDialogWithNoDriveChose
     dialog.Location = "\\\\orvo-server\\disks\\disk1\\";
     std::vector<std::string> items;
     LRESULT driveChosen = 0;
-    Steps steps({[&] {
-                     PostClick(dialog.ButtonChange.Handle());
-                     return true;
-                 },
+    Steps steps({Click(dialog.ButtonChange.Handle()),
                  [&] {
                      const HWND box = DirectoryDialog();
-                     if (!box || !::IsWindowVisible(box)) return false;
+                     if (!box) return false;
                      const HWND list = ::FindWindowExA(box, nullptr, "ListBox", nullptr);
                      for (int i = 0; i < ::SendMessageA(list, LB_GETCOUNT, 0, 0); ++i) {
                          char item[MAX_PATH] = {};
                          ::SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(item));
                          items.emplace_back(item);
                      }
-                     driveChosen = ::SendMessageA(::FindWindowExA(box, nullptr, "ComboBox", nullptr), CB_GETCURSEL, 0, 0);
+                     driveChosen =
+                         ::SendMessageA(::FindWindowExA(box, nullptr, "ComboBox", nullptr), CB_GETCURSEL, 0, 0);
                      return true;
                  },
                  InDirectoryDialogClick("&OK")});
