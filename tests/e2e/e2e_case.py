@@ -25,6 +25,13 @@ class Scenario(unittest.TestCase):
         run.write("install.script", lines)
         return run.start(*args).main_window()
 
+    def run_to_prompt(self, lines, prompt):
+        """Starts the script with the first button and waits for the prompt with this caption."""
+        run = self.run_script(lines)
+        run.click("FirstButton")
+        run.wait_text("Label1", prompt)
+        return run
+
     def assertEnds(self, run, timeout=10):
         self.assertIsNotNone(run.exit_code(timeout), "the program did not end")
 

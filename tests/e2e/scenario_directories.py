@@ -24,10 +24,7 @@ class Directories(Scenario):
         return path
 
     def prompt(self, lines):
-        run = self.run_script(lines)
-        run.click("FirstButton")
-        run.wait_text("Label1", PROMPT)
-        return run
+        return self.run_to_prompt(lines, PROMPT)
 
     def test_prompt_with_typed_characters(self):
         root = self.fresh("OrvoE2E-Typed")
@@ -156,13 +153,11 @@ class Directories(Scenario):
         silent, typed = self.fresh("OrvoE2E-NoDrive"), self.fresh("OrvoE2E-TypedNoDrive")
         for name in ("OrvoE2E-NoDrive", "OrvoE2E-TypedNoDrive"):
             shutil.rmtree(Path("/") / name, ignore_errors=True)  # left by a run of a build without the rule
-        run = self.run_script(["<create directory -NoAsk>", "\\OrvoE2E-NoDrive",
-                               "<create subdirectory>", "Data",
-                               "<create directory>", "C:\\Proposed",
-                               "<create subdirectory>", "Docs",
-                               "<wait message>", "Done.", "<end>"])
-        run.click("FirstButton")
-        run.wait_text("Label1", PROMPT)
+        run = self.prompt(["<create directory -NoAsk>", "\\OrvoE2E-NoDrive",
+                           "<create subdirectory>", "Data",
+                           "<create directory>", "C:\\Proposed",
+                           "<create subdirectory>", "Docs",
+                           "<wait message>", "Done.", "<end>"])
         self.assertTrue((silent / "Data").is_dir())
         run.type("Edit1", "{END}" + "{BACK}" * len("C:\\Proposed") + "\\OrvoE2E-TypedNoDrive")
         run.click("ButtonScript")

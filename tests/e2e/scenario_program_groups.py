@@ -56,10 +56,7 @@ class ProgramGroups(Scenario):
         return folder
 
     def prompt(self, lines):
-        run = self.run_script(lines)
-        run.click("FirstButton")
-        run.wait_text("Label1", PROMPT)
-        return run
+        return self.run_to_prompt(lines, PROMPT)
 
     def next_is_refused(self, run, name, shot=None):
         """Next with the name in the box: the invalid-name message, answered, and the prompt again."""
