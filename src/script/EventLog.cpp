@@ -3,7 +3,7 @@
 namespace orvo {
 
 std::unique_ptr<FileEventLog> FileEventLog::Create(const std::string& path, std::string& errorText) {
-    auto file = sys::OutputFile::Create(path, errorText);
+    auto file = sys::FileWriter::CreateReplacing(path, errorText);
     if (!file) return nullptr;
     return std::unique_ptr<FileEventLog>(new FileEventLog(std::move(file)));
 }

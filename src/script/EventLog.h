@@ -24,8 +24,8 @@ public:
     void Write(const std::string& event) override;
 
 private:
-    explicit FileEventLog(std::unique_ptr<sys::OutputFile> file) : file_(std::move(file)) {}
-    std::unique_ptr<sys::OutputFile> file_;
+    explicit FileEventLog(std::unique_ptr<sys::FileWriter> file) : file_(std::move(file)) {}
+    std::unique_ptr<sys::FileWriter> file_;
 };
 
 }  // namespace orvo

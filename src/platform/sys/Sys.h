@@ -38,19 +38,6 @@ public:
     virtual std::size_t Read(char* buffer, std::size_t size) = 0;
 };
 
-// A file written from the start, each write handed to the system at once; closed when the
-// object goes away.
-class OutputFile {
-public:
-    // Creates path (emptying a file that is there). On failure returns null and sets
-    // errorText to the system's message for the failure.
-    static std::unique_ptr<OutputFile> Create(const std::string& path, std::string& errorText);
-
-    virtual ~OutputFile() = default;
-    // Writes the bytes; false when the system refused them.
-    virtual bool Write(const char* data, std::size_t size) = 0;
-};
-
 // FileGetAttr: the attributes of whatever exists under path, or -1 when nothing does.
 int FileGetAttr(const std::string& path);
 // True when path names an existing directory.
@@ -176,11 +163,15 @@ public:
     virtual FileTime LastWriteTime() const = 0;
 };
 
-// A file created for writing; closed when the object goes away.
+// A file created for writing, each write handed to the system at once; closed when the object
+// goes away.
 class FileWriter {
 public:
     // Creates path, which must not exist yet; null when it exists or cannot be created.
     static std::unique_ptr<FileWriter> CreateNew(const std::string& path);
+    // Creates path, emptying a file that is there; others may read it meanwhile. On failure
+    // returns null and sets errorText to the system's message for the failure.
+    static std::unique_ptr<FileWriter> CreateReplacing(const std::string& path, std::string& errorText);
     virtual ~FileWriter() = default;
     // Writes all size bytes; false when they could not all be written (a full disk).
     virtual bool Write(const char* data, std::size_t size) = 0;

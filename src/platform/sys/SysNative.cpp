@@ -105,41 +105,6 @@ std::unique_ptr<InputFile> InputFile::Open(const std::string& path, std::string&
     return std::make_unique<PosixInputFile>(fd);
 }
 
-namespace {
-
-class PosixOutputFile final : public OutputFile {
-public:
-    explicit PosixOutputFile(int fd) : fd_(fd) {}
-    ~PosixOutputFile() override { ::close(fd_); }
-    PosixOutputFile(const PosixOutputFile&) = delete;
-    PosixOutputFile& operator=(const PosixOutputFile&) = delete;
-
-    bool Write(const char* data, std::size_t size) override {
-        while (size > 0) {
-            const ssize_t written = ::write(fd_, data, size);
-            if (written < 0 && errno == EINTR) continue;
-            if (written <= 0) return false;
-            data += written;
-            size -= static_cast<std::size_t>(written);
-        }
-        return true;
-    }
-
-private:
-    int fd_;
-};
-
-}  // namespace
-
-std::unique_ptr<OutputFile> OutputFile::Create(const std::string& path, std::string& errorText) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        errorText = SystemErrorMessage(static_cast<std::uint32_t>(errno));
-        return nullptr;
-    }
-    return std::make_unique<PosixOutputFile>(fd);
-}
-
 int FileGetAttr(const std::string& path) {
     const auto& state = fake::Current();
     const auto key = fake::Key(path);
@@ -405,13 +370,31 @@ std::unique_ptr<FileReader> FileReader::Open(const std::string& path) {
     return std::make_unique<FakeFileReader>(*data);
 }
 
+namespace {
+
+// An empty file under key, in place of one that may be there.
+std::unique_ptr<FileWriter> EmptyFile(const std::string& key) {
+    fake::Current().files.insert(key);
+    fake::Current().fileData[key] = {};
+    return std::make_unique<FakeFileWriter>(key);
+}
+
+}  // namespace
+
 std::unique_ptr<FileWriter> FileWriter::CreateNew(const std::string& path) {
     const auto key = fake::Key(path);
-    auto& state = fake::Current();
-    if (FileGetAttr(path) != -1 || !state.directories.contains(fake::ParentKey(key))) return nullptr;
-    state.files.insert(key);
-    state.fileData[key] = {};
-    return std::make_unique<FakeFileWriter>(key);
+    if (FileGetAttr(path) != -1 || !fake::Current().directories.contains(fake::ParentKey(key))) return nullptr;
+    return EmptyFile(key);
+}
+
+std::unique_ptr<FileWriter> FileWriter::CreateReplacing(const std::string& path, std::string& errorText) {
+    const auto key = fake::Key(path);
+    const auto& directories = fake::Current().directories;
+    if (directories.contains(key) || !directories.contains(fake::ParentKey(key))) {
+        errorText = SystemErrorMessage(ENOENT);
+        return nullptr;
+    }
+    return EmptyFile(key);
 }
 
 bool MoveFileReplacing(const std::string& from, const std::string& to) {

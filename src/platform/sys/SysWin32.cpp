@@ -74,33 +74,6 @@ std::unique_ptr<InputFile> InputFile::Open(const std::string& path, std::string&
     return std::make_unique<Win32InputFile>(std::move(file));
 }
 
-namespace {
-
-class Win32OutputFile final : public OutputFile {
-public:
-    explicit Win32OutputFile(win32::UniqueFile file) : file_(std::move(file)) {}
-
-    bool Write(const char* data, std::size_t size) override {
-        DWORD written = 0;
-        return ::WriteFile(file_.Get(), data, static_cast<DWORD>(size), &written, nullptr) && written == size;
-    }
-
-private:
-    win32::UniqueFile file_;
-};
-
-}  // namespace
-
-std::unique_ptr<OutputFile> OutputFile::Create(const std::string& path, std::string& errorText) {
-    win32::UniqueFile file(::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                                         FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) {
-        errorText = SystemErrorMessage(::GetLastError());
-        return nullptr;
-    }
-    return std::make_unique<Win32OutputFile>(std::move(file));
-}
-
 int FileGetAttr(const std::string& path) {
     const DWORD attributes = ::GetFileAttributesA(path.c_str());
     return attributes == INVALID_FILE_ATTRIBUTES ? -1 : static_cast<int>(attributes);
@@ -312,6 +285,16 @@ std::unique_ptr<FileWriter> FileWriter::CreateNew(const std::string& path) {
     win32::UniqueFile file(::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                          FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!file) return nullptr;
+    return std::make_unique<Win32FileWriter>(std::move(file));
+}
+
+std::unique_ptr<FileWriter> FileWriter::CreateReplacing(const std::string& path, std::string& errorText) {
+    win32::UniqueFile file(::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                                         FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) {
+        errorText = SystemErrorMessage(::GetLastError());
+        return nullptr;
+    }
     return std::make_unique<Win32FileWriter>(std::move(file));
 }
 
