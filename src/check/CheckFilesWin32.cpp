@@ -8,16 +8,7 @@
 
 namespace orvo::check {
 
-namespace {
-
-constexpr int DirectoryAttribute = 0x10;
-
-}  // namespace
-
-bool FileExists(const std::string& path) {
-    const int attributes = sys::FileGetAttr(path);
-    return attributes != -1 && (attributes & DirectoryAttribute) == 0;
-}
+bool FileExists(const std::string& path) { return IsPlainFile(path); }
 
 std::string InstallerDirectoryBeside(const std::string& scriptPath) {
     const std::string directory = DirectoryPart(scriptPath);
