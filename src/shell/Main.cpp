@@ -1,6 +1,6 @@
 // The installer's main routine: reads the command line, then checks the script (/check), or
-// runs it in the main window until it closes, or unattended with the window hidden. Its exit code tells how the
-// run ended (script/ExitCodes.h).
+// runs it in the main window until it closes, or unattended with the window hidden. Its exit
+// code tells how the run ended (script/ExitCodes.h).
 
 #include "dialogs/Win32DialogFactory.h"
 #include "platform/win32/ExceptionHandler.h"
