@@ -11,10 +11,10 @@ namespace orvo::check {
 // without regard to case, as Windows matches it.
 bool FileExists(const std::string& path);
 
-// The directory of the script at scriptPath as an installer beside the script would name its
-// own directory: a full Windows path ending in a backslash. On Linux it is the name Wine gives
-// the directory ("Z:" and the absolute path). Empty when the directory cannot be told.
-std::string InstallerDirectoryBeside(const std::string& scriptPath);
+// The directory (ending in its separator; empty for the current one) as an installer in it
+// would name its own directory: a full Windows path ending in a backslash. On Linux it is the
+// name Wine gives the directory ("Z:" and the absolute path). Empty when it cannot be told.
+std::string InstallerDirectoryName(const std::string& directory);
 
 // The directory part of path: up to and including its last slash or backslash; empty when
 // path has none.

@@ -67,8 +67,7 @@ bool FileExists(const std::string& path) {
     return ::stat(found.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-std::string InstallerDirectoryBeside(const std::string& scriptPath) {
-    const std::string directory = DirectoryPart(scriptPath);
+std::string InstallerDirectoryName(const std::string& directory) {
     const std::unique_ptr<char, void (*)(void*)> full(::realpath(directory.empty() ? "." : directory.c_str(), nullptr),
                                                       std::free);
     if (!full) return {};

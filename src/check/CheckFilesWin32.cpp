@@ -10,8 +10,7 @@ namespace orvo::check {
 
 bool FileExists(const std::string& path) { return IsPlainFile(path); }
 
-std::string InstallerDirectoryBeside(const std::string& scriptPath) {
-    const std::string directory = DirectoryPart(scriptPath);
+std::string InstallerDirectoryName(const std::string& directory) {
     return AddBackslash(sys::FullPathName(directory.empty() ? "." : directory));
 }
 

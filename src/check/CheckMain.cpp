@@ -1,20 +1,53 @@
-// orvo-check SCRIPT: checks an installation script on Linux, without Wine, the way
-// "orvo-install.exe /check" does on Windows.
+// orvo-check [--program-dir DIR] SCRIPT: checks an installation script on Linux, without Wine,
+// the way "orvo-install.exe /check" does on Windows.
 
 #include "check/CheckReport.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <string_view>
+
+namespace {
+
+struct Arguments {
+    std::optional<std::string> programDirectory;
+    std::string script;
+};
+
+// The directory as the checker's file functions take it: ending in its separator.
+std::string WithSeparator(std::string directory) {
+    if (!directory.ends_with('/') && !directory.ends_with('\\')) directory += '/';
+    return directory;
+}
+
+std::optional<Arguments> Parse(int argc, char** argv) {
+    Arguments arguments;
+    int next = 1;
+    if (argc == 4 && std::string_view(argv[1]) == "--program-dir") {
+        arguments.programDirectory = WithSeparator(argv[2]);
+        next = 3;
+    }
+    if (argc != next + 1 || argv[next][0] == '-') return std::nullopt;
+    arguments.script = argv[next];
+    return arguments;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2 || argv[1][0] == '-') {
-        std::fputs("usage: orvo-check SCRIPT\n"
+    const std::optional<Arguments> arguments = Parse(argc, argv);
+    if (!arguments) {
+        std::fputs("usage: orvo-check [--program-dir DIR] SCRIPT\n"
                    "Reports what a run of the installation script would skip or fail on without a word.\n"
+                   "Copy sources are looked for below the installer's directory: DIR, or the script's own\n"
+                   "directory (the installer sits beside its script).\n"
                    "Exit code: 0 nothing found, 1 problems found, 2 wrong usage, 4 script not found.\n",
                    stderr);
         return orvo::check::CheckUsageError;
     }
-    const orvo::check::CheckReport report = orvo::check::CheckScriptFile(argv[1]);
+    const orvo::check::CheckReport report =
+        orvo::check::CheckScriptFile(arguments->script, arguments->programDirectory);
     if (!report.error.empty()) std::fprintf(stderr, "%s\n", report.error.c_str());
     for (const std::string& line : report.lines) std::printf("%s\n", line.c_str());
     return report.exitCode;

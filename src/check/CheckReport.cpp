@@ -33,14 +33,15 @@ std::string Summary(const std::string& path, std::size_t findings) {
 
 }  // namespace
 
-CheckReport CheckScriptFile(const std::string& path) {
+CheckReport CheckScriptFile(const std::string& path, const std::optional<std::string>& programDirectory) {
     CheckReport report;
     std::vector<std::string> lines;
     if (!ReadLines(path, lines, report.error)) {
         report.exitCode = CheckScriptNotFound;
         return report;
     }
-    const ScriptPlace place{DirectoryPart(path), InstallerDirectoryBeside(path)};
+    const std::string directory = programDirectory.value_or(DirectoryPart(path));
+    const ScriptPlace place{directory, InstallerDirectoryName(directory)};
     const std::vector<Finding> findings = CheckScript(lines, &place);
     for (const Finding& finding : findings) {
         report.lines.push_back(path + ':' + std::to_string(finding.line) + ": " + finding.text);

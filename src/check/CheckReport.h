@@ -2,6 +2,7 @@
 // A check of a script file from start to end, as orvo-check and "orvo-install.exe /check" run
 // it: the report's lines and the exit code.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,9 @@ struct CheckReport {
     std::string error;               // why the script could not be checked
 };
 
-// Checks the script file at path (a path this machine's file functions take).
-CheckReport CheckScriptFile(const std::string& path);
+// Checks the script file at path (a path this machine's file functions take). Copy sources are
+// looked for below the installer's directory: programDirectory (ending in its separator), or
+// the script's own directory when none is given (the installer sits beside its script).
+CheckReport CheckScriptFile(const std::string& path, const std::optional<std::string>& programDirectory = std::nullopt);
 
 }  // namespace orvo::check

@@ -13,6 +13,7 @@
 #include "util/IntegerText.h"
 #include "util/OrvoFileAndShellUtil.h"
 #include "util/OrvoStringUtil.h"
+#include "util/ProgramItemLine.h"
 
 #include <algorithm>
 
@@ -48,10 +49,47 @@ std::string OptionList(const CommandRule& rule) {
     return list;
 }
 
+// The run finds an option anywhere in the command text: a word that holds one (-ShowErrors
+// holds -ShowError) gives the command that option.
 bool IsOptionOf(const CommandRule& rule, std::string_view word) {
     const auto options = OptionsOf(rule);
     return std::any_of(options.begin(), options.end(),
-                       [word](std::string_view option) { return SameText(option, word); });
+                       [word](std::string_view option) { return ContainsText(option, word); });
+}
+
+// The commands after which the run has a target directory (or has ended).
+bool SetsTargetDirectory(std::string_view command) {
+    return command == "create directory" || command == "create subdirectory" || command == "set target directory" ||
+           command == "set target root directory";
+}
+
+// Why the run cannot make a program group of this name when it takes it as it stands; empty
+// when it can.
+std::string GroupNameFault(const std::string& name) {
+    const std::string outcome = "; the run makes no group, and its first program item fails";
+    if (name.find('\\') != std::string::npos) return "a backslash names a folder inside another" + outcome;
+    if (name.find_first_of(":/*?\"<>|") != std::string::npos || name.ends_with('.')) {
+        return "the file system refuses such a folder name" + outcome;
+    }
+    if (!IsValidName(name)) return "a program group name takes only letters, digits, blanks and ! - . _";
+    return {};
+}
+
+// What is wrong with a program item line, "program" arguments, description; empty when nothing.
+std::string ProgramItemFault(const std::string& line) {
+    if (std::count(line.begin(), line.end(), '"') % 2 != 0) {
+        return "the double quotes of this program item do not pair: the run takes the rest of the line after the odd "
+               "one as one field";
+    }
+    const std::vector<std::string> fields = SplitItemFields(line);
+    if (fields.empty() || !fields[0].starts_with('"')) {
+        return "the program of this item stands in no double quotes: the run writes a shortcut without a target";
+    }
+    if (fields.size() > 1 && fields[1].find('"') != std::string::npos) {
+        return "the description of this item holds double quotes: they go into the shortcut's file name, which the "
+               "file system refuses, and the run ends with an OLE error";
+    }
+    return {};
 }
 
 // What "run " makes of a line: the program's name quoted after the installer's directory,
@@ -146,7 +184,13 @@ private:
         }
         if (command == "end") return lines_.size();  // the run reads nothing after it
         CheckOptions(index, text, *rule);
+        if (command == "create program items" && !programGroupCreated_) {
+            Report(index, line + " comes before any <create program group>: the run skips its lines, with no group "
+                                 "to write the shortcuts into");
+        }
         CheckParameters(index, *rule, parameters);
+        targetDirectorySet_ = targetDirectorySet_ || SetsTargetDirectory(command);
+        programGroupCreated_ = programGroupCreated_ || command == "create program group";
         return next;
     }
 
@@ -238,6 +282,9 @@ private:
                 Report(parameter, Quoted(line) + " is no number: " + lines_[index] + " does not pause");
             }
             if (rule.command == "set source directory") sourceDirectory_ = AddBackslash(line);
+            if (rule.command == "create program group" && ContainsText("-NoAsk", lines_[index])) {
+                ReportFault(parameter, Quoted(line) + " as a program group name", GroupNameFault(line));
+            }
         }
         ReportIgnoredLines(index, parameters, 1, "takes one parameter line");
     }
@@ -248,7 +295,28 @@ private:
             if (!CheckLineShape(parameter, true)) continue;
             if (rule.lines == Lines::CopyList) CheckCopyLine(parameter);
             if (rule.lines == Lines::RunList) CheckRunLine(parameter);
+            if (rule.command == "create program items") ReportFault(parameter, "", ProgramItemFault(lines_[parameter]));
+            if (rule.command == "delete files" || rule.command == "deltree") CheckRemovalName(index, parameter, rule);
         }
+    }
+
+    // Reports the fault, when there is one, after what it is about.
+    void ReportFault(std::size_t index, const std::string& about, const std::string& fault) {
+        if (fault.empty()) return;
+        Report(index, about.empty() ? fault : about + ": " + fault);
+    }
+
+    // A relative name without -windir or -systemdir is taken under the target directory; before
+    // a directory command has set one, the run refuses it rather than delete in whatever
+    // directory is current.
+    void CheckRemovalName(std::size_t index, std::size_t parameter, const CommandRule& rule) {
+        const std::string& name = lines_[parameter];
+        if (targetDirectorySet_ || IsAbsolutePath(name)) return;
+        for (const std::string_view option : Words(rule.baseOptions)) {
+            if (ContainsText(option, lines_[index])) return;
+        }
+        Report(parameter, Quoted(name) + " is relative to the target directory, but no directory command has set one "
+                                         "before it: the run ends with a script error");
     }
 
     void CheckCopyLine(std::size_t index) {
@@ -284,6 +352,9 @@ private:
     const ScriptPlace* place_;
     // The source directory the script has set, relative to the installer's directory.
     std::string sourceDirectory_;
+    // What the commands so far have set up for those after them.
+    bool targetDirectorySet_ = false;
+    bool programGroupCreated_ = false;
     std::vector<Finding> findings_;
 };
 

@@ -3,7 +3,6 @@
 #include "platform/sys/Sys.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/win32/Colors.h"
-#include "platform/win32/ErrorBox.h"
 
 namespace orvo {
 
@@ -16,12 +15,13 @@ bool IsDirectoryNameKey(char key) {
            (key >= 'A' && key <= 'Z') || key == '_' || (key >= 'a' && key <= 'z') || key == '~';
 }
 
-TFormCreateDirectory::TFormCreateDirectory()
+TFormCreateDirectory::TFormCreateDirectory(ui::Application& app)
     : ModalForm("", 387, 40),
       Label1(*this, "Create new directory", {8, 7, 0, 0}),
       EditDirectory(*this, {8, 25, 369, 21}),
       ButtonCancel(*this, nullptr, "&Cancel", {216, 56, 75, 25}),
-      ButtonOK(*this, nullptr, "&OK", {302, 56, 75, 25}) {
+      ButtonOK(*this, nullptr, "&OK", {302, 56, 75, 25}),
+      app_(app) {
     Label1.SetColors(std::nullopt, win32::colors::Black);
     Label1.SetLabelFont({"MS Sans Serif", 13, true, false});
     EditDirectory.SetFont(DialogFont());
@@ -53,8 +53,8 @@ void TFormCreateDirectory::ButtonOKClick() {
         SetModalResult(ui::ModalResultOk);
         return;
     }
-    ::MessageBeep(RefusedKeyBeep);
-    win32::ShowMessageBox("Unable to create \r" + path, MB_OK);
+    app_.Beep(RefusedKeyBeep);
+    app_.ShowMessage("Unable to create \r" + path);
     SetModalResult(ui::ModalResultCancel);
 }
 
@@ -69,7 +69,7 @@ void TFormCreateDirectory::EditDirectoryKeyPress(char& key) {
         ButtonCancelClick();
     } else if (!IsDirectoryNameKey(key)) {
         key = 0;
-        ::MessageBeep(RefusedKeyBeep);
+        app_.Beep(RefusedKeyBeep);
     }
 }
 

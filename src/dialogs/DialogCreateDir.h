@@ -2,6 +2,7 @@
 // TFormCreateDirectory: asks for the name of one new directory below BaseDirectory and
 // creates it. After OK, BaseDirectory holds the new directory's full path.
 
+#include "platform/ui/Application.h"
 #include "platform/win32/Button.h"
 #include "platform/win32/Edit.h"
 #include "platform/win32/Label.h"
@@ -13,7 +14,8 @@ namespace orvo {
 
 class TFormCreateDirectory : public win32::ModalForm {
 public:
-    TFormCreateDirectory();
+    // Its messages go to the user through app (and with it to the install log).
+    explicit TFormCreateDirectory(ui::Application& app);
 
     std::string BaseDirectory;
 
@@ -30,6 +32,8 @@ private:
     void EditDirectoryKeyPress(char& key);
 
     void OnShow() override { FormShow(); }
+
+    ui::Application& app_;
 };
 
 // The characters a directory name may be typed with: backspace, blank, '-', '.', digits,

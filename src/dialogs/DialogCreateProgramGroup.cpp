@@ -3,7 +3,6 @@
 #include "dialogs/DialogCreateDir.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/win32/Colors.h"
-#include "platform/win32/ErrorBox.h"
 #include "platform/win32/ExceptionHandler.h"
 #include "shellgroups/OrvoUtil2.h"
 #include "util/OrvoStringUtil.h"
@@ -14,12 +13,13 @@ namespace {
 constexpr UINT RefusedBeep = 1;
 }
 
-TFormCreateProgramGroup::TFormCreateProgramGroup()
+TFormCreateProgramGroup::TFormCreateProgramGroup(ui::Application& app)
     : ModalForm("", 367, 88),
       Label1(*this, "Create program group", {6, 7, 153, 16}),
       EditProgramgroup(*this, {5, 26, 353, 21}),
       ButtonOK(*this, nullptr, "&OK", {283, 57, 75, 25}),
-      ButtonCancel(*this, nullptr, "&Cancel", {201, 57, 75, 25}) {
+      ButtonCancel(*this, nullptr, "&Cancel", {201, 57, 75, 25}),
+      app_(app) {
     Label1.SetColors(std::nullopt, win32::colors::Black);
     Label1.SetLabelFont({"MS Sans Serif", 13, true, false});
     EditProgramgroup.SetFont(DialogFont());
@@ -51,7 +51,7 @@ void TFormCreateProgramGroup::EditProgramgroupKeyPress(char& key) {
         ButtonCancelClick();
     } else if (!IsDirectoryNameKey(key)) {
         key = 0;
-        ::MessageBeep(RefusedBeep);
+        app_.Beep(RefusedBeep);
     }
 }
 
@@ -59,7 +59,7 @@ void TFormCreateProgramGroup::ButtonOKClick() {
     const std::string name = Trim(EditProgramgroup.Text());
     EditProgramgroup.SetText(name);
     if (name.empty() || name.front() == '.') {
-        ::MessageBeep(RefusedBeep);
+        app_.Beep(RefusedBeep);
         return;
     }
     try {
@@ -67,8 +67,7 @@ void TFormCreateProgramGroup::ButtonOKClick() {
         CreatedGroup = name;
         SetModalResult(ui::ModalResultOk);
     } catch (...) {
-        win32::ShowMessageBox("Unable to create program group: \r" + win32::ExceptionMessage(std::current_exception()),
-                              MB_OK);
+        app_.ShowMessage("Unable to create program group: \r" + win32::ExceptionMessage(std::current_exception()));
         SetModalResult(ui::ModalResultCancel);
     }
 }

@@ -2,6 +2,7 @@
 // TFormCreateProgramGroup: asks for the name of a new program group and creates its directory
 // in the Programs folder. After OK, CreatedGroup holds the name.
 
+#include "platform/ui/Application.h"
 #include "platform/win32/Button.h"
 #include "platform/win32/Edit.h"
 #include "platform/win32/Label.h"
@@ -13,7 +14,8 @@ namespace orvo {
 
 class TFormCreateProgramGroup : public win32::ModalForm {
 public:
-    TFormCreateProgramGroup();
+    // Its messages go to the user through app (and with it to the install log).
+    explicit TFormCreateProgramGroup(ui::Application& app);
 
     std::string CreatedGroup;
 
@@ -30,6 +32,8 @@ private:
     void ButtonCancelClick();
 
     void OnShow() override { FormShow(); }
+
+    ui::Application& app_;
 };
 
 }  // namespace orvo

@@ -2,7 +2,6 @@
 
 #include "dialogs/DirBox.h"
 #include "platform/win32/Colors.h"
-#include "platform/win32/ErrorBox.h"
 #include "util/OrvoFileAndShellUtil.h"
 
 namespace orvo {
@@ -16,7 +15,7 @@ const win32::FontSpec LabelFont{"MS Sans Serif", 13, false, false};
 
 }  // namespace
 
-TFormDialogNextDisk::TFormDialogNextDisk()
+TFormDialogNextDisk::TFormDialogNextDisk(ui::Application& app)
     : ModalForm("Insert next disk", 251, 178),
       Label1(*this, "Insert the next disk to continue", {15, 15, 111, 32}),
       Label4(*this, "and press 'OK'", {15, 49, 0, 0}),
@@ -26,7 +25,8 @@ TFormDialogNextDisk::TFormDialogNextDisk()
       Label2(*this, "If the required file:", {16, 101, 0, 0}),
       LabelNeededFile(*this, "", {15, 118, 0, 0}),
       Label3(*this, "is in a different location, press change:", {16, 136, 137, 32}),
-      ButtonChange(*this, nullptr, "Ch&ange", {168, 143, 73, 25}) {
+      ButtonChange(*this, nullptr, "Ch&ange", {168, 143, 73, 25}),
+      app_(app) {
     for (win32::Label* label : {&Label1, &Label4, &Label2, &Label3}) {
         label->SetColors(std::nullopt, win32::colors::Black);
         label->SetLabelFont(LabelFont);
@@ -40,6 +40,7 @@ TFormDialogNextDisk::TFormDialogNextDisk()
     ButtonOK.SetOnClick([this] { ButtonOKClick(); });
     ButtonCancel.SetOnClick([this] { ButtonCancelClick(); });
     ButtonChange.SetOnClick([this] { ButtonChangeClick(); });
+    AnswerOnlyToButtons();
     FormCreate();
 }
 
@@ -60,15 +61,12 @@ void TFormDialogNextDisk::ButtonOKClick() { SetModalResult(ui::ModalResultOk); }
 
 // The dialog stays open unless the user confirms.
 void TFormDialogNextDisk::ButtonCancelClick() {
-    if (win32::ShowMessageBox("Are you sure you want to abort the installation procedure?",
-                              MB_YESNO | MB_ICONQUESTION) == IDYES) {
-        SetModalResult(ui::ModalResultCancel);
-    }
+    if (app_.Confirm("Are you sure you want to abort the installation procedure?")) SetModalResult(ui::ModalResultCancel);
 }
 
 // A directory chosen there ends this dialog with OK at once: the copy is retried from it.
 void TFormDialogNextDisk::ButtonChangeClick() {
-    TFormDirBox dirBox;
+    TFormDirBox dirBox(app_);
     dirBox.AllowCreateDir = false;
     dirBox.Title = "New location";
     dirBox.Title2 = "Double click a directory";

@@ -5,6 +5,7 @@
 
 #include "platform/ui/Dialogs.h"
 #include "platform/win32/Bevel.h"
+#include "platform/ui/Application.h"
 #include "platform/win32/Button.h"
 #include "platform/win32/Label.h"
 #include "platform/win32/ModalForm.h"
@@ -13,7 +14,8 @@ namespace orvo {
 
 class TFormDialogNextDisk : public win32::ModalForm, public ui::NextDiskDialog {
 public:
-    TFormDialogNextDisk();
+    // Its messages go to the user through app (and with it to the install log).
+    explicit TFormDialogNextDisk(ui::Application& app);
 
     int ShowModal() override { return ModalForm::ShowModal(); }
 
@@ -35,6 +37,8 @@ private:
     void ButtonChangeClick();
 
     void OnShow() override { FormShow(); }
+
+    ui::Application& app_;
 };
 
 }  // namespace orvo

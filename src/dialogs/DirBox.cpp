@@ -3,7 +3,6 @@
 #include "dialogs/DialogCreateDir.h"
 #include "platform/Errors.h"
 #include "platform/win32/Colors.h"
-#include "platform/win32/ErrorBox.h"
 #include "platform/win32/MessagePump.h"
 #include "util/OrvoFileAndShellUtil.h"
 
@@ -37,7 +36,7 @@ std::string ProgramDirectoryName() {
 
 }  // namespace
 
-TFormDirBox::TFormDirBox()
+TFormDirBox::TFormDirBox(ui::Application& app)
     : ModalForm("Directory selection", 389, 215),
       LabelTitle2(*this, "", {9, 1, 0, 0}),
       LabelTitle3(*this, "Double-click a directory to select it", {8, 16, 0, 0}),
@@ -46,7 +45,8 @@ TFormDirBox::TFormDirBox()
       ButtonCancel(*this, nullptr, "&Cancel", {305, 151, 75, 25}),
       ButtonOK(*this, nullptr, "&OK", {304, 183, 75, 25}),
       Label1(*this, "Drive:", {8, 192, 0, 0}),
-      DriveCombo(*this, {50, 191, 191, 19}) {
+      DriveCombo(*this, {50, 191, 191, 19}),
+      app_(app) {
     SetBackground(win32::colors::Silver);
     for (win32::Label* label : {&LabelTitle2, &LabelTitle3, &Label1}) label->SetLabelFont(DialogFont());
     for (win32::NativeControl* control : std::initializer_list<win32::NativeControl*>{
@@ -121,7 +121,7 @@ void TFormDirBox::ButtonOKClick() {
 void TFormDirBox::ButtonCancelClick() { SetModalResult(ui::ModalResultCancel); }
 
 void TFormDirBox::ButtonCreateDirClick() {
-    TFormCreateDirectory dialog;
+    TFormCreateDirectory dialog(app_);
     dialog.BaseDirectory = Directory;
     if (dialog.ShowModal() != ui::ModalResultOk) return;
     Directory = dialog.BaseDirectory;
@@ -130,13 +130,13 @@ void TFormDirBox::ButtonCreateDirClick() {
 
 void TFormDirBox::AppException(std::exception_ptr error) {
     if (!IsDriveNotReady(error) || !DriveCombo.Drive()) {
-        win32::ShowException(error);
+        app_.ShowError(win32::WithFullStop(win32::ExceptionMessage(error)));
         return;
     }
     const std::string message = std::string("Drive:  ") + Upper(DriveCombo.Drive()) + ": " + "not ready.";
     DriveCombo.SetDrive('c');
     win32::PumpPendingMessages();
-    win32::ShowErrorBox(win32::WithFullStop(message));
+    app_.ShowError(win32::WithFullStop(message));
 }
 
 }  // namespace orvo

@@ -3,6 +3,7 @@
 // sets the public fields (ui::DirBoxFields), shows it modally and reads Directory after OK.
 
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Application.h"
 #include "platform/win32/Button.h"
 #include "platform/win32/DirectoryListBox.h"
 #include "platform/win32/DriveComboBox.h"
@@ -14,7 +15,8 @@ namespace orvo {
 
 class TFormDirBox : public win32::ModalForm, public ui::DirBoxDialog {
 public:
-    TFormDirBox();
+    // Its messages go to the user through app (and with it to the install log).
+    explicit TFormDirBox(ui::Application& app);
     ~TFormDirBox() override;
 
     int ShowModal() override { return ModalForm::ShowModal(); }
@@ -49,6 +51,8 @@ private:
     void OnHide() override { FormHide(); }
 
     bool handlerSwapped_ = false;
+
+    ui::Application& app_;
 };
 
 }  // namespace orvo

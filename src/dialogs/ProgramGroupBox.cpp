@@ -17,12 +17,13 @@ constexpr DWORD SearchPause = 100;  // ms between passes: the new directory may 
 
 }  // namespace
 
-TFormProgramGroupBox::TFormProgramGroupBox()
+TFormProgramGroupBox::TFormProgramGroupBox(ui::Application& app)
     : ModalForm("Program Group selection", 447, 239),
       ListBox1(*this, {8, 7, 332, 224}, 13),
       ButtonCreateGroup(*this, nullptr, "Create &group", {StripLeft + 14, 13, 75, 25}),
       ButtonCancel(*this, nullptr, "&Cancel", {StripLeft + 14, 173, 75, 25}),
-      ButtonOK(*this, nullptr, "&OK", {StripLeft + 14, 205, 75, 25}) {
+      ButtonOK(*this, nullptr, "&OK", {StripLeft + 14, 205, 75, 25}),
+      app_(app) {
     SetBackground(win32::colors::Silver);
     for (win32::NativeControl* control :
          std::initializer_list<win32::NativeControl*>{&ListBox1, &ButtonCreateGroup, &ButtonCancel, &ButtonOK}) {
@@ -33,6 +34,7 @@ TFormProgramGroupBox::TFormProgramGroupBox()
     ButtonCreateGroup.SetOnClick([this] { ButtonCreateGroupClick(); });
     ButtonCancel.SetOnClick([this] { ButtonCancelClick(); });
     ButtonOK.SetOnClick([this] { ButtonOKClick(); });
+    AnswerOnlyToButtons();
     FormCreate();
     FormResize();
 }
@@ -76,7 +78,7 @@ void TFormProgramGroupBox::ButtonCancelClick() {
 }
 
 void TFormProgramGroupBox::ButtonCreateGroupClick() {
-    TFormCreateProgramGroup dialog;
+    TFormCreateProgramGroup dialog(app_);
     if (dialog.ShowModal() == ui::ModalResultOk) SelectCreatedGroup(dialog.CreatedGroup);
 }
 

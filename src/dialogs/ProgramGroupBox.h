@@ -3,6 +3,7 @@
 // sorted list. Its caller sets AllowCreateGroup, shows it modally and reads SelectedGroup.
 
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Application.h"
 #include "platform/win32/Button.h"
 #include "platform/win32/ListBox.h"
 #include "platform/win32/ModalForm.h"
@@ -11,7 +12,8 @@ namespace orvo {
 
 class TFormProgramGroupBox : public win32::ModalForm, public ui::ProgramGroupBoxDialog {
 public:
-    TFormProgramGroupBox();
+    // Its messages go to the user through app (and with it to the install log).
+    explicit TFormProgramGroupBox(ui::Application& app);
 
     int ShowModal() override { return ModalForm::ShowModal(); }
 
@@ -32,6 +34,8 @@ private:
     void SelectCreatedGroup(const std::string& name);
 
     void OnShow() override { FormShow(); }
+
+    ui::Application& app_;
 };
 
 }  // namespace orvo

@@ -6,14 +6,14 @@
 
 namespace orvo {
 
-std::unique_ptr<ui::DirBoxDialog> Win32DialogFactory::CreateDirBox() { return std::make_unique<TFormDirBox>(); }
+std::unique_ptr<ui::DirBoxDialog> Win32DialogFactory::CreateDirBox() { return std::make_unique<TFormDirBox>(app_); }
 
 std::unique_ptr<ui::ProgramGroupBoxDialog> Win32DialogFactory::CreateProgramGroupBox() {
-    return std::make_unique<TFormProgramGroupBox>();
+    return std::make_unique<TFormProgramGroupBox>(app_);
 }
 
 std::unique_ptr<ui::NextDiskDialog> Win32DialogFactory::CreateDialogNextDisk() {
-    return std::make_unique<TFormDialogNextDisk>();
+    return std::make_unique<TFormDialogNextDisk>(app_);
 }
 
 }  // namespace orvo

@@ -16,6 +16,8 @@
 
 namespace orvo {
 
+struct OpenOutcome;
+
 // ReadResult values: 0 go on, 1 end of the script, 99 "end"; any other nonzero value is a
 // command's failure code.
 constexpr int ReadOk = 0;
@@ -161,9 +163,12 @@ private:
     void ShowCreateDirectoryFailure();
     void GiveUpWhenUnattended(const std::string& reason) const;
 
+    std::string RemovalName(const std::string& base, const std::string& command, const std::string& line) const;
+    void DeleteTreeLogged(const std::string& directory);
     using ExistenceTest = bool (*)(const std::string& name);
     bool FindOrAskUser(ExistenceTest exists, const std::string& name, bool report, const std::string& missingText);
 
+    void LogOpened(const std::string& name, const OpenOutcome& outcome);
     bool AskForProgramGroup(const std::string& proposal);
     std::string EditBoxText() const;
     bool choosingProgramGroup_ = false;  // ChooseProgramGroup runs: a second click is ignored
@@ -171,6 +176,7 @@ private:
     std::string CopyTargetBase(const std::string& commandLine) const;
     bool CopyWithRetries(const std::string& sourceName, const std::string& target, int& ReadResult);
     bool AskForNextDisk(const std::string& sourceName);
+    void LogNextDiskAnswer(bool retry, const std::string& location);
     bool TakeNextDiskLocation(const std::string& sourceName, std::size_t& next);
     void LogCopy(const std::string& source, const std::string& target, bool newer);
 

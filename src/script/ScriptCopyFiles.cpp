@@ -84,6 +84,12 @@ bool TOrvoScript::TakeNextDiskLocation(const std::string& sourceName, std::size_
     return false;
 }
 
+// The next-disk dialog's answer: OK (the same location), Change (a new one), or Cancel.
+void TOrvoScript::LogNextDiskAnswer(bool retry, const std::string& location) {
+    if (!retry) return LogEvent("next disk: Cancel");
+    LogEvent(location == SourceDir ? "next disk: OK, again from " + location : "next disk: Change, new location " + location);
+}
+
 // Shows the next-disk dialog; after OK, its location is the source directory from now on and,
 // when Next is visible, the retry waits for it. False after Cancel, or a stop requested while
 // waiting for Next.
@@ -96,6 +102,7 @@ bool TOrvoScript::AskForNextDisk(const std::string& sourceName) {
         App.SetHourglass(false);
         retry = dialog->ShowModal() != ui::ModalResultCancel;
         Cancelled = !retry;
+        LogNextDiskAnswer(retry, dialog->Location);
         if (retry) {
             SourceDir = dialog->Location;
             if (NextButton && NextButton->Visible()) WaitForNext("&Next >>");

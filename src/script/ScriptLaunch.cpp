@@ -22,6 +22,13 @@ std::string NameToOpen(const std::string& base, const std::string& line) {
 
 }  // namespace
 
+void TOrvoScript::LogOpened(const std::string& name, const OpenOutcome& outcome) {
+    if (!LaunchSucceeded(outcome.launchResult)) {
+        return LogEvent("not opened: " + name + " (" + LaunchFailure(outcome.launchResult) + ")");
+    }
+    LogEvent("opened: " + name + (outcome.associated ? " (by its association)" : " (started itself)"));
+}
+
 // The first option present names the base directory; without one, a relative name is taken
 // as it stands, relative to the current directory.
 void TOrvoScript::DoOpenFile(std::string& line, bool& IsCommand, int& ReadResult) {
@@ -40,8 +47,7 @@ void TOrvoScript::DoOpenFile(std::string& line, bool& IsCommand, int& ReadResult
         const std::string name = NameToOpen(base, line);
         // Nobody can put the file there during an unattended run: it goes on without it.
         if (FindOrAskUser(QuotedFileOrProgramExists, name, !Unattended, "To be opened file does not exist: ")) {
-            const bool associated = OpenByAssociation(name, "");
-            LogEvent("opened: " + name + (associated ? " (by its association)" : " (started itself)"));
+            LogOpened(name, OpenByAssociation(name, ""));
         }
         if (StopRequested) return;
         ReadLine(line, IsCommand, ReadResult);
@@ -53,8 +59,9 @@ void TOrvoScript::DoRun(std::string& line, bool& IsCommand, int& ReadResult) {
     ReadLine(line, IsCommand, ReadResult);
     while (!IsCommand && ReadResult == ReadOk) {
         const std::string commandLine = ProgramCommandLine(ProgramDir, line);
-        LogEvent("starting: " + commandLine);
-        LaunchCommandLine(commandLine, MaxRunCommandLine);
+        const unsigned launched = LaunchCommandLine(commandLine, MaxRunCommandLine);
+        LogEvent(LaunchSucceeded(launched) ? "started: " + commandLine
+                                           : "not started: " + commandLine + " (" + LaunchFailure(launched) + ")");
         ReadLine(line, IsCommand, ReadResult);
     }
 }

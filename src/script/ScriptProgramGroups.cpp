@@ -23,8 +23,7 @@ void TOrvoScript::DoCreateProgramGroup(std::string& line, bool& IsCommand, int& 
     if (IsCommand) return;
     if (ask && !AskForProgramGroup(line)) return;
     ProgramGroup = ask ? EditBoxText() : line;
-    CreateProgramGroup(ProgramGroup);
-    LogEvent("program group: " + ProgramGroup);
+    LogEvent((CreateProgramGroup(ProgramGroup) ? "program group: " : "program group not made: ") + ProgramGroup);
 }
 
 // Shows the proposal in the edit box and waits until Next is pressed with a valid group name

@@ -3,6 +3,8 @@
 
 #include "script/OrvoScript3.h"
 
+#include "platform/Errors.h"
+
 #include "script/HourglassCursor.h"
 
 #include "util/OrvoFileAndShellUtil.h"
@@ -20,9 +22,20 @@ std::string RemovalBaseDirectory(const std::string& commandLine, const std::stri
     return targetDir;
 }
 
-std::string NameUnder(const std::string& base, const std::string& line) { return IsAbsolutePath(line) ? line : base + line; }
-
 }  // namespace
+
+// An absolute name as it stands, a relative one under the base. Without -windir or -systemdir
+// the base is the target directory; before a directory command has set it, a relative name
+// would be taken from whatever directory is current (deployment tools often start installers
+// in the system directory), so the script is wrong and the run ends.
+std::string TOrvoScript::RemovalName(const std::string& base, const std::string& command, const std::string& line) const {
+    if (IsAbsolutePath(line)) return line;
+    if (base.empty()) {
+        throw ScriptError("Script error: " + command + ", line " + std::to_string(LineIndex) + ": \"" + line +
+                          "\" is relative to the target directory, but no directory command has set one before it.");
+    }
+    return base + line;
+}
 
 // True when the entry exists. When it does not and missing names are reported, the user
 // chooses: Retry tests again, Abort stops the script, Ignore (or closing the box) goes on.
@@ -43,12 +56,13 @@ bool TOrvoScript::FindOrAskUser(ExistenceTest exists, const std::string& name, b
 
 // A file that cannot be deleted (read-only, in use) stays without a message.
 void TOrvoScript::DoDeleteFiles(std::string& line, bool& IsCommand, int& ReadResult) {
+    const std::string command = ScriptLines[LineIndex - 1];
     const std::string base = RemovalBaseDirectory(line, TargetDir);
     const bool report = ContainsText("-ShowError", line);
     ReadLine(line, IsCommand, ReadResult);
     HourglassCursor hourglass(App);
     while (!IsCommand && ReadResult == ReadOk && !StopRequested) {
-        const std::string name = NameUnder(base, line);
+        const std::string name = RemovalName(base, command, line);
         App.ProcessMessages();  // repaints, and keeps Quit usable
         if (FindOrAskUser(IsPlainFile, name, report, "To be deleted file does not exist: ")) {
             LogEvent((sys::DeleteFileA(name) ? "file deleted: " : "file could not be deleted: ") + name);
@@ -58,16 +72,27 @@ void TOrvoScript::DoDeleteFiles(std::string& line, bool& IsCommand, int& ReadRes
     }
 }
 
+// The log tells whether the tree went; the error of a tree that stayed passes on.
+void TOrvoScript::DeleteTreeLogged(const std::string& directory) {
+    try {
+        if (DeleteTree(directory, LastErrorText) == 1) return LogEvent("tree deleted: " + directory);
+        LogEvent("tree not removed: " + directory + " (" + LastErrorText + ")");
+    } catch (const std::exception& error) {
+        LogEvent("tree not removed: " + directory + " (" + error.what() + ")");
+        throw;
+    }
+}
+
 // A tree that cannot be removed completely raises the input/output error, which ends the run.
 void TOrvoScript::DoDeltree(std::string& line, bool& IsCommand, int& ReadResult) {
+    const std::string command = ScriptLines[LineIndex - 1];
     const std::string base = RemovalBaseDirectory(line, TargetDir);
     const bool report = ContainsText("-ShowError", line);
     ReadLine(line, IsCommand, ReadResult);
     while (!IsCommand && ReadResult == ReadOk && !StopRequested) {
-        const std::string directory = NameUnder(base, line);
+        const std::string directory = RemovalName(base, command, line);
         if (FindOrAskUser(IsDirectory, directory, report, "To be deleted directory does not exist: ")) {
-            DeleteTree(directory, LastErrorText);
-            LogEvent("tree deleted: " + directory);
+            DeleteTreeLogged(directory);
         }
         if (StopRequested) return;
         ReadLine(line, IsCommand, ReadResult);

@@ -30,9 +30,9 @@ bool Console::Write(HANDLE handle, const std::string& line) {
     return ::WriteFile(handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) != 0;
 }
 
-void ReportOnConsole(const std::string& text) {
+void ReportOnConsole(const std::string& text, bool unattended) {
     Console console;
-    if (!console.Error(text)) ::MessageBoxA(nullptr, text.c_str(), "Orvo-Install", MB_OK | MB_ICONERROR);
+    if (!console.Error(text) && !unattended) ::MessageBoxA(nullptr, text.c_str(), "Orvo-Install", MB_OK | MB_ICONERROR);
 }
 
 }  // namespace orvo

@@ -29,7 +29,8 @@ private:
 };
 
 // Tells the text on the console's error stream; without a console (started from Explorer)
-// it is shown in a message box.
-void ReportOnConsole(const std::string& text);
+// it is shown in a message box, unless nobody is there to see it: an unattended run, which a
+// deployment tool may start with no console and no desktop anyone looks at, shows no box.
+void ReportOnConsole(const std::string& text, bool unattended);
 
 }  // namespace orvo

@@ -14,7 +14,8 @@ int CheckOnConsole(const CommandLine& commandLine) {
         console.Error("No install.script or install.scr beside the installer in " + ProgramDirectory());
         return check::CheckScriptNotFound;
     }
-    const check::CheckReport report = check::CheckScriptFile(choice.path);
+    // The run takes copy sources below the installer's directory, wherever the script lies.
+    const check::CheckReport report = check::CheckScriptFile(choice.path, ProgramDirectory());
     if (!report.error.empty()) console.Error(report.error);
     for (const std::string& line : report.lines) console.Output(line);
     return report.exitCode;

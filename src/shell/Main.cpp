@@ -14,6 +14,7 @@
 #include "shell/ConsoleCheck.h"
 #include "shell/MainForm.h"
 #include "util/CommandLine.h"
+#include "util/ShortcutWriter.h"
 
 #include <windows.h>
 
@@ -45,7 +46,8 @@ int RunScript(const CommandLine& line, EventLog* log) {
     if (log) logging.emplace(answering, *log);
     ui::Application& app = logging ? static_cast<ui::Application&>(*logging) : answering;
 
-    Win32DialogFactory dialogs;
+    Win32DialogFactory dialogs(app);
+    ShortcutWriter.ResolveWithoutUi = line.unattended;  // nobody could answer the shell's search
     TFormMain form(app, dialogs, line.script);
     form.Script->Log = log;
     form.Script->Unattended = line.unattended;
@@ -53,33 +55,52 @@ int RunScript(const CommandLine& line, EventLog* log) {
     form.Script->GroupAnswer = line.group;
     form.Script->DiskLocations = line.disks;
     if (form.Terminated()) return form.ExitCode();
-    return line.unattended ? form.RunUnattended() : RunInWindow(form);
+    if (!line.unattended) return RunInWindow(form);
+    const int code = form.RunUnattended();
+    // An error box the script asked for met nobody: no user stopped the run, an error did.
+    return code == ExitCancelled && nobody.AnsweredAbort() ? ExitScriptError : code;
+}
+
+// Writes why the run could not go on to the log, when there is one.
+void LogFailure(EventLog* log, const std::string& message) {
+    if (!log) return;
+    log->Write("error: " + message);
+    log->Write("exit code " + std::to_string(ExitScriptError));
 }
 
 int RunInstaller() {
+    const std::vector<std::string> arguments = Arguments();
+    const bool unattended = NamesUnattended(arguments);
     std::string error;
-    const std::optional<CommandLine> line = ParseCommandLine(Arguments(), error);
+    const std::optional<CommandLine> line = ParseCommandLine(arguments, error);
     if (!line) {
-        ReportOnConsole(error);
+        ReportOnConsole(error, unattended);
         return ExitScriptError;
     }
     // A check shows no window: it reports on the console the installer was started from.
     if (line->check) return CheckOnConsole(*line);
     std::unique_ptr<FileEventLog> log;
     if (line->log && !(log = FileEventLog::Create(*line->log, error))) {
-        ReportOnConsole("Cannot create the log " + *line->log + ": " + error);
+        ReportOnConsole("Cannot create the log " + *line->log + ": " + error, unattended);
         return ExitScriptError;
+    }
+    if (unattended) {
+        // An error inside a window's message goes to the log, never to an error box.
+        win32::SetExceptionHandler([&log](std::exception_ptr error) {
+            if (log) log->Write("error: " + win32::ExceptionMessage(error));
+        });
     }
     int code = ExitScriptError;
     try {
         code = RunScript(*line, log.get());
     } catch (...) {
-        // The window could not even be made (no display, say): the log still tells why.
-        if (log) {
-            log->Write("error: " + win32::ExceptionMessage(std::current_exception()));
-            log->Write("exit code " + std::to_string(ExitScriptError));
-        }
-        throw;
+        // The window could not even be made (no display, say): the log still tells why, and an
+        // unattended run ends with its exit code instead of an error box nobody answers.
+        const std::string message = win32::ExceptionMessage(std::current_exception());
+        LogFailure(log.get(), message);
+        if (!unattended) throw;
+        ReportOnConsole(message, unattended);
+        return ExitScriptError;
     }
     if (log) log->Write("exit code " + std::to_string(code));
     return code;

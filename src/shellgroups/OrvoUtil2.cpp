@@ -40,10 +40,10 @@ void ListProgramGroups(std::vector<std::string>& list) {
     }
 }
 
-void CreateProgramGroup(const std::string& name) {
+bool CreateProgramGroup(const std::string& name) {
     const std::string path = ShellFolder("Programs") + "\\" + name;
-    if (sys::FileGetAttr(path) != -1) return;
-    sys::CreateDir(path);
+    if (sys::FileGetAttr(path) != -1) return sys::DirectoryExists(path);
+    return sys::CreateDir(path);
 }
 
 }  // namespace orvo

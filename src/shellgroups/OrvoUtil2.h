@@ -15,7 +15,8 @@ std::string ProgramsFolder();
 // The names of the Programs folder's subdirectories, in the file system's order.
 void ListProgramGroups(std::vector<std::string>& list);
 // Creates the group's directory, one level, unless something of that name exists. A failure
-// to create it is not reported; registry errors of ShellFolder pass through.
-void CreateProgramGroup(const std::string& name);
+// to create it raises nothing; registry errors of ShellFolder pass through. True when the
+// group's directory is there afterwards.
+bool CreateProgramGroup(const std::string& name);
 
 }  // namespace orvo

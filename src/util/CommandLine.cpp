@@ -2,6 +2,7 @@
 
 #include "util/OrvoStringUtil.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace orvo {
@@ -95,6 +96,11 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argu
         }
     }
     return line;
+}
+
+bool NamesUnattended(const std::vector<std::string>& arguments) {
+    return std::any_of(arguments.begin(), arguments.end(),
+                       [](const std::string& argument) { return SameText(argument, "/unattended"); });
 }
 
 }  // namespace orvo

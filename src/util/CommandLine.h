@@ -28,5 +28,8 @@ struct CommandLine {
 // Reads the arguments (without the program's name). On a mistake (an unknown switch, a
 // switch without its value, a second script name) returns nothing and says why in error.
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& arguments, std::string& error);
+// True when one of the arguments is /unattended, also in a command line that is otherwise
+// wrong: nobody is there to read a message about the mistake.
+bool NamesUnattended(const std::vector<std::string>& arguments);
 
 }  // namespace orvo

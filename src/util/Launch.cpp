@@ -42,13 +42,12 @@ bool FileOrProgramExists(const std::string& name) {
     return false;
 }
 
-bool OpenByAssociation(const std::string& name, const std::string& extension) {
+OpenOutcome OpenByAssociation(const std::string& name, const std::string& extension) {
     const std::string bare = WithoutQuotes(name);
     std::string command;
     if (!FindAssociationCommand(Trim(extension).empty() ? FileExtension(bare) : extension, command)) {
         // Quoted: unquoted, a name with blanks would start "C:\My.exe" for "C:\My Files\app".
-        ExecCommandLine(Quoted(bare));
-        return false;
+        return {false, ExecCommandLine(Quoted(bare))};
     }
     const std::size_t placeholder = command.find("%1");
     if (placeholder == std::string::npos) {
@@ -58,15 +57,21 @@ bool OpenByAssociation(const std::string& name, const std::string& extension) {
         const bool quote = bare != name && !IsQuotedPlaceholder(command, placeholder);
         ReplaceFirst("%1", command, quote ? Quoted(bare) : bare);
     }
-    ExecCommandLine(command);
-    return true;
+    return {true, ExecCommandLine(command)};
 }
 
-void ExecCommandLine(const std::string& commandLine) { LaunchCommandLine(commandLine, MaxOpenCommandLine); }
+unsigned ExecCommandLine(const std::string& commandLine) { return LaunchCommandLine(commandLine, MaxOpenCommandLine); }
 
-void LaunchCommandLine(const std::string& commandLine, std::size_t maxLength) {
+unsigned LaunchCommandLine(const std::string& commandLine, std::size_t maxLength) {
     if (commandLine.size() > maxLength) throw OrvoError("CommandLine too long\r" + commandLine);
-    sys::WinExec(commandLine, sys::SwShow);
+    return sys::WinExec(commandLine, sys::SwShow);
+}
+
+// WinExec gives 0 when the system is out of memory or resources, else a system error number.
+std::string LaunchFailure(unsigned launchResult) {
+    const std::string text =
+        launchResult == 0 ? "out of memory or resources" : sys::SystemErrorDescription(launchResult);
+    return "error " + std::to_string(launchResult) + (text.empty() ? "" : ": " + text);
 }
 
 std::string ProgramCommandLine(const std::string& directory, const std::string& line) {

@@ -114,15 +114,24 @@ std::string WithoutQuotes(std::string_view name);
 bool FileOrProgramExists(const std::string& name);
 // Starts the open command the registry holds for the extension (the name's own when
 // extension is blank) with the name in it; without one, starts the name itself. name may
-// be in double quotes: it then reaches the command line in quotes. True when an
-// association's command was used.
-bool OpenByAssociation(const std::string& name, const std::string& extension);
-// Starts commandLine (at most MaxOpenCommandLine characters) without waiting for it.
-void ExecCommandLine(const std::string& commandLine);
-// Starts commandLine shown normally, without waiting; a program that cannot be started is
-// not reported. A command line longer than maxLength raises OrvoError "CommandLine too
-// long", CR, the command line, and nothing is started.
-void LaunchCommandLine(const std::string& commandLine, std::size_t maxLength);
+// be in double quotes: it then reaches the command line in quotes.
+struct OpenOutcome {
+    bool associated;        // the association's command was used, not the name itself
+    unsigned launchResult;  // the launcher's result (see LaunchSucceeded)
+};
+OpenOutcome OpenByAssociation(const std::string& name, const std::string& extension);
+// Starts commandLine (at most MaxOpenCommandLine characters) without waiting for it; gives
+// back the launcher's result.
+unsigned ExecCommandLine(const std::string& commandLine);
+// Starts commandLine shown normally, without waiting, and gives back the launcher's result;
+// a program that cannot be started is not reported. A command line longer than maxLength
+// raises OrvoError "CommandLine too long", CR, the command line, and nothing is started.
+unsigned LaunchCommandLine(const std::string& commandLine, std::size_t maxLength);
+// The launcher started the program (its result is above 31).
+inline bool LaunchSucceeded(unsigned launchResult) { return launchResult > 31; }
+// Why the launcher could not start a program, for the install log: its error number and the
+// system's text for it.
+std::string LaunchFailure(unsigned launchResult);
 // What "run " starts for a line: the program in directory, its name quoted (the directory
 // may hold blanks), followed by the rest of the line. A line that begins with a double quote
 // is quoted by the script already: the directory goes in right after that quote.

@@ -16,6 +16,7 @@ TOrvo_ShellLink ShortcutWriter;
 
 namespace {
 
+constexpr std::uint32_t ResolveNoUi = 1;             // SLR_NO_UI
 constexpr std::uint32_t ResolveUpdate = 4;           // SLR_UPDATE
 constexpr std::uint32_t ResolveQuietlyAnyMatch = 7;  // SLR_NO_UI | SLR_ANY_MATCH | SLR_UPDATE
 constexpr std::uint32_t ReadDenyWrite = 0x20;        // STGM_READ | STGM_SHARE_DENY_WRITE
@@ -52,16 +53,17 @@ std::unique_ptr<sys::ShellLinkObject> CreateShellLink() {
 // update itself, then released.
 class FirstStageCleanUp {
 public:
-    explicit FirstStageCleanUp(sys::ShellLinkObject& link) : link_(link) {}
+    FirstStageCleanUp(sys::ShellLinkObject& link, bool withoutUi) : link_(link), withoutUi_(withoutUi) {}
     ~FirstStageCleanUp() {
         link_.ReleasePersistFile();
-        link_.Resolve(ResolveUpdate);
+        link_.Resolve(withoutUi_ ? ResolveUpdate | ResolveNoUi : ResolveUpdate);
     }
     FirstStageCleanUp(const FirstStageCleanUp&) = delete;
     FirstStageCleanUp& operator=(const FirstStageCleanUp&) = delete;
 
 private:
     sys::ShellLinkObject& link_;
+    bool withoutUi_;
 };
 
 }  // namespace
@@ -108,7 +110,7 @@ void TOrvo_ShellLink::WriteShortcut() {
 void TOrvo_ShellLink::CreateShortcutFile(const std::string& programPath, const std::string& description,
                                          const std::string& group, const std::string& shellFolderName) {
     const auto link = CreateShellLink();
-    const FirstStageCleanUp cleanUp(*link);
+    const FirstStageCleanUp cleanUp(*link, ResolveWithoutUi);
     OleCheck(link->QueryPersistFile());
     OleCheck(link->SetPath(programPath));
     if (!Trim(description).empty()) OleCheck(link->SetDescription(description));

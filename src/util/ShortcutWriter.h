@@ -40,6 +40,10 @@ public:
     std::int32_t IconIndex = 0;
     std::int32_t ShowCommand = 0;
     std::int32_t HotKey = 0;
+    // The first stage's clean-up resolves the shortcut without user interface too, so that a
+    // program that is not there opens no search dialog: for runs with nobody to answer it.
+    // A setting of the run, kept by Reset.
+    bool ResolveWithoutUi = false;
 
 private:
     void RenameBack(const std::string& away);

@@ -85,7 +85,22 @@ class Check(unittest.TestCase):
         code, out, err = self.check("/bogus") if MODE == "wine" else self.check()
         self.assertEqual(code, 2)
         self.assertEqual(out, [])
-        self.assertIn("Unknown switch: /bogus" if MODE == "wine" else "usage: orvo-check SCRIPT", err)
+        self.assertIn("Unknown switch: /bogus" if MODE == "wine" else "usage: orvo-check [--program-dir DIR] SCRIPT", err)
+
+    def test_copy_sources_are_looked_for_below_the_installers_directory(self):
+        """The installer takes its files from its own directory, wherever its script lies; so does
+        /check, and orvo-check when told the installer's directory."""
+        (self.folder / "setup").mkdir()
+        self.write("setup/full.script", ["<copy files>", "readme.txt, readme.txt"])
+        (self.folder / "readme.txt").write_text("payload")
+        if MODE == "wine":
+            self.assertEqual(self.check("setup\\full.script")[0], 0)
+            return
+        code, out, _ = self.check("setup/full.script")
+        self.assertEqual(code, 1, out)
+        self.assertIn("2: copy source not found: readme.txt", out[0])
+        code, out, _ = self.check("--program-dir", str(self.folder), "setup/full.script")
+        self.assertEqual(code, 0, out)
 
 
 if __name__ == "__main__":

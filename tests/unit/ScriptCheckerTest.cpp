@@ -85,9 +85,9 @@ TEST_F(ScriptChecker, EachFaultIsReportedWithItsLine) {
          "1: <copy files -ShowError>: -ShowError is no option of <copy files>, which takes -windir, -systemdir; "
          "the run ignores -ShowError"},
         {"unknown option",
-         {"<delete files -windirs>", "old.txt"},
-         "1: <delete files -windirs>: -windirs is no option of <delete files>, which takes -windir, -systemdir, "
-         "-ShowError; the run ignores -windirs"},
+         {"<delete files -windows>", "C:\\old.txt"},
+         "1: <delete files -windows>: -windows is no option of <delete files>, which takes -windir, -systemdir, "
+         "-ShowError; the run ignores -windows"},
         {"two base directories",
          {"<open file -targetdir -sourcedir>", "readme.txt"},
          "1: <open file -targetdir -sourcedir>: -sourcedir and -targetdir both choose the base directory; the run "
@@ -122,6 +122,41 @@ TEST_F(ScriptChecker, EachFaultIsReportedWithItsLine) {
         {"copy source missing from the source directory",
          {"<set source directory>", "disk1", "<copy files>", "readme.txt, readme.txt"},
          "4: copy source not found: disk1\\readme.txt; the run passes over it without a word"},
+        {"program items before any program group",
+         {"<create program items>", "\"notes.exe\", Orvo Notes"},
+         "1: <create program items> comes before any <create program group>: the run skips its lines, with no group "
+         "to write the shortcuts into"},
+        {"program item without quotes",
+         {"<create program group -NoAsk>", "Orvo", "<create program items>", "notes.exe, Orvo Notes"},
+         "4: the program of this item stands in no double quotes: the run writes a shortcut without a target"},
+        {"program item whose quotes do not pair",
+         {"<create program group -NoAsk>", "Orvo", "<create program items>", "\"notes.exe, Orvo Notes"},
+         "4: the double quotes of this program item do not pair: the run takes the rest of the line after the odd "
+         "one as one field"},
+        {"program item whose description is quoted",
+         {"<create program group -NoAsk>", "Orvo", "<create program items>", "\"notes.exe\", \"Orvo Notes\""},
+         "4: the description of this item holds double quotes: they go into the shortcut's file name, which the file "
+         "system refuses, and the run ends with an OLE error"},
+        {"silent program group inside another folder",
+         {"<create program group -NoAsk>", "Orvo\\Notes"},
+         "2: \"Orvo\\Notes\" as a program group name: a backslash names a folder inside another; the run makes no "
+         "group, and its first program item fails"},
+        {"silent program group the file system refuses",
+         {"<create program group -NoAsk>", "Orvo: Notes"},
+         "2: \"Orvo: Notes\" as a program group name: the file system refuses such a folder name; the run makes no "
+         "group, and its first program item fails"},
+        {"silent program group a prompt would refuse",
+         {"<create program group -NoAsk>", "Orvo~Notes"},
+         "2: \"Orvo~Notes\" as a program group name: a program group name takes only letters, digits, blanks and ! "
+         "- . _"},
+        {"relative file to delete before any target directory",
+         {"<delete files -ShowError>", "old.txt"},
+         "2: \"old.txt\" is relative to the target directory, but no directory command has set one before it: the "
+         "run ends with a script error"},
+        {"relative tree to delete before any target directory",
+         {"<deltree>", "Cache", "<create directory>", "C:\\Orvo", "<deltree>", "Cache"},
+         "2: \"Cache\" is relative to the target directory, but no directory command has set one before it: the run "
+         "ends with a script error"},
         {"command words without brackets before the first command",
          {"copy files -windir", "<end>"},
          "1: \"copy files -windir\" is no command line: commands stand in brackets, as in <copy files -windir>"},
@@ -147,7 +182,7 @@ TEST_F(ScriptChecker, EachFaultIsReportedWithItsLine) {
 }
 
 TEST_F(ScriptChecker, RunLineLongerThanTheLauncherTakes) {
-    const std::string directory = InstallerDirectoryBeside(Script());
+    const std::string directory = InstallerDirectoryName(folder.string() + "/");
     // The program's name is quoted behind the installer's directory: two characters more.
     const std::string fits(255 - directory.size() - 2, 'a');
     const std::string tooLong = fits + 'a';
@@ -181,6 +216,8 @@ TEST_F(ScriptChecker, CleanScriptHasNothingToReport) {
         "<- run the installer from its disk",
         // Every kind of command as it should be; sources found in any letter case.
         "<Wait OpeningText>", "Welcome. The end", "#emptyline",
+        // Removal before any directory is set: absolute names, or names under a system directory.
+        "<delete files>", "C:\\Temp\\old.txt", "<deltree -windir>", "OrvoTemp",
         "< set title >", "Orvo Notes",
         "<create directory>", "C:\\Orvo Notes",
         "<create directory -noask>", "C:\\Orvo Notes",
@@ -192,7 +229,8 @@ TEST_F(ScriptChecker, CleanScriptHasNothingToReport) {
         "<deltree -windir>", "oldapp",
         "<open file -targetdir>", "\"readme.txt\"",
         "<create program group -NoAsk>", "Orvo Notes",
-        "<create program items>", "Orvo Notes,notes.exe",
+        "<create program items>", "\"notes.exe\", Orvo Notes", "\"docs\\manual.txt\" /p, Manual 1.5",
+        "<delete files -ShowErrors>", "old.txt",
         "<run programs>", "notes.exe /register",
         "<wait button>", "&Finish",
         "<sleep>", "$1F4",

@@ -102,6 +102,18 @@ TEST_F(ProgramItemsCommand, TheTwoStagesCallTheShortcutObjectInOrder) {
     EXPECT_EQ(Calls(), expected);
 }
 
+TEST_F(ProgramItemsCommand, ARunWithNobodyToAnswerResolvesWithoutUserInterfaceInBothStages) {
+    ShortcutWriter.ResolveWithoutUi = true;
+    Run(R"("missing.exe", App)"
+        "\r\n");
+    ShortcutWriter.ResolveWithoutUi = false;
+    std::vector<std::string> resolves;
+    for (const std::string& call : Calls()) {
+        if (call.starts_with("Resolve")) resolves.push_back(call);
+    }
+    EXPECT_EQ(resolves, (std::vector<std::string>{"Resolve 5", "Resolve 7"}));  // SLR_NO_UI in both
+}
+
 TEST_F(ProgramItemsCommand, AFailingCallRaisesWithTheSystemsTextOrTheOleErrorFormat) {
     sys::fake::Current().shellLinkFailures["SetArguments"] = static_cast<std::int32_t>(0x80004005u);
     try {

@@ -55,6 +55,29 @@ TEST_F(RemovalCommands, OptionsChooseTheBaseDirectoryOfRelativeNames) {
     }
 }
 
+TEST_F(RemovalCommands, ARelativeNameBeforeAnyTargetDirectoryIsAScriptError) {
+    script.TargetDir.clear();
+    sys::fake::Current().directories.insert("c:\\old");
+    File("c:\\a.txt");
+    for (const char* command : {"<delete files>", "<Deltree -ShowError>"}) {
+        try {
+            LoadAndRun(std::string(command) + "\r\n\r\n\r\n" + (command[1] == 'd' ? "a.txt" : "Old") + "\r\n");
+            ADD_FAILURE() << command << " went on";
+        } catch (const ScriptError& error) {
+            EXPECT_TRUE(std::string(error.what()).starts_with(std::string("Script error: ") + command + ", line 4: \""))
+                << error.what();
+        }
+    }
+    EXPECT_TRUE(Exists("c:\\a.txt"));
+    EXPECT_TRUE(Exists("c:\\old"));
+    // Absolute names, and names under the Windows or system directory, need no target.
+    File("c:\\windows\\a.txt");
+    LoadAndRun("<delete files>\r\nC:\\a.txt\r\n<delete files -windir>\r\na.txt\r\n<deltree>\r\n\\old\r\n");
+    EXPECT_FALSE(Exists("c:\\a.txt"));
+    EXPECT_FALSE(Exists("c:\\windows\\a.txt"));
+    EXPECT_FALSE(Exists("c:\\old"));
+}
+
 TEST_F(RemovalCommands, DeleteFilesTakesEachLineAsOneNameAndGoesOnWithTheNextCommand) {
     File("c:\\t\\a.txt");
     File("c:\\t\\b, c.txt");

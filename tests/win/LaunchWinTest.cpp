@@ -87,7 +87,7 @@ TEST_F(LaunchWin, TheAssociationsCommandStartsWithTheDocumentInIt) {
     };
     for (const Case& c : cases) {
         Associate(c.command);
-        EXPECT_TRUE(OpenByAssociation(document, ""));
+        EXPECT_TRUE(OpenByAssociation(document, "").associated);
         EXPECT_EQ(WitnessedCommandLine("viewer.exe"), c.started) << c.command;
     }
 }
@@ -108,7 +108,7 @@ TEST_F(LaunchWin, WithoutAssociationTheNameIsStartedQuoted) {
     Witness("My Setup\\tool.exe");
     const std::string tool = (setupFolder / "tool").string();
     ASSERT_TRUE(FileOrProgramExists(tool));
-    EXPECT_FALSE(OpenByAssociation(tool, ""));
+    EXPECT_FALSE(OpenByAssociation(tool, "").associated);
     EXPECT_EQ(WitnessedCommandLine("My Setup\\tool.exe"), "\"" + tool + "\"");
     EXPECT_FALSE(fs::exists(scratch / "My.witness"));
 }

@@ -21,9 +21,14 @@ bool PressFocusedButton(const MSG& msg) {
     return true;
 }
 
+bool IsEnterOrEscape(const MSG& msg) {
+    return (msg.message == WM_KEYDOWN || msg.message == WM_CHAR) && (msg.wParam == VK_RETURN || msg.wParam == VK_ESCAPE);
+}
+
 void Dispatch(MSG& msg) {
     const HWND root = msg.hwnd ? ::GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
-    if (Window::IsOurs(root)) {
+    if (const Window* window = Window::FromHandle(root)) {
+        if (!window->TakesEnterAndEscape() && IsEnterOrEscape(msg)) return;
         if (PressFocusedButton(msg)) return;
         if (::IsDialogMessageA(root, &msg)) return;
     }

@@ -38,6 +38,10 @@ bool Window::IsOurs(HWND hwnd) {
     return hwnd && ::GetClassLongPtrA(hwnd, GCW_ATOM) == static_cast<ULONG_PTR>(ClassAtom());
 }
 
+Window* Window::FromHandle(HWND hwnd) {
+    return IsOurs(hwnd) ? reinterpret_cast<Window*>(::GetWindowLongPtrA(hwnd, GWLP_USERDATA)) : nullptr;
+}
+
 void Window::Create(DWORD exStyle, DWORD style, const std::string& title, const Rect& place, HWND parent) {
     ClassAtom();
     ::CreateWindowExA(exStyle, ClassName, title.c_str(), style, place.left, place.top, place.width, place.height,

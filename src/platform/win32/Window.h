@@ -37,6 +37,13 @@ public:
 
     // True for windows of our class (our forms and panels; not message boxes).
     static bool IsOurs(HWND hwnd);
+    // The object of a window of our class; null for any other window.
+    static Window* FromHandle(HWND hwnd);
+
+    // Whether Enter and Escape act in this window as the keyboard's usual answers (a focused
+    // button pressed by Enter, Escape closing a dialog); a window that answers only to its
+    // buttons says no.
+    virtual bool TakesEnterAndEscape() const { return true; }
 
 protected:
     // Creates the window; parent null makes a top-level window, HWND_MESSAGE a message-only one.
