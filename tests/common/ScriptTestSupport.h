@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace orvo::test {
 
@@ -21,6 +22,13 @@ inline void ResetSystemDouble() {
     sys::fake::Reset();
 #endif
 }
+
+// The install log, kept in memory.
+class RecordedLog final : public EventLog {
+public:
+    void Write(const std::string& event) override { lines.push_back(event); }
+    std::vector<std::string> lines;
+};
 
 class ScriptTest : public ::testing::Test {
 protected:

@@ -1,6 +1,7 @@
 """How a run ends, told by the exit code, and the runs for administrators: unattended with its
 answers from the command line, the install log, and mistakes on the command line."""
 
+import os
 import shutil
 import subprocess
 
@@ -94,3 +95,34 @@ class ExitCodes(Scenario):
                                       cwd=run.folder, capture_output=True, timeout=30)
                 self.assertEqual(done.returncode, 2)
                 self.assertIn(told, done.stderr.decode("cp1252"))
+
+    def test_unattended_with_nowhere_to_tell_shows_no_box(self):
+        """A deployment tool may leave the standard handles a pipe nobody reads: every write fails
+        and there is no console. An unattended run then ends with its exit code alone."""
+        run = self.installer("unattended-mute")
+        run.write("install.script", ["<wait openingtext>", "Never shown.", "<end>"])
+        for arguments in (["/unattended", "/silent"], ["/unattended", "/log=C:\\no such folder\\x.log"]):
+            with self.subTest(arguments=arguments):
+                read_end, write_end = os.pipe()
+                os.close(read_end)
+                process = subprocess.Popen([WINE, str(run.exe), *arguments], env=self.world.prefix.env,
+                                           cwd=run.folder, stdout=write_end, stderr=write_end)
+                os.close(write_end)
+                try:
+                    self.assertEqual(process.wait(timeout=30), 2)
+                finally:
+                    if process.poll() is None:
+                        process.kill()
+
+    def test_an_unattended_error_box_ends_as_an_error(self):
+        """Nobody answered the -ShowError box: the run ends with 2, not with 'stopped by the user'."""
+        folder = self.world.prefix.drive_c() / "OrvoE2E-ShowError"
+        shutil.rmtree(folder, ignore_errors=True)
+        run = self.installer("unattended-show-error")
+        run.write("install.script", ["<create directory -NoAsk>", "C:\\OrvoE2E-ShowError",
+                                     "<delete files -ShowError>", "missing.txt", "<end>"])
+        run.start("/unattended", "/log=C:\\OrvoE2E-show-error.log")
+        self.assertEqual(run.exit_code(20), 2)
+        log = (self.world.prefix.drive_c() / "OrvoE2E-show-error.log").read_text("cp1252").splitlines()
+        self.assertIn("error box: To be deleted file does not exist: |C:\\OrvoE2E-ShowError\\missing.txt| -> Abort", log)
+        self.assertEqual(log[-1], "exit code 2")

@@ -45,7 +45,7 @@ class Unattended(Scenario):
         self.assertTrue(any(line.endswith("Plain note.txt (20 bytes, expanded)") for line in log), log)
         self.assertEqual(len([line for line in log if line.startswith("shortcut written: ")]), 2)
         self.assertTrue(any(line.startswith("opened: ") and "README.txt" in line for line in log), log)
-        self.assertTrue(any(line.startswith("starting: ") and "OrvoNotes.bat" in line for line in log), log)
+        self.assertTrue(any(line.startswith("started: ") and "OrvoNotes.bat" in line for line in log), log)
         self.assertEqual(log[-1], "exit code 0")
 
     def end_readme_viewer(self, before):

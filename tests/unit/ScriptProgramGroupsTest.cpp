@@ -41,10 +41,15 @@ TEST_F(ProgramGroupCommand, NoAskTakesTheNameAsItStandsWithoutShowingAnything) {
         {"Create Program Group -noASK", "Odd, name", true},      // not validated
         {"create program group -noask", "Missing\\Sub", false},  // one level only: nothing made
     };
+    RecordedLog log;
+    script.Log = &log;
     for (const auto& c : cases) {
         EXPECT_EQ(LoadAndRun("<" + c.command + ">\r\n" + c.name + "\r\nignored\r\n<end>\r\n"), ReadEndCommand);
         EXPECT_EQ(script.ProgramGroup, c.name);
         EXPECT_EQ(GroupExists(c.name), c.created) << c.name;
+        // The log tells what came of it, not what was tried.
+        EXPECT_EQ(log.lines[1], (c.created ? "program group: " : "program group not made: ") + c.name);
+        log.lines.clear();
     }
     EXPECT_EQ(app.polls, 0);
     EXPECT_TRUE(app.messages.empty());

@@ -184,6 +184,8 @@ TEST_F(RemovalCommands, ALinkInsideATreeStaysAndItsDirectoryFails) {
     File("c:\\t\\app\\link\\outside");  // what the link shows
     sys::fake::Current().attributes["c:\\t\\app\\link"] = sys::AttributeDirectory | sys::AttributeReparsePoint;
     Load("<deltree>\r\napp\r\n<set title>\r\nNever\r\n");
+    RecordedLog log;
+    script.Log = &log;
     std::string abortText;
     try {
         script.Run(abortText);
@@ -195,6 +197,7 @@ TEST_F(RemovalCommands, ALinkInsideATreeStaysAndItsDirectoryFails) {
     EXPECT_FALSE(Exists("c:\\t\\app\\sub"));
     EXPECT_TRUE(Exists("c:\\t\\app\\link\\outside"));
     EXPECT_EQ(titleLabel.caption, "");
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"line 1: <deltree>", "tree not removed: C:\\T\\app (I/O error 145)"}));
 }
 
 TEST_F(RemovalCommands, DeleteTreeRefusesALinkNamedItselfAndReportsAMissingDirectory) {

@@ -2,6 +2,7 @@
 // posted clicks while its modal loop runs.
 
 #include "GuiTestSupport.h"
+#include "platform/win32/Win32Application.h"
 
 #include "dialogs/DialogNewDisk.h"
 #include "dialogs/Win32DialogFactory.h"
@@ -15,24 +16,6 @@ namespace orvo::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Every 30 ms while messages run (nested modal loops included), tries the next step; a step
-// gives true once it has acted. Steps only post messages, so none runs inside another.
-class Steps {
-public:
-    explicit Steps(std::vector<std::function<bool()>> steps)
-        : steps_(std::move(steps)), timer_(30, [this] {
-              if (next_ < steps_.size() && steps_[next_]()) ++next_;
-          }) {
-        timer_.SetEnabled(true);
-    }
-    bool Done() const { return next_ == steps_.size(); }
-
-private:
-    std::vector<std::function<bool()>> steps_;
-    std::size_t next_ = 0;
-    win32::Timer timer_;
-};
 
 // The directory dialog that Change opens, once it is shown; null before.
 HWND DirectoryDialog() {
@@ -68,11 +51,12 @@ protected:
     std::string Folder() const { return folder.string(); }
 
     TestForm owner;
+    win32::Win32Application app;  // the dialogs' messages go through it
     fs::path folder = fs::temp_directory_path() / ("orvo-nextdisk-" + std::to_string(::GetCurrentProcessId()));
 };
 
 TEST_F(NextDiskDialog, ShowsTheNeededFileAtItsDesignedPlaceAndSize) {
-    TFormDialogNextDisk dialog;
+    TFormDialogNextDisk dialog(app);
     std::string programDirectory = ProgramDirectory();
     programDirectory.pop_back();
     EXPECT_EQ(dialog.Location, programDirectory);
@@ -102,7 +86,7 @@ TEST_F(NextDiskDialog, ShowsTheNeededFileAtItsDesignedPlaceAndSize) {
 
 TEST_F(NextDiskDialog, CancelAsksFirstAndNoKeepsTheDialogOpen) {
     MessageBoxWatcher watcher({IDNO, IDYES});
-    TFormDialogNextDisk dialog;
+    TFormDialogNextDisk dialog(app);
     bool openAfterNo = false;
     Steps steps({Click(dialog.ButtonCancel.Handle()), [&] {
                      if (watcher.texts.size() != 1 || ::GetActiveWindow() != dialog.Handle()) return false;
@@ -115,16 +99,34 @@ TEST_F(NextDiskDialog, CancelAsksFirstAndNoKeepsTheDialogOpen) {
     EXPECT_EQ(watcher.texts, std::vector<std::string>(2, "Are you sure you want to abort the installation procedure?"));
 }
 
+TEST_F(NextDiskDialog, EnterAndEscapeDoNothing) {
+    MessageBoxWatcher watcher;
+    TFormDialogNextDisk dialog(app);
+    bool openAfterKeys = false;
+    Steps steps({[&] {
+                     for (const WPARAM key : {VK_ESCAPE, VK_RETURN}) PostKey(::GetFocus(), key);
+                     return true;
+                 },
+                 [&] {
+                     openAfterKeys = dialog.ModalResult() == 0 && ::IsWindowVisible(dialog.Handle());
+                     PostClick(dialog.ButtonOK.Handle());
+                     return true;
+                 }});
+    EXPECT_EQ(dialog.ShowModal(), ui::ModalResultOk);
+    EXPECT_TRUE(openAfterKeys);
+    EXPECT_TRUE(watcher.texts.empty()) << "Escape asked no question and ended nothing";
+}
+
 TEST_F(NextDiskDialog, TheCloseBoxCancelsWithoutAQuestion) {
     MessageBoxWatcher watcher;
-    TFormDialogNextDisk dialog;
+    TFormDialogNextDisk dialog(app);
     WhenShown close([&] { ::PostMessageA(dialog.Handle(), WM_CLOSE, 0, 0); });
     EXPECT_EQ(dialog.ShowModal(), ui::ModalResultCancel);
     EXPECT_TRUE(watcher.texts.empty());
 }
 
 TEST_F(NextDiskDialog, ChangeEndsWithOkAndTheDirectoryChosenThere) {
-    TFormDialogNextDisk dialog;
+    TFormDialogNextDisk dialog(app);
     dialog.Location = Folder();
     bool createDirEnabled = true;
     bool titlesShown = false;
@@ -148,7 +150,7 @@ TEST_F(NextDiskDialog, ChangeEndsWithOkAndTheDirectoryChosenThere) {
 }
 
 TEST_F(NextDiskDialog, ACancelledChangeLeavesTheDialogOpenWithItsLocation) {
-    TFormDialogNextDisk dialog;
+    TFormDialogNextDisk dialog(app);
     dialog.Location = Folder() + "\\disk2\\";
     Steps steps({Click(dialog.ButtonChange.Handle()), InDirectoryDialogClick("&Cancel"), [&] {
                      if (::GetActiveWindow() != dialog.Handle()) return false;
@@ -167,7 +169,7 @@ TEST_F(NextDiskDialog, ANetworkLocationOpensInTheDirectoryDialogWithNoDriveChose
         if (c == '/') c = '\\';
     }
     fs::create_directories(fs::path(share) / "disk1" / "sub");
-    TFormDialogNextDisk dialog;
+    TFormDialogNextDisk dialog(app);
     dialog.Location = "\\\\orvo-server\\disks\\disk1\\";
     std::vector<std::string> items;
     LRESULT driveChosen = 0;
@@ -194,7 +196,7 @@ TEST_F(NextDiskDialog, ANetworkLocationOpensInTheDirectoryDialogWithNoDriveChose
 }
 
 TEST_F(NextDiskDialog, TheFactoryMakesTheNextDiskDialog) {
-    Win32DialogFactory factory;
+    Win32DialogFactory factory(app);
     EXPECT_NE(dynamic_cast<TFormDialogNextDisk*>(factory.CreateDialogNextDisk().get()), nullptr);
 }
 

@@ -2,6 +2,7 @@
 // system, driven by posted clicks, keys and characters.
 
 #include "GuiTestSupport.h"
+#include "platform/win32/Win32Application.h"
 
 #include "dialogs/DialogCreateDir.h"
 #include "dialogs/DirBox.h"
@@ -41,11 +42,12 @@ protected:
     }
 
     TestForm owner;
+    win32::Win32Application app;  // the dialogs' messages go through it
     fs::path folder = fs::temp_directory_path() / ("orvo-dirbox-" + std::to_string(::GetCurrentProcessId()));
 };
 
 TEST_F(DirDialogs, TheListShowsThePathFromTheRootThenTheSortedSubdirectories) {
-    TFormDirBox box;
+    TFormDirBox box(app);
     box.Directory = Folder() + "\\";
     std::vector<std::string> items;
     WhenShown look([&] {
@@ -67,7 +69,7 @@ TEST_F(DirDialogs, OkGivesTheChosenDirectoryWithOneTrailingBackslash) {
         const char* subdirectory;  // or double-click this subdirectory (when levelsUp is 0)
     } cases[] = {{"no navigation", 0, nullptr}, {"a subdirectory", 0, "gamma"}, {"the parent", 1, nullptr}};
     for (const auto& c : cases) {
-        TFormDirBox box;
+        TFormDirBox box(app);
         box.Directory = Folder();
         WhenShown choose([&] {
             const int pathEntries = static_cast<int>(win32::PathLevels(Folder()).size());
@@ -90,7 +92,7 @@ TEST_F(DirDialogs, CancelTheCloseBoxAndEscapeGiveModalResult2) {
         [](TFormDirBox& box) { PostKey(box.DirList.Handle(), VK_ESCAPE); },
     };
     for (const auto& way : ways) {
-        TFormDirBox box;
+        TFormDirBox box(app);
         box.Directory = Folder();
         WhenShown cancel([&] {
             PostDoubleClick(box, static_cast<int>(win32::PathLevels(Folder()).size()));  // "Alpha"
@@ -102,7 +104,7 @@ TEST_F(DirDialogs, CancelTheCloseBoxAndEscapeGiveModalResult2) {
 }
 
 TEST_F(DirDialogs, ChoosingADriveInTheDriveBoxShowsThatDrive) {
-    TFormDirBox box;
+    TFormDirBox box(app);
     box.Directory = Folder();
     WhenShown choose([&] {
         PostChars(box.DriveCombo.Handle(), "z");  // Wine's drive for the host's file system
@@ -116,7 +118,7 @@ TEST_F(DirDialogs, ChoosingADriveInTheDriveBoxShowsThatDrive) {
 }
 
 TEST_F(DirDialogs, TheFieldsSetTheCaptionLabelsButtonAndClientSize) {
-    TFormDirBox box;
+    TFormDirBox box(app);
     EXPECT_EQ(box.Title, "Directory selection");
     EXPECT_EQ(box.Title3, "Double-click a directory to select it");
     EXPECT_FALSE(box.AllowCreateDir);
@@ -148,7 +150,7 @@ TEST_F(DirDialogs, ADriveThatIsNotReadyIsReportedAndTheDriveBoxGoesBackToC) {
     std::vector<std::string> caughtOutside;
     win32::SetExceptionHandler([&](std::exception_ptr e) { caughtOutside.push_back(win32::ExceptionMessage(e)); });
     MessageBoxWatcher watcher;
-    TFormDirBox box;
+    TFormDirBox box(app);
     box.Directory = Folder();
     char driveAfter = 0;
     WhenShown fail([&] {
@@ -170,13 +172,13 @@ TEST_F(DirDialogs, ADriveThatIsNotReadyIsReportedAndTheDriveBoxGoesBackToC) {
 }
 
 TEST_F(DirDialogs, TheFactoryMakesTheDirectoryDialog) {
-    Win32DialogFactory factory;
+    Win32DialogFactory factory(app);
     auto dialog = factory.CreateDirBox();
     EXPECT_NE(dynamic_cast<TFormDirBox*>(dialog.get()), nullptr);
 }
 
 TEST_F(DirDialogs, CreateDirMakesOneLevelAndEnterConfirmsIt) {
-    TFormCreateDirectory dialog;
+    TFormCreateDirectory dialog(app);
     EXPECT_EQ(dialog.BaseDirectory, "c:\\");
     dialog.BaseDirectory = Folder();
     char caption[MAX_PATH] = {};
@@ -198,7 +200,7 @@ TEST_F(DirDialogs, CreateDirMakesOneLevelAndEnterConfirmsIt) {
 
 TEST_F(DirDialogs, CreateDirReportsAFailureAndClosesAsCancelled) {
     MessageBoxWatcher watcher;
-    TFormCreateDirectory dialog;
+    TFormCreateDirectory dialog(app);
     dialog.BaseDirectory = Folder() + "\\";
     WhenShown type([&] {
         PostChars(dialog.EditDirectory.Handle(), "beta");
@@ -210,7 +212,7 @@ TEST_F(DirDialogs, CreateDirReportsAFailureAndClosesAsCancelled) {
 }
 
 TEST_F(DirDialogs, EscapeInTheNameBoxCancels) {
-    TFormCreateDirectory dialog;
+    TFormCreateDirectory dialog(app);
     dialog.BaseDirectory = Folder();
     WhenShown type([&] {
         PostChars(dialog.EditDirectory.Handle(), "x");

@@ -87,6 +87,24 @@ private:
     win32::Timer timer_;
 };
 
+// Every 30 ms while messages run (nested modal loops included), tries the next step; a step
+// gives true once it has acted. Steps only post messages, so none runs inside another.
+class Steps {
+public:
+    explicit Steps(std::vector<std::function<bool()>> steps)
+        : steps_(std::move(steps)), timer_(30, [this] {
+              if (next_ < steps_.size() && steps_[next_]()) ++next_;
+          }) {
+        timer_.SetEnabled(true);
+    }
+    bool Done() const { return next_ == steps_.size(); }
+
+private:
+    std::vector<std::function<bool()>> steps_;
+    std::size_t next_ = 0;
+    win32::Timer timer_;
+};
+
 // Posts a click on a button; it is handled when messages run.
 inline void PostClick(HWND button) { ::PostMessageA(button, BM_CLICK, 0, 0); }
 

@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace orvo::test {
@@ -122,6 +123,21 @@ TEST_F(LaunchWin, RunStartsProgramsBesideTheInstallerInAFolderWithBlanks) {
     EXPECT_EQ(WitnessedCommandLine("My Setup\\app.exe"), "\"" + script.ProgramDir + "app.exe\" first \"second arg\"");
     EXPECT_EQ(WitnessedCommandLine("My Setup\\app two.exe"), "\"" + script.ProgramDir + "app two.exe\" /x");
     EXPECT_FALSE(fs::exists(scratch / "My.witness"));
+}
+
+TEST_F(LaunchWin, TheLogTellsWhetherAProgramStarted) {
+    Witness("My Setup\\app.exe");
+    script.ProgramDir = setupFolder.string() + "\\";
+    RecordedLog log;
+    script.Log = &log;
+    LoadAndRun("<run programs>\r\napp.exe\r\nmissing.exe /x\r\n");
+    WitnessedCommandLine("My Setup\\app.exe");
+    const std::string started = "started: \"" + script.ProgramDir + "app.exe\"";
+    const std::string notStarted = "not started: \"" + script.ProgramDir + "missing.exe\" /x (error 2: ";
+    EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), started), log.lines.end());
+    EXPECT_TRUE(std::any_of(log.lines.begin(), log.lines.end(),
+                            [&](const std::string& line) { return line.starts_with(notStarted); }))
+        << ::testing::PrintToString(log.lines);
 }
 
 TEST_F(LaunchWin, ACommandLineOf250CharactersStartsAndOneOf251DoesNot) {

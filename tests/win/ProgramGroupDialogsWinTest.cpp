@@ -2,6 +2,7 @@
 // folder, driven by posted clicks, keys and characters.
 
 #include "GuiTestSupport.h"
+#include "platform/win32/Win32Application.h"
 #include "ShellFolderTestSupport.h"
 
 #include "dialogs/DialogCreateProgramGroup.h"
@@ -55,11 +56,12 @@ protected:
     static HWND ActiveEdit() { return ::FindWindowExA(::GetActiveWindow(), nullptr, "Edit", nullptr); }
 
     TestForm owner;
+    win32::Win32Application app;  // the dialogs' messages go through it
 };
 
 TEST_F(ProgramGroupDialogs, TheListIsSortedWithTheSecondEntrySelected) {
     AddGroups({"Tools", "Accessories", "Games"});
-    TFormProgramGroupBox box;
+    TFormProgramGroupBox box(app);
     std::vector<std::string> items;
     std::string selected;
     bool createEnabled = true;
@@ -100,15 +102,36 @@ TEST_F(ProgramGroupDialogs, EachWayOfClosingGivesItsResult) {
          "Games"},
     };
     for (const auto& c : cases) {
-        TFormProgramGroupBox box;
+        TFormProgramGroupBox box(app);
         WhenShown close([&] { c.close(box); });
         box.ShowModal();
         EXPECT_EQ(box.SelectedGroup, c.selectedGroup) << c.way;
     }
 }
 
+TEST_F(ProgramGroupDialogs, EnterAndEscapeDoNothing) {
+    AddGroups({"Tools", "Games"});
+    TFormProgramGroupBox box(app);
+    std::string selectedAfterKeys;
+    int resultAfterKeys = -1;
+    Steps steps({[&] {
+                     for (const WPARAM key : {VK_ESCAPE, VK_RETURN}) PostKey(::GetFocus(), key);
+                     return true;
+                 },
+                 [&] {
+                     selectedAfterKeys = box.SelectedGroup;
+                     resultAfterKeys = box.ModalResult();
+                     PostClick(box.ButtonCancel.Handle());
+                     return true;
+                 }});
+    box.ShowModal();
+    EXPECT_EQ(resultAfterKeys, 0) << "the keys closed the dialog";
+    EXPECT_EQ(selectedAfterKeys, "<only initialized>");
+    EXPECT_EQ(box.SelectedGroup, "");
+}
+
 TEST_F(ProgramGroupDialogs, AnEmptyProgramsFolderListsNothingAndOkFindsNoSelection) {
-    TFormProgramGroupBox box;
+    TFormProgramGroupBox box(app);
     int count = -1;
     WhenShown ok([&] {
         count = box.ListBox1.Count();
@@ -120,7 +143,7 @@ TEST_F(ProgramGroupDialogs, AnEmptyProgramsFolderListsNothingAndOkFindsNoSelecti
 }
 
 TEST_F(ProgramGroupDialogs, TheCreateDialogTrimsRefusesAndCreatesOnEnter) {
-    TFormCreateProgramGroup dialog;
+    TFormCreateProgramGroup dialog(app);
     const HWND edit = dialog.EditProgramgroup.Handle();
     std::vector<std::string> seen;
     RECT client{};
@@ -154,7 +177,7 @@ TEST_F(ProgramGroupDialogs, TheCreateDialogTrimsRefusesAndCreatesOnEnter) {
 }
 
 TEST_F(ProgramGroupDialogs, EscapeCancelsTheCreateDialog) {
-    TFormCreateProgramGroup dialog;
+    TFormCreateProgramGroup dialog(app);
     Steps steps({Once([&] {
         PostChars(dialog.EditProgramgroup.Handle(), "Never");
         PostKey(dialog.EditProgramgroup.Handle(), VK_ESCAPE);
@@ -168,7 +191,7 @@ TEST_F(ProgramGroupDialogs, CreateGroupSelectsTheNewGroupOrTheExistingOneOfAnyCa
     AddGroups({"Games", "Tools", "Accessories"});
     for (const std::string& typed : {std::string("New Group"), std::string("games")}) {
         const std::string expected = typed == "games" ? "Games" : typed;
-        TFormProgramGroupBox box;
+        TFormProgramGroupBox box(app);
         box.AllowCreateGroup = true;
         int looks = 0;
         Steps steps({
