@@ -163,6 +163,7 @@ private:
 
     using ExistenceTest = bool (*)(const std::string& name);
     bool FindOrAskUser(ExistenceTest exists, const std::string& name, bool report, const std::string& missingText);
+    void RefuseProtectedTree(const std::string& directory);
 
     bool AskForProgramGroup(const std::string& proposal);
     std::string EditBoxText() const;

@@ -3,10 +3,12 @@
 
 #include "script/OrvoScript3.h"
 
+#include "platform/Errors.h"
 #include "script/HourglassCursor.h"
 
 #include "util/OrvoFileAndShellUtil.h"
 #include "util/OrvoStringUtil.h"
+#include "util/ProtectedFolders.h"
 
 namespace orvo {
 
@@ -58,6 +60,15 @@ void TOrvoScript::DoDeleteFiles(std::string& line, bool& IsCommand, int& ReadRes
     }
 }
 
+// A drive root, a folder of the system or the user, or a parent of one is refused as a tree
+// that cannot be removed, whether or not the name finds it: a typing slip in a script or a
+// prompt must never wipe a drive.
+void TOrvoScript::RefuseProtectedTree(const std::string& directory) {
+    if (!IsProtectedFolder(directory)) return;
+    LogEvent("tree refused, it holds the system's or the user's folders: " + directory);
+    throw InOutError(InOutErrorMessage(ErrorAccessDenied), ErrorAccessDenied);
+}
+
 // A tree that cannot be removed completely raises the input/output error, which ends the run.
 void TOrvoScript::DoDeltree(std::string& line, bool& IsCommand, int& ReadResult) {
     const std::string base = RemovalBaseDirectory(line, TargetDir);
@@ -65,6 +76,7 @@ void TOrvoScript::DoDeltree(std::string& line, bool& IsCommand, int& ReadResult)
     ReadLine(line, IsCommand, ReadResult);
     while (!IsCommand && ReadResult == ReadOk && !StopRequested) {
         const std::string directory = NameUnder(base, line);
+        RefuseProtectedTree(directory);
         if (FindOrAskUser(IsDirectory, directory, report, "To be deleted directory does not exist: ")) {
             DeleteTree(directory, LastErrorText);
             LogEvent("tree deleted: " + directory);
