@@ -167,6 +167,7 @@ private:
     void DeleteTreeLogged(const std::string& directory);
     using ExistenceTest = bool (*)(const std::string& name);
     bool FindOrAskUser(ExistenceTest exists, const std::string& name, bool report, const std::string& missingText);
+    void RefuseProtectedTree(const std::string& directory);
 
     void LogOpened(const std::string& name, const OpenOutcome& outcome);
     bool AskForProgramGroup(const std::string& proposal);

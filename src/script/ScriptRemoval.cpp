@@ -4,11 +4,11 @@
 #include "script/OrvoScript3.h"
 
 #include "platform/Errors.h"
-
 #include "script/HourglassCursor.h"
 
 #include "util/OrvoFileAndShellUtil.h"
 #include "util/OrvoStringUtil.h"
+#include "util/ProtectedFolders.h"
 
 namespace orvo {
 
@@ -83,6 +83,15 @@ void TOrvoScript::DeleteTreeLogged(const std::string& directory) {
     }
 }
 
+// A drive root, a folder of the system or the user, or a parent of one is refused as a tree
+// that cannot be removed, whether or not the name finds it: a typing slip in a script or a
+// prompt must never wipe a drive.
+void TOrvoScript::RefuseProtectedTree(const std::string& directory) {
+    if (!IsProtectedFolder(directory)) return;
+    LogEvent("tree refused, it holds the system's or the user's folders: " + directory);
+    throw InOutError(InOutErrorMessage(ErrorAccessDenied), ErrorAccessDenied);
+}
+
 // A tree that cannot be removed completely raises the input/output error, which ends the run.
 void TOrvoScript::DoDeltree(std::string& line, bool& IsCommand, int& ReadResult) {
     const std::string command = ScriptLines[LineIndex - 1];
@@ -91,6 +100,7 @@ void TOrvoScript::DoDeltree(std::string& line, bool& IsCommand, int& ReadResult)
     ReadLine(line, IsCommand, ReadResult);
     while (!IsCommand && ReadResult == ReadOk && !StopRequested) {
         const std::string directory = RemovalName(base, command, line);
+        RefuseProtectedTree(directory);
         if (FindOrAskUser(IsDirectory, directory, report, "To be deleted directory does not exist: ")) {
             DeleteTreeLogged(directory);
         }

@@ -21,11 +21,13 @@ std::string ShellFolder(const std::string& name) {
     return folder;
 }
 
-std::string ProgramsFolder() {
+std::string ShellFolderPath(const std::string& name) {
     TOrvoRegistry registry(sys::RegistryRoot::CurrentUser);
     registry.OpenKeyReadOnly(ShellFoldersKey);
-    return registry.ReadString("Programs");
+    return registry.ReadString(name);
 }
+
+std::string ProgramsFolder() { return ShellFolderPath("Programs"); }
 
 void ListProgramGroups(std::vector<std::string>& list) {
     list.clear();

@@ -10,6 +10,8 @@ namespace orvo {
 // The path stored under the value name in the per-user Shell Folders key. Throws RegistryError
 // when the key cannot be opened or the value is missing or empty.
 std::string ShellFolder(const std::string& name);
+// The path stored under the value name, or the empty string when the key or value is missing.
+std::string ShellFolderPath(const std::string& name);
 // The Programs folder's path, or the empty string when the key or value is missing.
 std::string ProgramsFolder();
 // The names of the Programs folder's subdirectories, in the file system's order.

@@ -10,8 +10,6 @@ namespace orvo {
 
 namespace {
 
-constexpr std::uint32_t ErrorAccessDenied = 5;
-
 // The attributes of the entry a directory search finds for exactly this name. A wildcard
 // would let the search find some other entry.
 std::optional<std::uint32_t> ExactEntryAttributes(const std::string& path) {

@@ -95,6 +95,8 @@ void SetFileAttributeFlags(const std::string& name, bool archive, bool hidden, b
 // it stays, so the directory that holds it cannot be removed. A directory that cannot be
 // removed raises InOutError with the system's code (a link named itself: code 5).
 int DeleteTree(const std::string& directory, std::string& errorText);
+// The system's error number for a refused access.
+constexpr std::uint32_t ErrorAccessDenied = 5;
 // The input/output error's message for a system error code.
 std::string InOutErrorMessage(std::uint32_t code);
 

@@ -219,5 +219,25 @@ TEST_F(RemovalCommands, DeleteTreeRefusesALinkNamedItselfAndReportsAMissingDirec
     }
 }
 
+TEST_F(RemovalCommands, DeltreeRefusesRootsAndTheSystemsFoldersWhetherTheyExistOrNot) {
+    Directory("c:\\t\\app");
+    File("c:\\t\\app\\x");
+    for (const char* name : {"..", "app\\..\\..", "C:\\", "\\\\server\\share\\", "C:\\WINDOWS", "C:\\users\\orvo\\.",
+                             "sub\\..\\..\\Program Files"}) {
+        Load(std::string("<deltree>\r\n") + name + "\r\napp\r\n<set title>\r\nNever\r\n");
+        std::string abortText;
+        try {
+            script.Run(abortText);
+            ADD_FAILURE() << name << " was not refused";
+        } catch (const InOutError& error) {
+            EXPECT_EQ(error.Code, 5u) << name;
+            EXPECT_STREQ(error.what(), "File access denied") << name;
+        }
+        EXPECT_TRUE(Exists("c:\\t\\app\\x")) << name << ": the lines after it are not read";
+        EXPECT_TRUE(Exists("c:\\windows\\system32")) << name;
+        EXPECT_EQ(titleLabel.caption, "") << name;
+    }
+}
+
 }  // namespace
 }  // namespace orvo::test

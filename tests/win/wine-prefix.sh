@@ -21,6 +21,9 @@ ensure() {
         "$wineserver" -w
         touch "$prefix/.orvo-ready"
     fi
+    # Drive Q: is a scratch folder, for tests that must name a drive root.
+    mkdir -p "$prefix-drive-q"
+    ln -sfn "$prefix-drive-q" "$prefix/dosdevices/q:"
     exec 9>&-  # a wineserver started later must not inherit the lock
 }
 

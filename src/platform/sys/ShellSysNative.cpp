@@ -80,6 +80,12 @@ std::uint64_t Milliseconds() { return fake::Current().paused; }
 
 void NotifyDirectoryChanged(const std::string& directory) { fake::Current().notifications.push_back(directory); }
 
+std::string SpecialFolderPath(SpecialFolder folder) {
+    const auto& folders = fake::Current().specialFolders;
+    const auto found = folders.find(folder);
+    return found == folders.end() ? std::string{} : found->second;
+}
+
 namespace {
 
 class FakeShellLinkObject final : public ShellLinkObject {

@@ -104,6 +104,23 @@ void Pause(unsigned milliseconds);
 // A steady clock (GetTickCount64), for spacing work out in time; not a date.
 std::uint64_t Milliseconds();
 
+// The folders of the system and of the user that SHGetFolderPathA names. NativeProgramFiles
+// is the 64-bit Program Files folder, which a 32-bit process on 64-bit Windows learns only
+// from its environment (ProgramW6432); SystemX86 is SysWOW64 there.
+enum class SpecialFolder {
+    ProgramFiles,
+    ProgramFilesX86,
+    NativeProgramFiles,
+    SystemX86,
+    Profile,
+    Desktop,
+    Documents,
+    StartMenu,
+    Programs,
+};
+// The folder's path; empty when the system has no such folder (SysWOW64 on 32-bit Windows).
+std::string SpecialFolderPath(SpecialFolder folder);
+
 // Tells the shell that the directory's contents changed (SHChangeNotify, SHCNE_UPDATEDIR), so
 // that an open Start menu or folder window shows new shortcuts.
 void NotifyDirectoryChanged(const std::string& directory);

@@ -26,6 +26,14 @@ struct State {
     std::string moduleFileName = "C:\\Orvo\\orvo-install.exe";
     std::string windowsDirectory = "C:\\WINDOWS";
     std::string systemDirectory = "C:\\WINDOWS\\system32";
+    std::map<SpecialFolder, std::string> specialFolders{
+        {SpecialFolder::ProgramFiles, "C:\\Program Files"},
+        {SpecialFolder::Profile, "C:\\users\\orvo"},
+        {SpecialFolder::Desktop, "C:\\users\\orvo\\Desktop"},
+        {SpecialFolder::Documents, "C:\\users\\orvo\\Documents"},
+        {SpecialFolder::StartMenu, "C:\\users\\orvo\\Start Menu"},
+        {SpecialFolder::Programs, "C:\\users\\orvo\\Start Menu\\Programs"},
+    };
     bool directoriesFail = false;  // makes every CreateDir fail
     std::set<std::string> directories{"c:\\"};  // lower-cased, without trailing backslash but for roots
     std::set<std::string> files;                // lower-cased

@@ -127,11 +127,41 @@ bool CreateDir(const std::string& path) {
     return true;
 }
 
+namespace {
+
+// The length of the path's root: "x:\\" or "\\\\server\\share\\" (without the last backslash
+// when the path ends there).
+std::size_t RootLength(const std::string& path) {
+    if (!path.starts_with("\\\\")) return path.size() >= 3 && path[2] == '\\' ? 3 : std::min<std::size_t>(path.size(), 2);
+    const auto server = path.find('\\', 2);
+    const auto share = server == std::string::npos ? server : path.find('\\', server + 1);
+    return share == std::string::npos ? path.size() : share + 1;
+}
+
+// "." and ".." resolved as the system resolves them: ".." never climbs above the root.
+std::string WithDotsResolved(const std::string& path) {
+    const std::size_t root = RootLength(path);
+    std::vector<std::string> parts;
+    std::size_t start = root;
+    while (start < path.size()) {
+        const std::size_t end = std::min(path.find('\\', start), path.size());
+        const std::string part = path.substr(start, end - start);
+        if (part == ".." && !parts.empty()) parts.pop_back();
+        if (part != "." && part != ".." && !part.empty()) parts.push_back(part);
+        start = end + 1;
+    }
+    std::string resolved = path.substr(0, root);
+    for (const std::string& part : parts) resolved += part + "\\";
+    if (!parts.empty() && !path.ends_with("\\")) resolved.pop_back();
+    return resolved;
+}
+
+}  // namespace
+
 // The double's current directory is the root of drive c.
 std::string FullPathName(const std::string& path) {
-    if (path.size() >= 2 && path[1] == ':') return path;
-    if (path.starts_with("\\\\")) return path;
-    return (path.starts_with("\\") ? "c:" : "c:\\") + path;
+    if ((path.size() >= 2 && path[1] == ':') || path.starts_with("\\\\")) return WithDotsResolved(path);
+    return WithDotsResolved((path.starts_with("\\") ? "c:" : "c:\\") + path);
 }
 
 namespace {

@@ -1,0 +1,100 @@
+// deltree's refusals on the real file system. Drive roots are tried on Q:, which the test
+// run's prefix maps to a scratch folder (wine-prefix.sh), and the user's folders through a
+// Programs folder that the registry points into that drive: a refusal that failed would
+// destroy only scratch files.
+
+#include "ScriptTestSupport.h"
+#include "ShellFolderTestSupport.h"
+#include "platform/Errors.h"
+#include "platform/sys/Sys.h"
+#include "util/OrvoFileAndShellUtil.h"
+#include "util/ProtectedFolders.h"
+
+#include <windows.h>
+
+namespace orvo::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ProtectedFoldersWin : public ScriptTest {
+protected:
+    void SetUp() override {
+        ScriptTest::SetUp();
+        ASSERT_TRUE(fs::is_directory("Q:\\")) << "the test prefix maps Q: to a scratch folder";
+        fs::create_directories(scratch / "app" / "sub");
+        std::ofstream(scratch / "app" / "sub" / "file.txt") << "file";
+        std::ofstream(scratch / "marker.txt") << "marker";
+        script.TargetDir = scratch.string() + "\\app\\";
+    }
+    void TearDown() override {
+        WriteProgramsValue(savedPrograms);
+        fs::remove_all(scratch);
+        ScriptTest::TearDown();
+    }
+    // Runs one deltree line; the error it raised, or nothing.
+    std::optional<InOutError> Deltree(const std::string& name) {
+        Load("<deltree>\r\n" + name + "\r\n");
+        std::string abortText;
+        try {
+            script.Run(abortText);
+        } catch (const InOutError& error) {
+            return error;
+        }
+        return std::nullopt;
+    }
+
+    std::optional<std::string> savedPrograms = ReadProgramsValue();
+    fs::path scratch = fs::path("Q:\\") / ("orvo-protected-" + std::to_string(::GetCurrentProcessId()));
+};
+
+TEST_F(ProtectedFoldersWin, DriveRootsAndWhatResolvesToThemAreRefused) {
+    for (const std::string& name : {std::string("Q:\\"), std::string("Q:"), scratch.string() + "\\..",
+                                    scratch.string() + "\\app\\.\\..\\..\\", std::string("..\\.."),
+                                    std::string("\\\\?\\Q:\\")}) {
+        const auto error = Deltree(name);
+        ASSERT_TRUE(error) << name << " was not refused";
+        EXPECT_EQ(error->Code, 5u) << name;
+        EXPECT_STREQ(error->what(), "File access denied") << name;
+        EXPECT_TRUE(fs::exists(scratch / "marker.txt")) << name;
+        EXPECT_TRUE(fs::exists(scratch / "app" / "sub" / "file.txt")) << name;
+    }
+    EXPECT_FALSE(Deltree("sub\\..\\sub"));
+    EXPECT_FALSE(fs::exists(scratch / "app" / "sub"));
+    EXPECT_TRUE(fs::exists(scratch / "app"));
+}
+
+TEST_F(ProtectedFoldersWin, TheUsersProgramsFolderAndItsParentsAreRefusedItsGroupsAreNot) {
+    const fs::path programs = scratch / "profile" / "Start Menu" / "Programs";
+    fs::create_directories(programs / "Orvo Group");
+    std::ofstream(programs / "Orvo Group" / "Orvo.lnk") << "link";
+    WriteProgramsValue(programs.string());
+    for (const fs::path& refused : {programs, programs.parent_path(), scratch / "profile", scratch}) {
+        const auto error = Deltree(refused.string());
+        ASSERT_TRUE(error) << refused << " was not refused";
+        EXPECT_TRUE(fs::exists(programs / "Orvo Group" / "Orvo.lnk")) << refused;
+    }
+    EXPECT_FALSE(Deltree((programs / "Orvo Group").string()));
+    EXPECT_FALSE(fs::exists(programs / "Orvo Group"));
+    EXPECT_TRUE(fs::exists(programs));
+}
+
+// Only tested, never deleted: these are the prefix's real folders.
+TEST_F(ProtectedFoldersWin, TheSystemsOwnFoldersAndTheirParentsAreKnown) {
+    for (const sys::SpecialFolder folder : {sys::SpecialFolder::ProgramFiles, sys::SpecialFolder::Profile,
+                                            sys::SpecialFolder::Desktop, sys::SpecialFolder::Documents,
+                                            sys::SpecialFolder::StartMenu, sys::SpecialFolder::Programs}) {
+        const std::string path = sys::SpecialFolderPath(folder);
+        ASSERT_FALSE(path.empty()) << static_cast<int>(folder);
+        EXPECT_TRUE(IsProtectedFolder(path)) << path;
+        EXPECT_TRUE(IsProtectedFolder(path + "\\..")) << path;
+        EXPECT_FALSE(IsProtectedFolder(path + "\\Orvo Notes")) << path;
+    }
+    for (const std::string& path : {WindowsDirectory(), SystemDirectory(), SystemDirectory() + "..\\SysWOW64"}) {
+        EXPECT_TRUE(IsProtectedFolder(path)) << path;
+    }
+    EXPECT_FALSE(IsProtectedFolder(WindowsDirectory() + "Orvo"));
+}
+
+}  // namespace
+}  // namespace orvo::test
