@@ -86,8 +86,8 @@ int RunInstaller() {
     }
     if (unattended) {
         // An error inside a window's message goes to the log, never to an error box.
-        win32::SetExceptionHandler([&log](std::exception_ptr error) {
-            if (log) log->Write("error: " + win32::ExceptionMessage(error));
+        win32::SetExceptionHandler([&log](std::exception_ptr failure) {
+            if (log) log->Write("error: " + win32::ExceptionMessage(failure));
         });
     }
     int code = ExitScriptError;

@@ -104,7 +104,7 @@ TEST_F(NextDiskDialog, EnterAndEscapeDoNothing) {
     TFormDialogNextDisk dialog(app);
     bool openAfterKeys = false;
     Steps steps({[&] {
-                     for (const WPARAM key : {VK_ESCAPE, VK_RETURN}) PostKey(::GetFocus(), key);
+                     for (const WPARAM key : {WPARAM{VK_ESCAPE}, WPARAM{VK_RETURN}}) PostKey(::GetFocus(), key);
                      return true;
                  },
                  [&] {

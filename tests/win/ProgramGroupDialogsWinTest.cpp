@@ -115,7 +115,7 @@ TEST_F(ProgramGroupDialogs, EnterAndEscapeDoNothing) {
     std::string selectedAfterKeys;
     int resultAfterKeys = -1;
     Steps steps({[&] {
-                     for (const WPARAM key : {VK_ESCAPE, VK_RETURN}) PostKey(::GetFocus(), key);
+                     for (const WPARAM key : {WPARAM{VK_ESCAPE}, WPARAM{VK_RETURN}}) PostKey(::GetFocus(), key);
                      return true;
                  },
                  [&] {

@@ -68,8 +68,10 @@ TEST_F(ProtectedFoldersWin, TheUsersProgramsFolderAndItsParentsAreRefusedItsGrou
     const fs::path programs = scratch / "profile" / "Start Menu" / "Programs";
     fs::create_directories(programs / "Orvo Group");
     std::ofstream(programs / "Orvo Group" / "Orvo.lnk") << "link";
-    WriteProgramsValue(programs.string());
     for (const fs::path& refused : {programs, programs.parent_path(), scratch / "profile", scratch}) {
+        // Each time: asking the shell for its folders (as the refusal does) writes them back
+        // into the key, over the scratch folder.
+        WriteProgramsValue(programs.string());
         const auto error = Deltree(refused.string());
         ASSERT_TRUE(error) << refused << " was not refused";
         EXPECT_TRUE(fs::exists(programs / "Orvo Group" / "Orvo.lnk")) << refused;
@@ -81,11 +83,11 @@ TEST_F(ProtectedFoldersWin, TheUsersProgramsFolderAndItsParentsAreRefusedItsGrou
 
 // Only tested, never deleted: these are the prefix's real folders.
 TEST_F(ProtectedFoldersWin, TheSystemsOwnFoldersAndTheirParentsAreKnown) {
-    for (const sys::SpecialFolder folder : {sys::SpecialFolder::ProgramFiles, sys::SpecialFolder::Profile,
+    for (const sys::SpecialFolder special : {sys::SpecialFolder::ProgramFiles, sys::SpecialFolder::Profile,
                                             sys::SpecialFolder::Desktop, sys::SpecialFolder::Documents,
                                             sys::SpecialFolder::StartMenu, sys::SpecialFolder::Programs}) {
-        const std::string path = sys::SpecialFolderPath(folder);
-        ASSERT_FALSE(path.empty()) << static_cast<int>(folder);
+        const std::string path = sys::SpecialFolderPath(special);
+        ASSERT_FALSE(path.empty()) << static_cast<int>(special);
         EXPECT_TRUE(IsProtectedFolder(path)) << path;
         EXPECT_TRUE(IsProtectedFolder(path + "\\..")) << path;
         EXPECT_FALSE(IsProtectedFolder(path + "\\Orvo Notes")) << path;
