@@ -26,7 +26,9 @@ class ExitCodes(Scenario):
             self.assertEqual(run.exit_code(), 0)
 
         with self.subTest("the user quit"):
-            run = self.run_script(["<wait openingtext>", "Welcome.", "<end>"], name="exit-quit")
+            # The message waits for Next, so Quit meets a running script whatever the machine's pace.
+            run = self.run_script(["<wait openingtext>", "Welcome.", "<wait message>", "Quit here.", "<end>"],
+                                  name="exit-quit")
             self.quit(run)
             self.assertEqual(run.exit_code(), 1)
 
