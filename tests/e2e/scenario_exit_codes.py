@@ -22,7 +22,10 @@ class ExitCodes(Scenario):
 
     def test_each_ending_has_its_code(self):
         with self.subTest("ran to its end"):
-            run = self.run_script(["<set message>", "Done.", "<end>"], name="exit-done")
+            # Not waited for: the window may close before anyone could look at it.
+            run = self.installer("exit-done")
+            run.write("install.script", ["<set message>", "Done.", "<end>"])
+            run.start()
             self.assertEqual(run.exit_code(), 0)
 
         with self.subTest("the user quit"):
