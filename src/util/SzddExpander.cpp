@@ -7,12 +7,12 @@ namespace orvo {
 
 namespace {
 
-constexpr std::string_view Magic{"SZDD\x88\xF0\x27\x33", 8};
-constexpr char MethodA = 'A';
-constexpr unsigned WindowMask = 4095;
-constexpr unsigned FirstPosition = 4096 - 16;
-constexpr std::size_t LongestGroup = 1 + 8 * 2;
-constexpr std::size_t LongestMatch = 18;
+using szdd::FirstPosition;
+using szdd::LongestMatch;
+using szdd::Magic;
+using szdd::MethodA;
+using szdd::WindowMask;
+constexpr std::size_t LongestGroup = 1 + szdd::CodesPerGroup * 2;
 
 // A group is its flag byte, one byte per literal (flag bit set) and two per match.
 std::size_t GroupSize(unsigned char flags) { return 1 + 16 - static_cast<std::size_t>(std::popcount(flags)); }
@@ -24,7 +24,7 @@ SzddKind ClassifySzddHeader(std::string_view firstBytes) {
     return firstBytes[Magic.size()] == MethodA ? SzddKind::Compressed : SzddKind::UnknownMethod;
 }
 
-SzddExpander::SzddExpander() : position_(FirstPosition) { window_.fill(' '); }
+SzddExpander::SzddExpander() : position_(FirstPosition) { window_.fill(szdd::WindowFill); }
 
 // Each two-byte code gives at most 18 bytes; a group left from the piece before adds its own.
 std::size_t SzddExpander::MostExpandedSize(std::size_t pieceSize) {

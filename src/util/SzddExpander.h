@@ -1,7 +1,7 @@
 #pragma once
-// The compressed format of the Windows LZ expansion library, as COMPRESS.EXE and mscompress
-// write it ("SZDD"): a 14-byte header (magic, method 'A', the name's last character, the
-// expanded size), then LZSS codes over a 4,096-byte window that starts filled with blanks.
+// Expands the compressed format of the Windows LZ expansion library ("SZDD", see SzddFormat.h).
+
+#include "util/SzddFormat.h"
 
 #include <array>
 #include <cstddef>
@@ -10,7 +10,7 @@
 
 namespace orvo {
 
-constexpr std::size_t SzddHeaderSize = 14;
+constexpr std::size_t SzddHeaderSize = szdd::HeaderSize;
 
 enum class SzddKind {
     Plain,          // no header: the library reads such a file as it is
@@ -42,7 +42,7 @@ private:
     char* Put(unsigned char c, char* out);
     char* CopyMatch(unsigned offset, unsigned length, char* out);
 
-    std::array<unsigned char, 4096> window_;
+    std::array<unsigned char, szdd::WindowSize> window_;
     unsigned position_;
     std::string pending_;  // the start of a group whose rest is in the next piece
 };
