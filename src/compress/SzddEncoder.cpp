@@ -73,12 +73,11 @@ public:
 private:
     void FindMatches(std::size_t begin, std::size_t end) {
         longest_.assign(end - begin, {});
-        Match before;
         for (std::size_t position = begin; position < end; ++position) {
-            const std::size_t limit = std::min(LongestMatch, end - position);
-            const Match known = before.length > ShortestMatch ? Match{before.length - 1, before.source + 1} : Match{};
-            before = matches_.FindAndAdd(position, limit, known);
-            longest_[position - begin] = before;
+            Match& longest = longest_[position - begin];
+            longest = matches_.FindAndAdd(position);
+            longest.length = std::min(longest.length, end - position);  // a match ends with its block
+            if (longest.length < ShortestMatch) longest.length = 0;
         }
     }
 
@@ -133,7 +132,7 @@ std::string CompressSzdd(std::string_view content, char replacedCharacter) {
     AppendHeader(out, content.size(), replacedCharacter);
 
     LongestMatches matches(text);
-    for (std::size_t position = 0; position < Lead; ++position) matches.Add(position);
+    for (std::size_t position = 0; position < Lead; ++position) matches.FindAndAdd(position);
     CodeWriter writer(out);
     BlockParser parser(matches, writer);
     for (std::size_t begin = Lead; begin < text.size(); begin += BlockSize) {

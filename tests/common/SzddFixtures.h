@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 namespace orvo::test {
@@ -31,20 +32,41 @@ inline std::string FixtureContent(std::size_t size, std::uint32_t seed) {
     return content;
 }
 
-// The content compressed by mscompress, in a scratch file of folder (mscompress writes the
-// compressed copy of "<name>" as "<name>_"). Empty when mscompress fails.
-inline std::string Mscompress(const std::string& content, const std::filesystem::path& folder) {
+// The bytes a shell command makes of bytes, each in a scratch file of folder: command gets
+// the quoted names of the input and of the output it writes. Nothing when the command fails.
+template <typename Command>
+std::optional<std::string> ThroughShell(const std::string& bytes, const std::filesystem::path& folder,
+                                        Command command) {
     std::filesystem::create_directories(folder);
-    const std::filesystem::path plain = folder / "mscompress-input";
-    std::ofstream(plain, std::ios::binary) << content;
-    const std::string command = "mscompress '" + plain.string() + "'";
-    if (std::system(command.c_str()) != 0) return {};
-    std::ifstream in(folder / "mscompress-input_", std::ios::binary);
-    std::string compressed(std::istreambuf_iterator<char>(in), {});
-    in.close();
-    std::filesystem::remove(plain);
-    std::filesystem::remove(folder / "mscompress-input_");
-    return compressed;
+    const std::filesystem::path input = folder / "tool-input";
+    const std::filesystem::path output = folder / "tool-output";
+    std::ofstream(input, std::ios::binary) << bytes;
+    const std::string line = command("'" + input.string() + "'", "'" + output.string() + "'");
+    std::optional<std::string> made;
+    if (std::system(line.c_str()) == 0) {
+        std::ifstream in(output, std::ios::binary);
+        made.emplace(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::filesystem::remove(input);
+    std::filesystem::remove(output);
+    return made;
+}
+
+// The content compressed by mscompress, which writes the compressed copy of "<name>" as
+// "<name>_". Empty when mscompress fails.
+inline std::string Mscompress(const std::string& content, const std::filesystem::path& folder) {
+    return ThroughShell(content, folder,
+                        [](const std::string& in, const std::string& out) {
+                            return "mscompress " + in + " && mv " + in.substr(0, in.size() - 1) + "_' " + out;
+                        })
+        .value_or("");
+}
+
+// A compressed file expanded by msexpand, an expander we did not write.
+inline std::string Msexpand(const std::string& compressed, const std::filesystem::path& folder) {
+    return ThroughShell(compressed, folder,
+                        [](const std::string& in, const std::string& out) { return "msexpand < " + in + " > " + out; })
+        .value_or("<msexpand failed>");
 }
 
 }  // namespace orvo::test
