@@ -1,13 +1,13 @@
 #include "compress/CompressCommand.h"
 
+#include "compress/CompressedName.h"
+#include "compress/SzddEncoder.h"
+#include "compress/WholeFile.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <system_error>
-
-#include "compress/CompressedName.h"
-#include "compress/SzddEncoder.h"
-#include "compress/WholeFile.h"
 
 namespace orvo {
 

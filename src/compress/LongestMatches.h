@@ -4,13 +4,13 @@
 // the compressed format asks, since every match costs the same whatever its length and
 // distance.
 
+#include "util/SzddFormat.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
-
-#include "util/SzddFormat.h"
 
 namespace orvo {
 

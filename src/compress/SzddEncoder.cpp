@@ -1,10 +1,10 @@
 #include "compress/SzddEncoder.h"
 
-#include <algorithm>
-#include <vector>
-
 #include "compress/LongestMatches.h"
 #include "util/SzddFormat.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace orvo {
 

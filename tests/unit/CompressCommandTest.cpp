@@ -1,35 +1,22 @@
 // orvo-compress's command line: what it writes, where, and its exit codes.
 
+#include "CompressCases.h"
+#include "FileBytes.h"
+#include "compress/CompressCommand.h"
+
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-
-#include "compress/CompressCommand.h"
-#include "util/SzddExpander.h"
+#include <unistd.h>
 
 namespace orvo::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::string Expanded(const fs::path& path) {
-    const std::string compressed = ReadAll(path);
-    if (ClassifySzddHeader(compressed) != SzddKind::Compressed) return "<not compressed>";
-    SzddExpander expander;
-    const std::string_view codes = std::string_view(compressed).substr(SzddHeaderSize);
-    std::string out(SzddExpander::MostExpandedSize(codes.size()), '\0');
-    out.resize(expander.Expand(codes, true, out.data()));
-    return out;
-}
+std::string Expanded(const fs::path& path) { return ExpandedByOurs(ReadAll(path)); }
 
 // Runs in a scratch folder of its own, with two files to compress.
 class CompressCommand : public ::testing::Test {

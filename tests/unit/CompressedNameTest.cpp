@@ -1,8 +1,8 @@
 // The compressed files' names and the character their header keeps.
 
-#include <gtest/gtest.h>
-
 #include "compress/CompressedName.h"
+
+#include <gtest/gtest.h>
 
 namespace orvo::test {
 namespace {

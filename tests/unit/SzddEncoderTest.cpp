@@ -1,28 +1,21 @@
-// The compressor against three expanders: ours, msexpand (which we did not write) and a
-// model of the format's window; its size against the optimum and against mscompress.
+// The compressor against our expander (tests/cli/compress_cli.py holds it to msexpand and to
+// Wine's expand.exe), its size against the optimum and against mscompress.
+
+#include "CompressCases.h"
+#include "compress/SzddEncoder.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <random>
-
-#include "SzddFixtures.h"
-#include "compress/SzddEncoder.h"
-#include "util/SzddExpander.h"
+#include <unistd.h>
 
 namespace orvo::test {
+
+std::filesystem::path OwnExePath() { return std::filesystem::read_symlink("/proc/self/exe"); }
+
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Expand(const std::string& compressed) {
-    SzddExpander expander;
-    const std::string_view codes = std::string_view(compressed).substr(SzddHeaderSize);
-    std::string out(SzddExpander::MostExpandedSize(codes.size()), '\0');
-    out.resize(expander.Expand(codes, true, out.data()));
-    return out;
-}
 
 std::uint32_t HeaderSize(const std::string& compressed) {
     std::uint32_t size = 0;
@@ -33,39 +26,6 @@ std::uint32_t HeaderSize(const std::string& compressed) {
     return size;
 }
 
-std::string RandomBytes(std::size_t size) {
-    std::mt19937 random(static_cast<unsigned>(size));
-    std::string bytes(size, '\0');
-    for (char& c : bytes) c = static_cast<char>(random() >> 24);
-    return bytes;
-}
-
-// This test program's own code: an exe's mix of code, tables and padding.
-std::string OwnExe(std::size_t size) {
-    std::ifstream in("/proc/self/exe", std::ios::binary);
-    std::string bytes(size, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(size));
-    return bytes;
-}
-
-struct ContentKind {
-    const char* name;
-    std::string (*make)(std::size_t size);
-};
-
-const ContentKind Contents[] = {
-    {"zeros", [](std::size_t size) { return std::string(size, '\0'); }},
-    {"blanks", [](std::size_t size) { return std::string(size, ' '); }},
-    {"text", [](std::size_t size) { return FixtureContent(size, static_cast<std::uint32_t>(size)); }},
-    {"random", RandomBytes},
-    {"exe", OwnExe},
-};
-
-// Around the first group, the window's size and first position, its wraps, and the
-// compressor's blocks of 64 KiB.
-const std::size_t Sizes[] = {0,    1,    2,    3,    15,   16,   17,    18,    19,    4078,  4079,   4080,
-                             4081, 4095, 4096, 4097, 8191, 8192, 12289, 65535, 65536, 65537, 131090, 1 << 20};
-
 class SzddEncoder : public ::testing::Test {
 protected:
     void TearDown() override { fs::remove_all(folder); }
@@ -73,23 +33,22 @@ protected:
 };
 
 TEST_F(SzddEncoder, EverySizeAndContentExpandsExactlyWithAHeaderThatTellsItsSize) {
-    for (const ContentKind& kind : Contents) {
-        for (std::size_t size : Sizes) {
+    for (const ContentKind& kind : CompressContents) {
+        for (std::size_t size : CompressSizes) {
             const std::string content = kind.make(size);
             const std::string compressed = CompressSzdd(content, 'e');
             ASSERT_EQ(ClassifySzddHeader(compressed), SzddKind::Compressed) << kind.name << " " << size;
             EXPECT_EQ(compressed[szdd::ReplacedCharacterOffset], 'e');
             EXPECT_EQ(HeaderSize(compressed), size) << kind.name;
-            EXPECT_EQ(Expand(compressed), content) << kind.name << " " << size;
-            EXPECT_EQ(Msexpand(compressed, folder), content) << kind.name << " " << size;
+            EXPECT_EQ(ExpandedByOurs(compressed), content) << kind.name << " " << size;
         }
     }
 }
 
 // mscompress writes files under 16 bytes wrongly, and takes seconds for a MiB.
 TEST_F(SzddEncoder, NoFileIsLargerThanMscompressMakesIt) {
-    for (const ContentKind& kind : Contents) {
-        for (std::size_t size : Sizes) {
+    for (const ContentKind& kind : CompressContents) {
+        for (std::size_t size : CompressSizes) {
             if (size < 16 || size > 65537) continue;
             const std::string content = kind.make(size);
             EXPECT_LE(CompressSzdd(content, '\0').size(), Mscompress(content, folder).size())

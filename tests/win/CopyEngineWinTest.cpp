@@ -1,6 +1,7 @@
 // The copy engine and "copy files" on the real file system under Wine, with files compressed
 // by mscompress and read back through Wine's own LZ expansion library.
 
+#include "FileBytes.h"
 #include "ScriptTestSupport.h"
 #include "util/OrvoFileAndShellUtil.h"
 
@@ -26,13 +27,6 @@ fs::path FixtureFolder(const char* name) {
     }
     return path;
 }
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteAll(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 // What Wine's LZ library reads from the file: opened with CreateFileA and LZInit, which take
 // any path the system takes, and read with LZRead in 64 KiB steps.
