@@ -1,6 +1,7 @@
 // The shell's shortcut object on Windows: IShellLinkA and IPersistFile of CLSID_ShellLink.
 
 #include "platform/sys/Sys.h"
+#include "platform/sys/SystemFileSystem.h"
 
 #include <windows.h>
 
@@ -79,7 +80,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<ShellLinkObject> ShellLinkObject::Create(std::int32_t& result) {
+std::unique_ptr<ShellLinkObject> SystemFiles::CreateShellLink(std::int32_t& result) {
     auto object = std::make_unique<Win32ShellLinkObject>();
     result = ::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA, object->Receiver());
     if (FAILED(result)) return nullptr;

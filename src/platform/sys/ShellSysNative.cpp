@@ -4,6 +4,7 @@
 
 #include "platform/sys/Sys.h"
 #include "platform/sys/SysFake.h"
+#include "platform/sys/SystemFileSystem.h"
 #include "util/OrvoStringUtil.h"
 
 #include <set>
@@ -59,7 +60,7 @@ constexpr std::uint32_t NoSuchFile = 2;       // ERROR_FILE_NOT_FOUND
 constexpr std::uint32_t AccessDenied = 5;     // ERROR_ACCESS_DENIED
 constexpr std::uint32_t AlreadyExists = 183;  // ERROR_ALREADY_EXISTS
 
-std::uint32_t RenameFile(const std::string& from, const std::string& to) {
+std::uint32_t SystemFiles::RenameFile(const std::string& from, const std::string& to) {
     auto& state = fake::Current();
     const std::string source = fake::Key(from);
     const std::string target = fake::Key(to);
@@ -78,7 +79,9 @@ void Pause(unsigned milliseconds) { fake::Current().paused += milliseconds; }
 // The double's time passes only by its pauses.
 std::uint64_t Milliseconds() { return fake::Current().paused; }
 
-void NotifyDirectoryChanged(const std::string& directory) { fake::Current().notifications.push_back(directory); }
+void SystemFiles::NotifyDirectoryChanged(const std::string& directory) {
+    fake::Current().notifications.push_back(directory);
+}
 
 std::string SpecialFolderPath(SpecialFolder folder) {
     const auto& folders = fake::Current().specialFolders;
@@ -170,7 +173,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<ShellLinkObject> ShellLinkObject::Create(std::int32_t& result) {
+std::unique_ptr<ShellLinkObject> SystemFiles::CreateShellLink(std::int32_t& result) {
     FakeShellLinkObject::Log("Create");
     const auto& failures = fake::Current().shellLinkFailures;
     const auto planned = failures.find("Create");

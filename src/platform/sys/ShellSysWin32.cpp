@@ -2,6 +2,7 @@
 // shell's change notification and the shell's special folders.
 
 #include "platform/sys/Sys.h"
+#include "platform/sys/SystemFileSystem.h"
 #include "platform/win32/UniqueHandle.h"
 
 #include <windows.h>
@@ -10,7 +11,7 @@
 
 namespace orvo::sys {
 
-std::uint32_t RenameFile(const std::string& from, const std::string& to) {
+std::uint32_t SystemFiles::RenameFile(const std::string& from, const std::string& to) {
     return ::MoveFileA(from.c_str(), to.c_str()) ? 0 : ::GetLastError();
 }
 
@@ -18,7 +19,7 @@ void Pause(unsigned milliseconds) { ::Sleep(milliseconds); }
 
 std::uint64_t Milliseconds() { return ::GetTickCount64(); }
 
-void NotifyDirectoryChanged(const std::string& directory) {
+void SystemFiles::NotifyDirectoryChanged(const std::string& directory) {
     ::SHChangeNotify(SHCNE_UPDATEDIR, SHCNF_PATHA, directory.c_str(), nullptr);
 }
 

@@ -125,6 +125,14 @@ std::string SpecialFolderPath(SpecialFolder folder);
 // that an open Start menu or folder window shows new shortcuts.
 void NotifyDirectoryChanged(const std::string& directory);
 
+// What a shortcut file holds.
+struct ShortcutProperties {
+    std::string path, arguments, description, workingDirectory, iconFile;
+    int iconIndex = 0;
+    int showCommand = 0;
+    std::uint16_t hotKey = 0;
+};
+
 // The shell's shortcut object (CLSID_ShellLink) through its IShellLinkA and IPersistFile
 // interfaces. Every call gives back the COM result: negative is a failure. Destroying the
 // object releases IPersistFile, when it was obtained, and then the object.
@@ -168,6 +176,8 @@ struct FoundFile {
 };
 // Searches for name with every attribute allowed; false when nothing of that name exists.
 bool FindFile(const std::string& name, FoundFile& found);
+// Sets found's date and time to those of the file time, as FindFile reports a last-write time.
+void LocalDosDateTime(FileTime time, FoundFile& found);
 
 // A file opened for reading its bytes as stored; closed when the object goes away.
 class FileReader {

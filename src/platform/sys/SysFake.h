@@ -15,12 +15,7 @@
 namespace orvo::sys::fake {
 
 // A shortcut file as the shell link double keeps it.
-struct SavedLink {
-    std::string path, arguments, description, workingDirectory, iconFile;
-    int iconIndex = 0;
-    int showCommand = 0;
-    std::uint16_t hotKey = 0;
-};
+using SavedLink = ShortcutProperties;
 
 struct State {
     std::string moduleFileName = "C:\\Orvo\\orvo-install.exe";

@@ -4,6 +4,7 @@
 #include "platform/Errors.h"
 #include "platform/sys/Sys.h"
 #include "platform/sys/SysFake.h"
+#include "platform/sys/SystemFileSystem.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -105,7 +106,10 @@ std::unique_ptr<InputFile> InputFile::Open(const std::string& path, std::string&
     return std::make_unique<PosixInputFile>(fd);
 }
 
-int FileGetAttr(const std::string& path) {
+namespace {
+
+// The attributes of an entry of the double, as FileGetAttr reports them.
+int Attributes(const std::string& path) {
     const auto& state = fake::Current();
     const auto key = fake::Key(path);
     const auto given = state.attributes.find(key);
@@ -114,14 +118,18 @@ int FileGetAttr(const std::string& path) {
     return -1;
 }
 
-bool DirectoryExists(const std::string& path) {
+}  // namespace
+
+int SystemFiles::FileGetAttr(const std::string& path) { return Attributes(path); }
+
+bool SystemFiles::DirectoryExists(const std::string& path) {
     return fake::Current().directories.contains(fake::Key(path));
 }
 
-bool CreateDir(const std::string& path) {
+bool SystemFiles::CreateDir(const std::string& path) {
     auto& state = fake::Current();
     const auto key = fake::Key(path);
-    if (state.directoriesFail || FileGetAttr(path) != -1) return false;
+    if (state.directoriesFail || Attributes(path) != -1) return false;
     if (!state.directories.contains(fake::ParentKey(key))) return false;
     state.directories.insert(key);
     return true;
@@ -180,7 +188,8 @@ void ListChildren(const std::string& key, std::vector<FoundEntry>& entries) {
     for (const auto* names : {&state.directories, &state.files}) {
         for (const std::string& entry : *names) {
             if (entry == key || fake::ParentKey(entry) != key) continue;
-            entries.push_back({entry.substr(entry.find_last_of('\\') + 1), static_cast<std::uint32_t>(FileGetAttr(entry))});
+            entries.push_back(
+                {entry.substr(entry.find_last_of('\\') + 1), static_cast<std::uint32_t>(Attributes(entry))});
         }
     }
 }
@@ -189,28 +198,28 @@ void ListChildren(const std::string& key, std::vector<FoundEntry>& entries) {
 
 // Knows two kinds of pattern: a directory followed by "\*.*", and an exact name. Like the
 // system, it finds nothing for a name that ends in a backslash.
-std::vector<FoundEntry> FindEntries(const std::string& pattern) {
+std::vector<FoundEntry> SystemFiles::FindEntries(const std::string& pattern) {
     std::vector<FoundEntry> entries;
     if (pattern.ends_with("\\*.*")) {
         ListChildren(fake::Key(pattern.substr(0, pattern.size() - 4)), entries);
-    } else if (!pattern.ends_with("\\") && FileGetAttr(pattern) != -1) {
+    } else if (!pattern.ends_with("\\") && Attributes(pattern) != -1) {
         const std::string key = fake::Key(pattern);
-        entries.push_back({key.substr(key.find_last_of('\\') + 1), static_cast<std::uint32_t>(FileGetAttr(pattern))});
+        entries.push_back({key.substr(key.find_last_of('\\') + 1), static_cast<std::uint32_t>(Attributes(pattern))});
     }
     return entries;
 }
 
-bool SetFileAttributesA(const std::string& path, std::uint32_t attributes) {
-    if (FileGetAttr(path) == -1) return false;
+bool SystemFiles::SetFileAttributesA(const std::string& path, std::uint32_t attributes) {
+    if (Attributes(path) == -1) return false;
     fake::Current().attributes[fake::Key(path)] = attributes;
     return true;
 }
 
 // A read-only file stays, as on Windows.
-bool DeleteFileA(const std::string& path) {
+bool SystemFiles::DeleteFileA(const std::string& path) {
     auto& state = fake::Current();
     const auto key = fake::Key(path);
-    const int attributes = FileGetAttr(path);
+    const int attributes = Attributes(path);
     if (!state.files.contains(key) || (attributes & 1)) return false;
     state.files.erase(key);
     state.attributes.erase(key);
@@ -218,7 +227,7 @@ bool DeleteFileA(const std::string& path) {
     return true;
 }
 
-bool RemoveDirectoryA(const std::string& path, std::uint32_t& errorCode) {
+bool SystemFiles::RemoveDirectoryA(const std::string& path, std::uint32_t& errorCode) {
     auto& state = fake::Current();
     const auto key = fake::Key(path);
     if (!state.directories.contains(key)) {
@@ -234,7 +243,7 @@ bool RemoveDirectoryA(const std::string& path, std::uint32_t& errorCode) {
     return true;
 }
 
-unsigned WinExec(const std::string& commandLine, unsigned) {
+unsigned SystemFiles::WinExec(const std::string& commandLine, unsigned) {
     fake::Current().started.push_back(commandLine);
     return 33;
 }
@@ -383,7 +392,7 @@ private:
 
 std::unique_ptr<Registry> Registry::Create() { return std::make_unique<FakeRegistry>(); }
 
-bool FindFile(const std::string& name, FoundFile& found) {
+bool SystemFiles::FindFile(const std::string& name, FoundFile& found) {
     const auto key = fake::Key(name);
     const auto& state = fake::Current();
     if (!state.files.contains(key) && !state.directories.contains(key)) return false;
@@ -394,7 +403,9 @@ bool FindFile(const std::string& name, FoundFile& found) {
     return true;
 }
 
-std::unique_ptr<FileReader> FileReader::Open(const std::string& path) {
+void LocalDosDateTime(FileTime time, FoundFile& found) { ToDosDateTime(time, found); }
+
+std::unique_ptr<FileReader> SystemFiles::OpenReader(const std::string& path) {
     const auto* data = fake::FindFileData(path);
     if (!data) return nullptr;
     return std::make_unique<FakeFileReader>(*data);
@@ -411,9 +422,9 @@ std::unique_ptr<FileWriter> EmptyFile(const std::string& key) {
 
 }  // namespace
 
-std::unique_ptr<FileWriter> FileWriter::CreateNew(const std::string& path) {
+std::unique_ptr<FileWriter> SystemFiles::CreateNewFile(const std::string& path) {
     const auto key = fake::Key(path);
-    if (FileGetAttr(path) != -1 || !fake::Current().directories.contains(fake::ParentKey(key))) return nullptr;
+    if (Attributes(path) != -1 || !fake::Current().directories.contains(fake::ParentKey(key))) return nullptr;
     return EmptyFile(key);
 }
 
@@ -427,7 +438,7 @@ std::unique_ptr<FileWriter> FileWriter::CreateReplacing(const std::string& path,
     return EmptyFile(key);
 }
 
-bool MoveFileReplacing(const std::string& from, const std::string& to) {
+bool SystemFiles::MoveFileReplacing(const std::string& from, const std::string& to) {
     auto& state = fake::Current();
     const auto fromKey = fake::Key(from);
     const auto toKey = fake::Key(to);

@@ -2,6 +2,7 @@
 
 #include "platform/Errors.h"
 #include "platform/sys/Sys.h"
+#include "platform/sys/SystemFileSystem.h"
 #include "platform/win32/UniqueHandle.h"
 
 #include <windows.h>
@@ -74,17 +75,17 @@ std::unique_ptr<InputFile> InputFile::Open(const std::string& path, std::string&
     return std::make_unique<Win32InputFile>(std::move(file));
 }
 
-int FileGetAttr(const std::string& path) {
+int SystemFiles::FileGetAttr(const std::string& path) {
     const DWORD attributes = ::GetFileAttributesA(path.c_str());
     return attributes == INVALID_FILE_ATTRIBUTES ? -1 : static_cast<int>(attributes);
 }
 
-bool DirectoryExists(const std::string& path) {
+bool SystemFiles::DirectoryExists(const std::string& path) {
     const DWORD attributes = ::GetFileAttributesA(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool CreateDir(const std::string& path) { return ::CreateDirectoryA(path.c_str(), nullptr) != 0; }
+bool SystemFiles::CreateDir(const std::string& path) { return ::CreateDirectoryA(path.c_str(), nullptr) != 0; }
 
 std::string FullPathName(const std::string& path) {
     std::string full(MAX_PATH, '\0');
@@ -96,7 +97,7 @@ std::string FullPathName(const std::string& path) {
     }
 }
 
-std::vector<FoundEntry> FindEntries(const std::string& pattern) {
+std::vector<FoundEntry> SystemFiles::FindEntries(const std::string& pattern) {
     std::vector<FoundEntry> entries;
     WIN32_FIND_DATAA found;
     win32::UniqueFind search(::FindFirstFileA(pattern.c_str(), &found));
@@ -107,19 +108,21 @@ std::vector<FoundEntry> FindEntries(const std::string& pattern) {
     return entries;
 }
 
-bool SetFileAttributesA(const std::string& path, std::uint32_t attributes) {
+bool SystemFiles::SetFileAttributesA(const std::string& path, std::uint32_t attributes) {
     return ::SetFileAttributesA(path.c_str(), attributes) != 0;
 }
 
-bool DeleteFileA(const std::string& path) { return ::DeleteFileA(path.c_str()) != 0; }
+bool SystemFiles::DeleteFileA(const std::string& path) { return ::DeleteFileA(path.c_str()) != 0; }
 
-bool RemoveDirectoryA(const std::string& path, std::uint32_t& errorCode) {
+bool SystemFiles::RemoveDirectoryA(const std::string& path, std::uint32_t& errorCode) {
     if (::RemoveDirectoryA(path.c_str())) return true;
     errorCode = ::GetLastError();
     return false;
 }
 
-unsigned WinExec(const std::string& commandLine, unsigned show) { return ::WinExec(commandLine.c_str(), show); }
+unsigned SystemFiles::WinExec(const std::string& commandLine, unsigned show) {
+    return ::WinExec(commandLine.c_str(), show);
+}
 
 namespace {
 
@@ -264,7 +267,7 @@ std::unique_ptr<Registry> Registry::Create() { return std::make_unique<Win32Regi
 // Asks for the one name rather than searching its directory: under Wine a search for a name
 // that is not there reads the whole directory, which made copying into a large directory
 // slow down with every file.
-bool FindFile(const std::string& name, FoundFile& found) {
+bool SystemFiles::FindFile(const std::string& name, FoundFile& found) {
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (!::GetFileAttributesExA(name.c_str(), GetFileExInfoStandard, &data)) return false;
     const auto cut = name.find_last_of("\\:");
@@ -274,14 +277,16 @@ bool FindFile(const std::string& name, FoundFile& found) {
     return true;
 }
 
-std::unique_ptr<FileReader> FileReader::Open(const std::string& path) {
+void LocalDosDateTime(FileTime time, FoundFile& found) { ToLocalDosDateTime(ToFiletime(time), found); }
+
+std::unique_ptr<FileReader> SystemFiles::OpenReader(const std::string& path) {
     win32::UniqueFile file(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                          FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!file) return nullptr;
     return std::make_unique<Win32FileReader>(std::move(file));
 }
 
-std::unique_ptr<FileWriter> FileWriter::CreateNew(const std::string& path) {
+std::unique_ptr<FileWriter> SystemFiles::CreateNewFile(const std::string& path) {
     win32::UniqueFile file(::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                          FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!file) return nullptr;
@@ -298,7 +303,7 @@ std::unique_ptr<FileWriter> FileWriter::CreateReplacing(const std::string& path,
     return std::make_unique<Win32FileWriter>(std::move(file));
 }
 
-bool MoveFileReplacing(const std::string& from, const std::string& to) {
+bool SystemFiles::MoveFileReplacing(const std::string& from, const std::string& to) {
     return ::MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
 }
 

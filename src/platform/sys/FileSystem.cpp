@@ -1,0 +1,59 @@
+// The free functions of the file services: each asks the file system chosen for the process.
+// One pointer and one indirect call per service, next to a system call.
+
+#include "platform/sys/FileSystem.h"
+
+#include "platform/sys/SystemFileSystem.h"
+
+namespace orvo::sys {
+
+namespace {
+
+SystemFiles systemFiles;
+FileSystem* chosen = &systemFiles;
+
+}  // namespace
+
+FileSystem& SystemFileSystem() { return systemFiles; }
+
+FileSystemChoice::FileSystemChoice(FileSystem& fileSystem) : previous_(chosen) { chosen = &fileSystem; }
+
+FileSystemChoice::~FileSystemChoice() { chosen = previous_; }
+
+int FileGetAttr(const std::string& path) { return chosen->FileGetAttr(path); }
+
+bool DirectoryExists(const std::string& path) { return chosen->DirectoryExists(path); }
+
+std::vector<FoundEntry> FindEntries(const std::string& pattern) { return chosen->FindEntries(pattern); }
+
+bool FindFile(const std::string& name, FoundFile& found) { return chosen->FindFile(name, found); }
+
+std::unique_ptr<FileReader> FileReader::Open(const std::string& path) { return chosen->OpenReader(path); }
+
+bool CreateDir(const std::string& path) { return chosen->CreateDir(path); }
+
+bool SetFileAttributesA(const std::string& path, std::uint32_t attributes) {
+    return chosen->SetFileAttributesA(path, attributes);
+}
+
+bool DeleteFileA(const std::string& path) { return chosen->DeleteFileA(path); }
+
+bool RemoveDirectoryA(const std::string& path, std::uint32_t& errorCode) {
+    return chosen->RemoveDirectoryA(path, errorCode);
+}
+
+std::unique_ptr<FileWriter> FileWriter::CreateNew(const std::string& path) { return chosen->CreateNewFile(path); }
+
+bool MoveFileReplacing(const std::string& from, const std::string& to) { return chosen->MoveFileReplacing(from, to); }
+
+std::uint32_t RenameFile(const std::string& from, const std::string& to) { return chosen->RenameFile(from, to); }
+
+unsigned WinExec(const std::string& commandLine, unsigned show) { return chosen->WinExec(commandLine, show); }
+
+void NotifyDirectoryChanged(const std::string& directory) { chosen->NotifyDirectoryChanged(directory); }
+
+std::unique_ptr<ShellLinkObject> ShellLinkObject::Create(std::int32_t& result) {
+    return chosen->CreateShellLink(result);
+}
+
+}  // namespace orvo::sys

@@ -1,0 +1,57 @@
+#pragma once
+// The services through which a run changes the machine (directories, files, shortcuts, started
+// programs), together with the reads that must see those changes. The free functions of Sys.h
+// call the file system chosen for the process: the system's own, unless a way of running chose
+// another one at its start (a dry run records the changes instead of making them).
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/sys/Sys.h"
+
+namespace orvo::sys {
+
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+
+    // What the free functions of the same names do.
+    virtual int FileGetAttr(const std::string& path) = 0;
+    virtual bool DirectoryExists(const std::string& path) = 0;
+    virtual std::vector<FoundEntry> FindEntries(const std::string& pattern) = 0;
+    virtual bool FindFile(const std::string& name, FoundFile& found) = 0;
+    virtual std::unique_ptr<FileReader> OpenReader(const std::string& path) = 0;  // FileReader::Open
+
+    virtual bool CreateDir(const std::string& path) = 0;
+    virtual bool SetFileAttributesA(const std::string& path, std::uint32_t attributes) = 0;
+    virtual bool DeleteFileA(const std::string& path) = 0;
+    virtual bool RemoveDirectoryA(const std::string& path, std::uint32_t& errorCode) = 0;
+    virtual std::unique_ptr<FileWriter> CreateNewFile(const std::string& path) = 0;  // FileWriter::CreateNew
+    virtual bool MoveFileReplacing(const std::string& from, const std::string& to) = 0;
+    virtual std::uint32_t RenameFile(const std::string& from, const std::string& to) = 0;
+    virtual unsigned WinExec(const std::string& commandLine, unsigned show) = 0;
+    virtual void NotifyDirectoryChanged(const std::string& directory) = 0;
+    // ShellLinkObject::Create
+    virtual std::unique_ptr<ShellLinkObject> CreateShellLink(std::int32_t& result) = 0;
+};
+
+// The system's own file system (on Windows the Win32 calls; in the native build the test
+// double), whichever is chosen.
+FileSystem& SystemFileSystem();
+
+// Chooses the file system for the process while the object lives; the one chosen before comes
+// back when it goes. Chosen once, at the start of a run, before any file is touched.
+class FileSystemChoice {
+public:
+    explicit FileSystemChoice(FileSystem& fileSystem);
+    ~FileSystemChoice();
+    FileSystemChoice(const FileSystemChoice&) = delete;
+    FileSystemChoice& operator=(const FileSystemChoice&) = delete;
+
+private:
+    FileSystem* previous_;
+};
+
+}  // namespace orvo::sys
