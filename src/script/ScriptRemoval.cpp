@@ -72,10 +72,14 @@ void TOrvoScript::DoDeleteFiles(std::string& line, bool& IsCommand, int& ReadRes
     }
 }
 
-// The log tells whether the tree went; the error of a tree that stayed passes on.
+// The log tells each file and directory removed and whether the tree went; the error of a
+// tree that stayed passes on.
 void TOrvoScript::DeleteTreeLogged(const std::string& directory) {
     try {
-        if (DeleteTree(directory, LastErrorText) == 1) return LogEvent("tree deleted: " + directory);
+        const auto removed = [this](const std::string& path, bool isDirectory) {
+            LogEvent((isDirectory ? "directory removed: " : "file deleted: ") + path);
+        };
+        if (DeleteTree(directory, LastErrorText, removed) == 1) return LogEvent("tree deleted: " + directory);
         LogEvent("tree not removed: " + directory + " (" + LastErrorText + ")");
     } catch (const std::exception& error) {
         LogEvent("tree not removed: " + directory + " (" + error.what() + ")");

@@ -19,12 +19,13 @@ std::optional<std::uint32_t> ExactEntryAttributes(const std::string& path) {
     return found.front().attributes;
 }
 
-void RemoveEmptiedDirectory(const std::string& directory) {
+void RemoveEmptiedDirectory(const std::string& directory, const TreeEntryRemoved& removed) {
     std::uint32_t code = 0;
     if (!sys::RemoveDirectoryA(directory, code)) throw InOutError(InOutErrorMessage(code), code);
+    if (removed) removed(directory, true);
 }
 
-void DeleteEntries(const std::string& directory, std::string& errorText) {
+void DeleteEntries(const std::string& directory, std::string& errorText, const TreeEntryRemoved& removed) {
     for (const sys::FoundEntry& entry : sys::FindEntries(directory + "\\*.*")) {
         if (entry.name == "." || entry.name == "..") continue;
         // A junction or symbolic link leads out of the tree. It is not entered, and not removed
@@ -32,10 +33,11 @@ void DeleteEntries(const std::string& directory, std::string& errorText) {
         if (entry.attributes & sys::AttributeReparsePoint) continue;
         const std::string path = directory + "\\" + entry.name;
         if (entry.attributes & sys::AttributeDirectory) {
-            DeleteTree(path, errorText);
+            DeleteTree(path, errorText, removed);
         } else if (!(entry.attributes & sys::AttributeVolumeLabel)) {
             SetFileAttributeFlags(path, false, false, false, false);
-            sys::DeleteFileA(path);  // a file that stays keeps its directory from being removed
+            // A file that stays keeps its directory from being removed.
+            if (sys::DeleteFileA(path) && removed) removed(path, false);
         }
     }
 }
@@ -64,7 +66,7 @@ void SetFileAttributeFlags(const std::string& name, bool archive, bool hidden, b
     if (attributes != static_cast<std::uint32_t>(current)) sys::SetFileAttributesA(name, attributes);
 }
 
-int DeleteTree(const std::string& directory, std::string& errorText) {
+int DeleteTree(const std::string& directory, std::string& errorText, const TreeEntryRemoved& removed) {
     errorText.clear();
     const auto attributes = ExactEntryAttributes(directory);
     if (!attributes || !(*attributes & sys::AttributeDirectory)) {
@@ -74,8 +76,8 @@ int DeleteTree(const std::string& directory, std::string& errorText) {
     // A link named itself is refused: its contents lie outside the tree, and removing the
     // link could remove the directory it points to.
     if (*attributes & sys::AttributeReparsePoint) throw InOutError(InOutErrorMessage(ErrorAccessDenied), ErrorAccessDenied);
-    DeleteEntries(directory, errorText);
-    RemoveEmptiedDirectory(directory);
+    DeleteEntries(directory, errorText, removed);
+    RemoveEmptiedDirectory(directory, removed);
     return 1;
 }
 

@@ -89,12 +89,14 @@ bool IsPlainFile(const std::string& path);
 // Sets or clears the four bits of the file's attributes, leaving the others; writes only
 // when they change, and does nothing when they cannot be read.
 void SetFileAttributeFlags(const std::string& name, bool archive, bool hidden, bool readOnly, bool system);
+// Told of each file (isDirectory false) and directory a tree deletion removed, in that order.
+using TreeEntryRemoved = std::function<void(const std::string& path, bool isDirectory)>;
 // Deletes directory with everything in it, depth first, clearing the attributes of the files
 // first. Returns 1 when it was removed; 0 with errorText "Directory does not exist" when no
 // such directory exists. A junction or symbolic link inside is never entered nor removed:
 // it stays, so the directory that holds it cannot be removed. A directory that cannot be
 // removed raises InOutError with the system's code (a link named itself: code 5).
-int DeleteTree(const std::string& directory, std::string& errorText);
+int DeleteTree(const std::string& directory, std::string& errorText, const TreeEntryRemoved& removed = {});
 // The system's error number for a refused access.
 constexpr std::uint32_t ErrorAccessDenied = 5;
 // The input/output error's message for a system error code.
