@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace orvo {
 
@@ -14,6 +15,19 @@ public:
     virtual ~EventLog() = default;
     // Writes one event as a line of its own.
     virtual void Write(const std::string& event) = 0;
+};
+
+// The event as one line: a message's line breaks become "|".
+std::string EventLine(const std::string& event);
+
+// Each event to every log added, in their order.
+class EventLogs final : public EventLog {
+public:
+    void Add(EventLog& log) { logs_.push_back(&log); }
+    void Write(const std::string& event) override;
+
+private:
+    std::vector<EventLog*> logs_;
 };
 
 // The log in a file, created (or emptied) when the log is opened.

@@ -1,6 +1,6 @@
 // The installer's main routine: reads the command line, then checks the script (/check), or
-// runs it in the main window until it closes, or unattended with the window hidden. Its exit
-// code tells how the run ended (script/ExitCodes.h).
+// runs it in the main window until it closes, or unattended with the window hidden, or as a
+// dry run that changes nothing. Its exit code tells how the run ended (script/ExitCodes.h).
 
 #include "dialogs/Win32DialogFactory.h"
 #include "platform/win32/ExceptionHandler.h"
@@ -12,6 +12,7 @@
 #include "script/UnattendedApplication.h"
 #include "shell/Console.h"
 #include "shell/ConsoleCheck.h"
+#include "shell/DryRun.h"
 #include "shell/MainForm.h"
 #include "util/CommandLine.h"
 #include "util/ShortcutWriter.h"
@@ -84,25 +85,28 @@ int RunInstaller() {
         ReportOnConsole("Cannot create the log " + *line->log + ": " + error, unattended);
         return ExitScriptError;
     }
+    std::optional<DryRun> dryRun;
+    if (line->dryRun) dryRun.emplace(log.get());
+    EventLog* events = dryRun ? &dryRun->Log() : log.get();
     if (unattended) {
         // An error inside a window's message goes to the log, never to an error box.
-        win32::SetExceptionHandler([&log](std::exception_ptr failure) {
-            if (log) log->Write("error: " + win32::ExceptionMessage(failure));
+        win32::SetExceptionHandler([events](std::exception_ptr failure) {
+            if (events) events->Write("error: " + win32::ExceptionMessage(failure));
         });
     }
     int code = ExitScriptError;
     try {
-        code = RunScript(*line, log.get());
+        code = RunScript(*line, events);
     } catch (...) {
         // The window could not even be made (no display, say): the log still tells why, and an
         // unattended run ends with its exit code instead of an error box nobody answers.
         const std::string message = win32::ExceptionMessage(std::current_exception());
-        LogFailure(log.get(), message);
+        LogFailure(events, message);
         if (!unattended) throw;
         ReportOnConsole(message, unattended);
         return ExitScriptError;
     }
-    if (log) log->Write("exit code " + std::to_string(code));
+    if (events) events->Write("exit code " + std::to_string(code));
     return code;
 }
 

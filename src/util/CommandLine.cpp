@@ -53,6 +53,7 @@ bool IsUsable(std::string_view name, const std::string& value) {
 bool TakeSwitch(const std::string& argument, CommandLine& line, std::string& error) {
     if (SameText(argument, "/check")) return line.check = true;
     if (SameText(argument, "/unattended")) return line.unattended = true;
+    if (SameText(argument, "/dryrun")) return line.dryRun = line.unattended = true;
     const struct {
         std::string_view name;
         std::optional<std::string>* target;
@@ -100,7 +101,9 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argu
 
 bool NamesUnattended(const std::vector<std::string>& arguments) {
     return std::any_of(arguments.begin(), arguments.end(),
-                       [](const std::string& argument) { return SameText(argument, "/unattended"); });
+                       [](const std::string& argument) {
+                           return SameText(argument, "/unattended") || SameText(argument, "/dryrun");
+                       });
 }
 
 }  // namespace orvo

@@ -3,6 +3,8 @@
 // and administrators. Switches start with "/" and are matched without regard to case:
 //   /check            check the script and report on the console; install nothing
 //   /unattended       install with no window and nobody to answer
+//   /dryrun           run as /unattended does, against this machine's files, registry and
+//                     dates, telling on the console what the run would do and doing none of it
 //   /log=FILE         write one line per event to FILE
 //   /dir=PATH         the install directory an unattended run takes at "create directory"
 //   /group=NAME       the program group an unattended run takes at "create program group"
@@ -19,6 +21,7 @@ struct CommandLine {
     std::optional<std::string> script;
     bool check = false;
     bool unattended = false;
+    bool dryRun = false;  // implies unattended
     std::optional<std::string> log;
     std::optional<std::string> dir;
     std::optional<std::string> group;
@@ -28,8 +31,8 @@ struct CommandLine {
 // Reads the arguments (without the program's name). On a mistake (an unknown switch, a
 // switch without its value, a second script name) returns nothing and says why in error.
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& arguments, std::string& error);
-// True when one of the arguments is /unattended, also in a command line that is otherwise
-// wrong: nobody is there to read a message about the mistake.
+// True when one of the arguments is /unattended or /dryrun, also in a command line that is
+// otherwise wrong: nobody is there to read a message about the mistake.
 bool NamesUnattended(const std::vector<std::string>& arguments);
 
 }  // namespace orvo

@@ -116,14 +116,14 @@ class Installer:
         """Copies a whole installation (script and payload) beside the exe, as it is shipped."""
         ship_installation(folder, self.folder)
 
-    def start(self, *args):
+    def start(self, *args, stdout=subprocess.DEVNULL):
         """Starts the exe from another current directory, so that relative names must be
-        taken relative to the exe's directory."""
+        taken relative to the exe's directory. stdout=subprocess.PIPE keeps what it writes
+        to the console (read it with `output`)."""
         elsewhere = self.scratch / "elsewhere"
         elsewhere.mkdir(exist_ok=True)
         self.process = subprocess.Popen([WINE, str(self.exe), *args], cwd=elsewhere, env=self.world.prefix.env,
-                                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.DEVNULL)
+                                        stdin=subprocess.DEVNULL, stdout=stdout, stderr=subprocess.DEVNULL)
         return self
 
     def main_window(self, timeout=15):
@@ -263,6 +263,11 @@ class Installer:
         return tuple(int(n) for n in pixel.split(","))
 
     # --- the program's end -------------------------------------------------------------------
+
+    def output(self, timeout=60):
+        """The lines the exe wrote to its console, once it ended (started with stdout=PIPE)."""
+        out, _ = self.process.communicate(timeout=timeout)
+        return out.decode(ENCODING).splitlines()
 
     def exit_code(self, timeout=10):
         """The exe's exit code once it ended, or None when it still runs after the timeout."""

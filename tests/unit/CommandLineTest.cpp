@@ -24,7 +24,16 @@ TEST(CommandLine, NothingGivenIsTheInteractiveDefault) {
     std::string error;
     const auto line = ParseCommandLine({}, error);
     ASSERT_TRUE(line);
-    EXPECT_FALSE(line->script || line->check || line->unattended || line->log || line->dir);
+    EXPECT_FALSE(line->script || line->check || line->unattended || line->dryRun || line->log || line->dir);
+}
+
+TEST(CommandLine, ADryRunRunsAsAnUnattendedOneWould) {
+    std::string error;
+    const auto line = ParseCommandLine({"/DryRun", "full.script", "/dir=D:\\Apps"}, error);
+    ASSERT_TRUE(line) << error;
+    EXPECT_TRUE(line->dryRun);
+    EXPECT_TRUE(line->unattended);
+    EXPECT_EQ(line->script, "full.script");
 }
 
 TEST(CommandLine, MistakesAreRefusedWithTheirReason) {
