@@ -1,6 +1,6 @@
 """Dry runs: the real exe tells on its console and in its log what a script would do on this
 machine, changes nothing (the prefix's drive and registry are the same before and after), and
-the unattended run that follows does exactly what the dry run told."""
+the unattended run that follows does exactly what the dry run told, line for line."""
 
 import os
 import shutil
@@ -79,7 +79,7 @@ class DryRun(Scenario):
             self.assertIn(event, told)
         self.assertEqual(len([line for line in told if line.startswith("copied: ")]), 4, told)
         self.assertTrue(any(line.startswith("opened: ") and "README.txt" in line for line in told), told)
-        self.assertTrue(any(line.startswith("starting: ") and "OrvoNotes.bat" in line for line in told), told)
+        self.assertTrue(any(line.startswith("started: ") and "OrvoNotes.bat" in line for line in told), told)
 
         # The same installation in the same folder, for real: the log tells what the dry run told.
         started = set(self.world.prefix.processes())
@@ -100,7 +100,8 @@ class DryRun(Scenario):
         self.addCleanup(shutil.rmtree, tree, ignore_errors=True)
         run = self.installer("dry-run-tree")
         shutil.copy(self.config.witness, run.folder / "app.exe")
-        run.write("install.script", ["<deltree>", "C:\\OrvoE2E-dry-tree", "<run programs>", "app.exe --first", "<end>"])
+        run.write("install.script", ["<deltree>", "C:\\OrvoE2E-dry-tree",
+                                     "<run programs>", "app.exe --first", "missing.exe", "<end>"])
         before = self.machine()
 
         told = self.dry_run(run, "dry.log")
@@ -113,7 +114,10 @@ class DryRun(Scenario):
                                    "file deleted: C:\\OrvoE2E-dry-tree\\a.txt",
                                    "file deleted: C:\\OrvoE2E-dry-tree\\sub\\b.txt",
                                    "file deleted: C:\\OrvoE2E-dry-tree\\sub\\deeper\\c.txt"])
-        self.assertIn(f'starting: "{windows_path(run.folder)}\\app.exe" --first', told)
+        self.assertIn(f'started: "{windows_path(run.folder)}\\app.exe" --first', told)
+        # A program that is not there fails in the dry run as it does in the real one.
+        self.assertTrue(any(line.startswith(f'not started: "{windows_path(run.folder)}\\missing.exe" (error 2')
+                            for line in told), told)
 
         self.assertEqual(self.real_run(run, "real.log"), told)
         self.assertFalse(tree.exists())

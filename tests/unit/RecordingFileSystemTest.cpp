@@ -242,18 +242,11 @@ TEST_F(RecordingFiles, ProgramsAreNotStartedAndAMissingOneFailsAsTheSystemsWould
     }
 }
 
-// An EventLog that keeps the events.
-class CollectedEvents final : public EventLog {
-public:
-    void Write(const std::string& event) override { lines.push_back(event); }
-    std::vector<std::string> lines;
-};
-
 class DryRunOfAScript : public ScriptTest {
 protected:
     std::vector<std::string> Run(const std::string& bytes) {
         TOrvoScript engine{app, dialogs};
-        CollectedEvents events;
+        RecordedLog events;
         engine.Unattended = true;
         engine.Log = &events;
         std::string error;
@@ -292,7 +285,7 @@ TEST_F(DryRunOfAScript, TellsWhatTheRealRunThenDoes) {
     for (const char* event : {"directory created: C:\\App\\Docs\\",
                               "passed over, not newer: C:\\Orvo\\disk1\\new.txt -> C:\\App\\Docs\\new.txt",
                               "shortcut written: C:\\Menu\\Orvo\\Orvo readme.lnk", "file deleted: C:\\App\\old\\a.txt",
-                              "directory removed: C:\\App\\old\\sub", "starting: \"C:\\Orvo\\setup.exe\" /quiet"}) {
+                              "directory removed: C:\\App\\old\\sub", "started: \"C:\\Orvo\\setup.exe\" /quiet"}) {
         EXPECT_NE(std::find(dry.begin(), dry.end(), event), dry.end()) << event;
     }
 }

@@ -197,7 +197,9 @@ TEST_F(RemovalCommands, ALinkInsideATreeStaysAndItsDirectoryFails) {
     EXPECT_FALSE(Exists("c:\\t\\app\\sub"));
     EXPECT_TRUE(Exists("c:\\t\\app\\link\\outside"));
     EXPECT_EQ(titleLabel.caption, "");
-    EXPECT_EQ(log.lines, (std::vector<std::string>{"line 1: <deltree>", "tree not removed: C:\\T\\app (I/O error 145)"}));
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"line 1: <deltree>", "file deleted: C:\\T\\app\\sub\\f",
+                                                   "directory removed: C:\\T\\app\\sub",
+                                                   "tree not removed: C:\\T\\app (I/O error 145)"}));
 }
 
 TEST_F(RemovalCommands, DeleteTreeRefusesALinkNamedItselfAndReportsAMissingDirectory) {
