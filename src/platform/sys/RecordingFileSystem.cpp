@@ -39,6 +39,11 @@ bool IsValidEntryName(const std::string& name) {
 
 bool IsRoot(const std::string& key) { return key.ends_with('\\'); }
 
+// An entry is there (attributes not -1) and has one of the bits.
+bool HasAny(int attributes, std::uint32_t bits) {
+    return attributes != -1 && (static_cast<std::uint32_t>(attributes) & bits) != 0;
+}
+
 // key names prefix itself or an entry below it.
 bool IsAtOrBelow(const std::string& key, const std::string& prefix) {
     if (!key.starts_with(prefix)) return false;
@@ -171,10 +176,7 @@ int RecordingFileSystem::Attributes(const Name& name) const {
     return onMachine ? machine_.FileGetAttr(*onMachine) : -1;
 }
 
-bool RecordingFileSystem::IsDirectory(const Name& name) const {
-    const int attributes = Attributes(name);
-    return attributes != -1 && (static_cast<std::uint32_t>(attributes) & AttributeDirectory);
-}
+bool RecordingFileSystem::IsDirectory(const Name& name) const { return HasAny(Attributes(name), AttributeDirectory); }
 
 bool RecordingFileSystem::IsEmptyDirectory(const Name& name) {
     for (const FoundEntry& entry : List(name, "*.*")) {
@@ -297,9 +299,7 @@ bool RecordingFileSystem::SetFileAttributesA(const std::string& path, std::uint3
 bool RecordingFileSystem::DeleteFileA(const std::string& path) {
     const Name name = NameOf(path);
     const int attributes = Attributes(name);
-    if (attributes == -1 || (static_cast<std::uint32_t>(attributes) & (AttributeDirectory | AttributeReadOnly))) {
-        return false;
-    }
+    if (attributes == -1 || HasAny(attributes, AttributeDirectory | AttributeReadOnly)) return false;
     Forget(name);
     Note("delete file " + name.full);
     return true;
@@ -307,15 +307,18 @@ bool RecordingFileSystem::DeleteFileA(const std::string& path) {
 
 bool RecordingFileSystem::RemoveDirectoryA(const std::string& path, std::uint32_t& errorCode) {
     const Name name = NameOf(path);
-    const int attributes = Attributes(name);
-    errorCode = attributes == -1                                                 ? NoSuchFile
-                : !(static_cast<std::uint32_t>(attributes) & AttributeDirectory) ? NotADirectory
-                : !IsEmptyDirectory(name)                                        ? NotEmpty
-                                                                                 : 0;
-    if (errorCode != 0) return false;
-    Forget(name);
-    Note("remove directory " + name.full);
-    return true;
+    if (Attributes(name) == -1) {
+        errorCode = NoSuchFile;
+    } else if (!IsDirectory(name)) {
+        errorCode = NotADirectory;
+    } else if (!IsEmptyDirectory(name)) {
+        errorCode = NotEmpty;
+    } else {
+        Forget(name);
+        Note("remove directory " + name.full);
+        return true;
+    }
+    return false;
 }
 
 std::unique_ptr<FileWriter> RecordingFileSystem::CreateNewFile(const std::string& path) {
@@ -345,12 +348,8 @@ bool RecordingFileSystem::MoveFileReplacing(const std::string& from, const std::
     const Name source = NameOf(from);
     const Name target = NameOf(to);
     Entry moved = Seen(source);
-    const int targetAttributes = Attributes(target);
     if (!moved.exists || (moved.attributes & AttributeDirectory) || !IsDirectory(ParentOf(target))) return false;
-    if (targetAttributes != -1 &&
-        (static_cast<std::uint32_t>(targetAttributes) & (AttributeDirectory | AttributeReadOnly))) {
-        return false;
-    }
+    if (HasAny(Attributes(target), AttributeDirectory | AttributeReadOnly)) return false;
     if (source.key == target.key) return true;
     moved.file.name = LastName(target.full);
     Forget(source);
@@ -373,18 +372,13 @@ std::uint32_t RecordingFileSystem::RenameFile(const std::string& from, const std
 // What was recorded under from and below it goes to to; what the machine has there answers to
 // to from now on. What was recorded under to before (a deleted entry) goes.
 void RecordingFileSystem::MoveEntries(const Name& from, const Name& to) {
-    std::erase_if(entries_, [&](const auto& entry) { return IsAtOrBelow(entry.first, to.key); });
     std::map<std::string, Entry> moved;
-    for (auto it = entries_.begin(); it != entries_.end();) {
-        if (!IsAtOrBelow(it->first, from.key)) {
-            ++it;
-            continue;
-        }
-        moved[to.key + it->first.substr(from.key.size())] = std::move(it->second);
-        it = entries_.erase(it);
+    for (auto& [key, entry] : entries_) {
+        if (IsAtOrBelow(key, to.key)) continue;
+        moved[IsAtOrBelow(key, from.key) ? to.key + key.substr(from.key.size()) : key] = std::move(entry);
     }
     if (const auto top = moved.find(to.key); top != moved.end()) top->second.file.name = LastName(to.full);
-    entries_.merge(moved);
+    entries_.swap(moved);
     renames_.push_back({from.key, to.key, from.full});
 }
 
@@ -395,7 +389,7 @@ unsigned RecordingFileSystem::WinExec(const std::string& commandLine, unsigned) 
     if (program.find_first_of("\\:") == std::string::npos) return ProgramStarted;
     const auto isFile = [this](const std::string& path) {
         const int attributes = FileGetAttr(path);
-        return attributes != -1 && !(static_cast<std::uint32_t>(attributes) & AttributeDirectory);
+        return attributes != -1 && !HasAny(attributes, AttributeDirectory);
     };
     const bool withoutExtension = LastName(program).find('.') == std::string::npos;
     return isFile(program) || (withoutExtension && isFile(program + ".exe")) ? ProgramStarted : NoSuchFile;
@@ -414,10 +408,7 @@ std::int32_t RecordingFileSystem::SaveShortcut(const std::string& fileName, cons
     const Name name = NameOf(fileName);
     if (fileName.size() > ShortcutNameRoom || !IsValidEntryName(LastName(name.full))) return ComInvalidName;
     if (!IsDirectory(ParentOf(name))) return ComPathNotFound;
-    const int attributes = Attributes(name);
-    if (attributes != -1 && (static_cast<std::uint32_t>(attributes) & (AttributeDirectory | AttributeReadOnly))) {
-        return ComAccessDenied;
-    }
+    if (HasAny(Attributes(name), AttributeDirectory | AttributeReadOnly)) return ComAccessDenied;
     NewEntry(name, AttributeArchive).shortcut = shortcut;
     Note("write shortcut " + name.full + " to " + shortcut.path);
     return 0;
