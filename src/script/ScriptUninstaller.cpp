@@ -2,9 +2,8 @@
 // The uninstaller goes into the installation's root directory and removes what the run
 // creates, before this command and after it.
 
-#include "script/OrvoScript3.h"
-
 #include "platform/Errors.h"
+#include "script/OrvoScript3.h"
 #include "util/OrvoStringUtil.h"
 
 namespace orvo {

@@ -4,14 +4,14 @@
 // uninstaller there, writes what it heard into the record and every later event as it
 // happens, so that a run that breaks off leaves a record of what it did.
 
-#include "platform/sys/Sys.h"
-#include "script/RunEvents.h"
-#include "script/UninstallerMaker.h"
-
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/sys/Sys.h"
+#include "script/RunEvents.h"
+#include "script/UninstallerMaker.h"
 
 namespace orvo::uninstall {
 

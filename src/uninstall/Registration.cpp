@@ -1,9 +1,9 @@
 #include "uninstall/Registration.h"
 
+#include <string_view>
+
 #include "platform/Errors.h"
 #include "platform/sys/Sys.h"
-
-#include <string_view>
 
 namespace orvo::uninstall {
 

@@ -3,10 +3,10 @@
 // "uninstaller", package managers and deployment tools): a key under the current user's
 // Uninstall key, named after the product so that installing it again updates the one entry.
 
-#include "script/UninstallerMaker.h"
-
 #include <cstdint>
 #include <string>
+
+#include "script/UninstallerMaker.h"
 
 namespace orvo::uninstall {
 
@@ -24,7 +24,7 @@ struct Registration {
     std::string rootDirectory;  // with a trailing backslash
     std::string uninstaller;    // the uninstaller's path
     std::uint32_t estimatedKiB = 0;
-    std::string installDate;    // YYYYMMDD
+    std::string installDate;  // YYYYMMDD
 };
 
 // Writes the entry's values; throws RegistryError naming the key when Windows refuses.

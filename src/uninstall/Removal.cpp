@@ -1,13 +1,13 @@
 #include "uninstall/Removal.h"
 
+#include <algorithm>
+#include <map>
+
 #include "platform/sys/Sys.h"
 #include "shellgroups/OrvoUtil2.h"
 #include "util/OrvoFileAndShellUtil.h"
 #include "util/OrvoStringUtil.h"
 #include "util/ProtectedFolders.h"
-
-#include <algorithm>
-#include <map>
 
 namespace orvo::uninstall {
 
@@ -42,8 +42,8 @@ public:
         }
         const std::string programs = ProgramsFolder();
         if (!Trim(programs).empty()) shortcutPlaces_.push_back(AbsoluteDirectory(programs));
-        for (const std::string& shared : {WindowsDirectory(), SystemDirectory(),
-                                          sys::SpecialFolderPath(sys::SpecialFolder::SystemX86)}) {
+        for (const std::string& shared :
+             {WindowsDirectory(), SystemDirectory(), sys::SpecialFolderPath(sys::SpecialFolder::SystemX86)}) {
             if (!Trim(shared).empty()) sharedPlaces_.push_back(AbsoluteDirectory(shared));
         }
     }
@@ -80,17 +80,21 @@ private:
     // entry: a second installation finds the first one's file there.
     void NoteFirstStates() {
         for (const RunEvent& entry : record_.entries) {
-            if (entry.kind == Kind::FileCopied) firstExisted_.emplace(AbsoluteDirectory(entry.path), entry.existedBefore);
+            if (entry.kind == Kind::FileCopied)
+                firstExisted_.emplace(AbsoluteDirectory(entry.path), entry.existedBefore);
         }
     }
 
     // False when the entry stays for a later removal.
     bool Remove(const RunEvent& entry) {
         switch (entry.kind) {
-            case Kind::FileCopied: return RemoveFile(entry);
-            case Kind::ShortcutWritten: return RemoveShortcut(entry);
+            case Kind::FileCopied:
+                return RemoveFile(entry);
+            case Kind::ShortcutWritten:
+                return RemoveShortcut(entry);
             case Kind::DirectoryCreated:
-            case Kind::GroupCreated: return RemoveDirectory(entry);
+            case Kind::GroupCreated:
+                return RemoveDirectory(entry);
         }
         return true;
     }
@@ -103,7 +107,8 @@ private:
 
     bool RemoveFile(const RunEvent& entry) {
         const std::string& path = entry.path;
-        if (IsBelowAny(path, sharedPlaces_)) return Keep(path, "in the Windows or system directory, which other programs share");
+        if (IsBelowAny(path, sharedPlaces_))
+            return Keep(path, "in the Windows or system directory, which other programs share");
         if (firstExisted_[AbsoluteDirectory(path)]) return Keep(path, "it stood there before the installation");
         if (!IsBelowAny(path, places_)) return Keep(path, "outside what the installation created");
         sys::FoundFile found;
@@ -136,7 +141,8 @@ private:
             return true;
         }
         // Not empty: it holds what was kept, or what someone else put there.
-        if (code == ErrorDirectoryNotEmpty) return Keep(entry.path, "it holds files the installation did not put there", false, true);
+        if (code == ErrorDirectoryNotEmpty)
+            return Keep(entry.path, "it holds files the installation did not put there", false, true);
         return Keep(entry.path, "it cannot be removed: " + sys::SystemErrorMessage(code), true);
     }
 

@@ -3,11 +3,11 @@
 // of that only what is still as the installation left it. Nothing is removed recursively; a
 // directory goes only when it is empty, and never one of the system's or the user's folders.
 
-#include "uninstall/UninstallRecord.h"
-
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "uninstall/UninstallRecord.h"
 
 namespace orvo::uninstall {
 

@@ -1,9 +1,9 @@
 #include "uninstall/UninstallRecord.h"
 
+#include <cstdio>
+
 #include "platform/sys/Sys.h"
 #include "util/OrvoStringUtil.h"
-
-#include <cstdio>
 
 namespace orvo::uninstall {
 
@@ -84,8 +84,8 @@ std::optional<RunEvent> ParseEntry(std::string_view line) {
 bool TakeProductLine(std::string_view line, ProductDetails& product) {
     std::string_view rest = line;
     const std::string_view word = TakeWord(rest);
-    std::string* field = word == "product" ? &product.displayName
-                         : word == "version" ? &product.version
+    std::string* field = word == "product"     ? &product.displayName
+                         : word == "version"   ? &product.version
                          : word == "publisher" ? &product.publisher
                                                : nullptr;
     if (field) *field = rest;
@@ -156,8 +156,10 @@ std::optional<UninstallRecord> ParseRecord(const std::string& text, std::string&
         }
         record.entries.push_back(*entry);
     }
-    if (!headerSeen) error = "it is not an uninstall record";
-    else if (Trim(record.product.displayName).empty()) error = "it names no product";
+    if (!headerSeen)
+        error = "it is not an uninstall record";
+    else if (Trim(record.product.displayName).empty())
+        error = "it names no product";
     if (!error.empty()) return std::nullopt;
     return record;
 }

@@ -16,12 +16,12 @@
 // and whether the path was new or a file stood there before. The path is always last, so it
 // may hold blanks. A second installation adds its lines; the last product lines count.
 
-#include "script/RunEvents.h"
-#include "script/UninstallerMaker.h"
-
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "script/RunEvents.h"
+#include "script/UninstallerMaker.h"
 
 namespace orvo::uninstall {
 

@@ -1,5 +1,7 @@
 #include "uninstall/UninstallRun.h"
 
+#include <optional>
+
 #include "platform/sys/Sys.h"
 #include "script/ExitCodes.h"
 #include "uninstall/Registration.h"
@@ -7,8 +9,6 @@
 #include "uninstall/UninstallRecord.h"
 #include "util/OrvoFileAndShellUtil.h"
 #include "util/OrvoStringUtil.h"
-
-#include <optional>
 
 namespace orvo::uninstall {
 
@@ -39,7 +39,8 @@ bool HoldsOnlyTheUninstaller(const std::string& directory, const std::string& un
 std::string KeptText(const RemovalResult& result, const std::string& uninstaller) {
     std::string text;
     for (const KeptEntry& kept : result.kept) {
-        if (!kept.failed && sys::DirectoryExists(kept.path) && HoldsOnlyTheUninstaller(kept.path, uninstaller)) continue;
+        if (!kept.failed && sys::DirectoryExists(kept.path) && HoldsOnlyTheUninstaller(kept.path, uninstaller))
+            continue;
         text += "\r" + kept.path + ": " + kept.reason;
     }
     return text;
@@ -62,8 +63,8 @@ bool HandOverToCopy(const std::string& uninstaller) {
     std::string text;
     ExpandFile(uninstaller, copy, code, text);
     if (code != CopyDone) return false;
-    const std::string commandLine = "\"" + copy + "\" " + WaitSwitch + std::to_string(sys::CurrentProcessId()) +
-                                    " \"" + FinishSwitch + uninstaller + "\"";
+    const std::string commandLine = "\"" + copy + "\" " + WaitSwitch + std::to_string(sys::CurrentProcessId()) + " \"" +
+                                    FinishSwitch + uninstaller + "\"";
     return sys::WinExec(commandLine, 0) > 31;
 }
 
@@ -105,8 +106,10 @@ int RemoveInstallationOf(const std::string& uninstaller, const RemovalRun& run) 
     if (result.Failed()) {
         // The entry and the uninstaller stay, and the record names what is left, for the next try.
         WriteRecord(recordPath, {record->product, result.left});
-        run.app.ShowMessage(name + " could not be removed completely. Run the removal again when these are "
-                                   "free:" + keptText);
+        run.app.ShowMessage(name +
+                            " could not be removed completely. Run the removal again when these are "
+                            "free:" +
+                            keptText);
         return ExitScriptError;
     }
     UnregisterProduct(name);

@@ -4,11 +4,11 @@
 // copy of it in a fresh folder under %TEMP% then waits for it to end and removes the
 // uninstaller, its record and the directories they kept from going.
 
-#include "platform/ui/Application.h"
-#include "script/EventLog.h"
-
 #include <cstdint>
 #include <string>
+
+#include "platform/ui/Application.h"
+#include "script/EventLog.h"
 
 namespace orvo::uninstall {
 
@@ -18,8 +18,8 @@ inline constexpr const char* WaitSwitch = "/waitfor=";
 inline constexpr const char* FinishSwitch = "/finish-uninstall=";
 
 struct RemovalRun {
-    ui::Application& app;      // asks and tells; answers nothing when unattended
-    EventLog* log = nullptr;   // the log of /log=, or null
+    ui::Application& app;     // asks and tells; answers nothing when unattended
+    EventLog* log = nullptr;  // the log of /log=, or null
     bool unattended = false;
 };
 

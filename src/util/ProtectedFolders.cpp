@@ -1,11 +1,11 @@
 #include "util/ProtectedFolders.h"
 
+#include <algorithm>
+
 #include "platform/sys/Sys.h"
 #include "shellgroups/OrvoUtil2.h"
 #include "util/OrvoFileAndShellUtil.h"
 #include "util/OrvoStringUtil.h"
-
-#include <algorithm>
 
 namespace orvo {
 

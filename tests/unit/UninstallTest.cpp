@@ -43,8 +43,9 @@ protected:
     void SetUp() override {
         ScriptTest::SetUp();
         ShortcutWriter.Reset();
-        for (const char* directory : {"c:\\users", "c:\\users\\orvo", "c:\\users\\orvo\\temp", "c:\\disk", "c:\\windows", "c:\\windows\\system32", "c:\\start",
-                                      "c:\\start\\programs", "c:\\orvo"}) {
+        for (const char* directory :
+             {"c:\\users", "c:\\users\\orvo", "c:\\users\\orvo\\temp", "c:\\disk", "c:\\windows",
+              "c:\\windows\\system32", "c:\\start", "c:\\start\\programs", "c:\\orvo"}) {
             fake::Current().directories.insert(directory);
         }
         fake::SetRegistryValue(ShellFolders, "Programs", "C:\\Start\\Programs");
@@ -128,8 +129,8 @@ TEST_F(UninstallerTest, RemovalTakesWhatTheInstallationLeftAndKeepsWhatIsNotItsO
     fake::AddFile("C:\\Apps\\Orvo Notes\\mine.txt", "mine", Year2020);
     EXPECT_EQ(Remove(), ExitDone);
     EXPECT_EQ(app.messages.front(), "Do you want to completely remove Orvo Notes and all of its components?");
-    for (const char* gone : {"C:\\Apps\\Orvo Notes\\notes.exe", "C:\\Apps\\Orvo Notes\\readme.txt",
-                             "C:\\Start\\Programs\\Orvo Notes"}) {
+    for (const char* gone :
+         {"C:\\Apps\\Orvo Notes\\notes.exe", "C:\\Apps\\Orvo Notes\\readme.txt", "C:\\Start\\Programs\\Orvo Notes"}) {
         EXPECT_FALSE(Exists(gone)) << gone;
     }
     for (const char* kept : {"C:\\Apps\\Orvo Notes\\Docs\\manual.txt", "C:\\Apps\\Orvo Notes\\mine.txt",
@@ -143,8 +144,10 @@ TEST_F(UninstallerTest, RemovalTakesWhatTheInstallationLeftAndKeepsWhatIsNotItsO
     EXPECT_NE(said.find("orvo.ini: in the Windows or system directory"), std::string::npos) << said;
     // The copy that removes the uninstaller was started from the temporary directory.
     ASSERT_EQ(fake::Current().started.size(), 1u);
-    EXPECT_EQ(fake::Current().started[0], "\"C:\\users\\orvo\\Temp\\orvo-uninstall-4242\\uninstall.exe\" /waitfor=4242 "
-                                          "\"/finish-uninstall=" + UninstallerPath + "\"");
+    EXPECT_EQ(fake::Current().started[0],
+              "\"C:\\users\\orvo\\Temp\\orvo-uninstall-4242\\uninstall.exe\" /waitfor=4242 "
+              "\"/finish-uninstall=" +
+                  UninstallerPath + "\"");
 }
 
 TEST_F(UninstallerTest, AFileThatStoodThereBeforeStaysAlsoAfterASecondInstallation) {
@@ -158,7 +161,8 @@ TEST_F(UninstallerTest, AFileThatStoodThereBeforeStaysAlsoAfterASecondInstallati
     EXPECT_EQ(Remove(true), ExitDone);
     EXPECT_FALSE(Exists("C:\\Apps\\Orvo Notes\\notes.exe"));
     EXPECT_TRUE(Exists("C:\\Apps\\Orvo Notes\\readme.txt"));
-    EXPECT_TRUE(app.messages.size() == 1u && app.messages[0].find("readme.txt: it stood there before") != std::string::npos);
+    EXPECT_TRUE(app.messages.size() == 1u &&
+                app.messages[0].find("readme.txt: it stood there before") != std::string::npos);
 }
 
 TEST_F(UninstallerTest, WhatCannotBeRemovedKeepsTheEntryAndARecordOfWhatIsLeft) {
@@ -181,8 +185,7 @@ TEST_F(UninstallerTest, WhatCannotBeRemovedKeepsTheEntryAndARecordOfWhatIsLeft) 
 }
 
 TEST_F(UninstallerTest, ARecordThatNamesTheUsersFoldersRemovesNothingThere) {
-    for (const char* directory : {"c:\\users\\orvo\\documents", "c:\\apps",
-                                  "c:\\apps\\orvo notes"}) {
+    for (const char* directory : {"c:\\users\\orvo\\documents", "c:\\apps", "c:\\apps\\orvo notes"}) {
         fake::Current().directories.insert(directory);
     }
     fake::AddFile("C:\\users\\orvo\\Documents\\letter.txt", "dear", Year2020);
@@ -195,8 +198,8 @@ TEST_F(UninstallerTest, ARecordThatNamesTheUsersFoldersRemovesNothingThere) {
     }();
     fake::AddFile(Record,
                   "Orvo-Install uninstall record\r\nproduct Orvo Notes\r\ndirectory C:\\users\\orvo\\\r\n"
-                  "directory C:\\users\\orvo\\Documents\\\r\ndirectory C:\\\r\nfile 4 " + stamp +
-                      " new C:\\users\\orvo\\Documents\\letter.txt\r\n",
+                  "directory C:\\users\\orvo\\Documents\\\r\ndirectory C:\\\r\nfile 4 " +
+                      stamp + " new C:\\users\\orvo\\Documents\\letter.txt\r\n",
                   Year2020);
     EXPECT_EQ(Remove(true), ExitDone);
     for (const char* kept : {"C:\\users\\orvo\\Documents\\letter.txt", "C:\\users\\orvo\\Documents", "C:\\"}) {
@@ -209,7 +212,8 @@ TEST_F(UninstallerTest, NoRecordOrOneThatCannotBeReadRemovesNothing) {
     fake::Current().directories.insert("c:\\apps\\orvo notes");
     EXPECT_EQ(Remove(true), ExitScriptNotFound);
     fake::AddFile("C:\\Apps\\Orvo Notes\\keep.txt", "keep", Year2020);
-    fake::AddFile(Record, "Orvo-Install uninstall record\r\nproduct Orvo Notes\r\nfile C:\\Apps\\Orvo Notes\\keep.txt\r\n",
+    fake::AddFile(Record,
+                  "Orvo-Install uninstall record\r\nproduct Orvo Notes\r\nfile C:\\Apps\\Orvo Notes\\keep.txt\r\n",
                   Year2020);
     EXPECT_EQ(Remove(true), ExitScriptError);
     EXPECT_NE(app.messages.back().find("cannot be read: line 3"), std::string::npos) << app.messages.back();

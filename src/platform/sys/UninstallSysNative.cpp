@@ -1,10 +1,10 @@
 // The native double of the uninstaller's OS services (see SysFake.h).
 
+#include <algorithm>
+
 #include "platform/sys/Sys.h"
 #include "platform/sys/SysFake.h"
 #include "util/OrvoStringUtil.h"
-
-#include <algorithm>
 
 namespace orvo::sys {
 

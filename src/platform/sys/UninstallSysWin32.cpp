@@ -1,10 +1,10 @@
 // The OS services the uninstaller needs on Windows: the product's registry entry, the
 // temporary directory, and waiting for the process it takes over from.
 
+#include <windows.h>
+
 #include "platform/sys/Sys.h"
 #include "platform/win32/UniqueHandle.h"
-
-#include <windows.h>
 
 namespace orvo::sys {
 
