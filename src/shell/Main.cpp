@@ -13,6 +13,7 @@
 #include "shell/Console.h"
 #include "shell/ConsoleCheck.h"
 #include "shell/MainForm.h"
+#include "shell/RemovalForm.h"
 #include "shell/ScriptFileChoice.h"
 #include "uninstall/InstallationRecorder.h"
 #include "uninstall/UninstallRecord.h"
@@ -98,9 +99,13 @@ bool StartedAsUninstaller(const CommandLine& line) {
            sys::FileGetAttr(uninstall::RecordBeside(sys::ModuleFileName())) != -1;
 }
 
+// Interactive, the removal shows what it removes in a window of the installer's look.
 int RemoveInstallation(const CommandLine& line, EventLog* log) {
     RunApplication run(line.unattended, log);
-    return uninstall::RemoveInstallationOf(sys::ModuleFileName(), {run.App(), log, line.unattended});
+    std::optional<TFormRemoval> form;
+    if (!line.unattended) form.emplace(run.App());
+    return uninstall::RemoveInstallationOf(sys::ModuleFileName(),
+                                           {run.App(), log, line.unattended, form ? &*form : nullptr});
 }
 
 // The uninstaller's temporary copy finishes what the uninstaller could not do to itself.

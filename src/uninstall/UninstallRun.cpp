@@ -99,8 +99,11 @@ int RemoveInstallationOf(const std::string& uninstaller, const RemovalRun& run) 
         !run.app.Confirm("Do you want to completely remove " + name + " and all of its components?")) {
         return ExitCancelled;
     }
-    const RemovalResult result = RemoveInstallation(*record, DirectoryOf(uninstaller),
-                                                    [&run](const std::string& path) { Log(run, "removed: " + path); });
+    if (run.view) run.view->Begin(name);
+    const RemovalResult result = RemoveInstallation(*record, DirectoryOf(uninstaller), [&run](const std::string& path) {
+        Log(run, "removed: " + path);
+        if (run.view) run.view->Removed(path);
+    });
     for (const KeptEntry& kept : result.kept) Log(run, "kept: " + kept.path + " (" + kept.reason + ")");
     const std::string keptText = KeptText(result, uninstaller);
     if (result.Failed()) {

@@ -17,10 +17,20 @@ namespace orvo::uninstall {
 inline constexpr const char* WaitSwitch = "/waitfor=";
 inline constexpr const char* FinishSwitch = "/finish-uninstall=";
 
+// Where an interactive removal shows what it removes.
+class RemovalView {
+public:
+    virtual ~RemovalView() = default;
+    // The user said Yes: the removal of the product begins.
+    virtual void Begin(const std::string& productName) = 0;
+    virtual void Removed(const std::string& path) = 0;
+};
+
 struct RemovalRun {
     ui::Application& app;     // asks and tells; answers nothing when unattended
     EventLog* log = nullptr;  // the log of /log=, or null
     bool unattended = false;
+    RemovalView* view = nullptr;  // or null
 };
 
 // The uninstall record beside the uninstaller at this path.

@@ -11,7 +11,7 @@ import time
 
 from e2e_case import Scenario
 from e2e_driver import Driver, DriverFailure
-from e2e_installer import c_path
+from e2e_installer import MESSAGE_BOX, Control, c_path, is_memo
 from e2e_world import SHELL_FOLDERS, WINE, wait_for
 import scenario_example
 from scenario_program_groups import lnkinfo
@@ -78,6 +78,16 @@ class Uninstaller(Scenario):
             return None
         return text if text.startswith(beginning) else None
 
+    @staticmethod
+    def removal_window(driver):
+        """The title and the memo's lines of the window the removal shows what it removes in."""
+        window = next(line.split(" ", 1)[0] for line in driver.lines("windows") if line.split(" ")[1] != MESSAGE_BOX)
+        driver("use", window)
+        controls = [Control(line) for line in driver.lines("controls")]
+        title = next(c.text for c in controls if c.cls == "static")
+        memo = next(c for c in controls if is_memo(c))
+        return title, driver("text", memo.handle).split("\r\n")
+
     def log_lines(self, name):
         return (self.world.prefix.drive_c() / name).read_text("cp1252").splitlines()
 
@@ -131,6 +141,10 @@ class Uninstaller(Scenario):
         self.assertTrue(said and said.startswith("Orvo Notes was removed.\rThese were kept:"), said)
         self.assertIn("C:\\Orvo Notes\\Templates\\Checklist.txt: changed since it was installed", said)
         self.assertIn("C:\\Orvo Notes\\Notes\\Welcome.txt: it stood there before the installation", said)
+        shown = self.removal_window(driver)
+        self.assertEqual(shown[0], "Removing Orvo Notes")
+        self.assertIn("Removed: C:\\Orvo Notes\\Templates\\Plain note.txt", shown[1])
+        self.assertIn("Removed: C:\\Orvo Notes\\Templates\\Letter.txt", shown[1])
         driver("answer", "OK", 10000)
         removal.wait(60)
 
