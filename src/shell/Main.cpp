@@ -19,6 +19,7 @@
 #include "uninstall/UninstallRecord.h"
 #include "uninstall/UninstallRun.h"
 #include "util/CommandLine.h"
+#include "util/IntegerText.h"
 #include "util/OrvoFileAndShellUtil.h"
 #include "util/ShortcutWriter.h"
 
@@ -110,7 +111,7 @@ int RemoveInstallation(const CommandLine& line, EventLog* log) {
 
 // The uninstaller's temporary copy finishes what the uninstaller could not do to itself.
 int FinishRemoval(const CommandLine& line) {
-    const auto firstStep = static_cast<std::uint32_t>(std::strtoul(line.waitFor.value_or("0").c_str(), nullptr, 10));
+    const auto firstStep = static_cast<std::uint32_t>(ParseInteger(line.waitFor.value_or("0")).value_or(0));
     return uninstall::FinishRemoval(*line.finishUninstall, firstStep);
 }
 

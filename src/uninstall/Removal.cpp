@@ -1,7 +1,6 @@
 #include "uninstall/Removal.h"
 
 #include <algorithm>
-#include <map>
 
 #include "platform/sys/Sys.h"
 #include "shellgroups/OrvoUtil2.h"
@@ -24,6 +23,14 @@ bool IsDirectoryEntry(const RunEvent& entry) {
 
 bool StartsWithText(const std::string& text, const std::string& prefix) {
     return text.size() >= prefix.size() && SameText(std::string_view(text).substr(0, prefix.size()), prefix);
+}
+
+// Paths compared without regard to letter case: their absolute form in lower case. (A plain
+// list: a record names some thousand paths at the most, and the exe carries no tree map.)
+std::string PathKey(const std::string& path) { return LowerCase(AbsoluteDirectory(path)); }
+
+bool Contains(const std::vector<std::string>& keys, const std::string& key) {
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
 std::string ParentDirectory(const std::string& path) {
@@ -59,29 +66,30 @@ public:
     RemovalResult Run() {
         NoteFirstStates();
         const auto& entries = record_.entries;
-        std::map<std::string, bool, CaseInsensitive> done;
-        std::vector<const RunEvent*> left;
+        std::vector<std::string> done;
         for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
             // A path the record names twice (an installation over an earlier one) is handled
             // once, by its newest entry.
-            if (!done.emplace(AbsoluteDirectory(entry->path), true).second) continue;
-            if (!Remove(*entry)) left.push_back(&*entry);
+            const std::string key = PathKey(entry->path);
+            if (Contains(done, key)) continue;
+            done.push_back(key);
+            if (!Remove(*entry)) result_.left.push_back(*entry);
         }
-        for (auto entry = left.rbegin(); entry != left.rend(); ++entry) result_.left.push_back(**entry);
+        std::reverse(result_.left.begin(), result_.left.end());  // in the record's order
         return std::move(result_);
     }
 
 private:
-    struct CaseInsensitive {
-        bool operator()(const std::string& a, const std::string& b) const { return LowerCase(a) < LowerCase(b); }
-    };
-
     // Whether a file stood at a path before the installation is told by the path's first
     // entry: a second installation finds the first one's file there.
     void NoteFirstStates() {
+        std::vector<std::string> seen;
         for (const RunEvent& entry : record_.entries) {
-            if (entry.kind == Kind::FileCopied)
-                firstExisted_.emplace(AbsoluteDirectory(entry.path), entry.existedBefore);
+            if (entry.kind != Kind::FileCopied) continue;
+            const std::string key = PathKey(entry.path);
+            if (Contains(seen, key)) continue;
+            seen.push_back(key);
+            if (entry.existedBefore) existedFirst_.push_back(key);
         }
     }
 
@@ -109,7 +117,7 @@ private:
         const std::string& path = entry.path;
         if (IsBelowAny(path, sharedPlaces_))
             return Keep(path, "in the Windows or system directory, which other programs share");
-        if (firstExisted_[AbsoluteDirectory(path)]) return Keep(path, "it stood there before the installation");
+        if (Contains(existedFirst_, PathKey(path))) return Keep(path, "it stood there before the installation");
         if (!IsBelowAny(path, places_)) return Keep(path, "outside what the installation created");
         sys::FoundFile found;
         if (!sys::FindFile(path, found)) return true;  // gone already
@@ -171,7 +179,7 @@ private:
     std::vector<std::string> places_;          // the root and every directory created
     std::vector<std::string> shortcutPlaces_;  // the Programs folder
     std::vector<std::string> sharedPlaces_;    // the Windows and system directories
-    std::map<std::string, bool, CaseInsensitive> firstExisted_;
+    std::vector<std::string> existedFirst_;    // the paths (PathKey) where a file stood first
     RemovalResult result_;
 };
 

@@ -1,7 +1,5 @@
 #include "uninstall/UninstallRecord.h"
 
-#include <cstdio>
-
 #include "platform/sys/Sys.h"
 #include "util/OrvoStringUtil.h"
 
@@ -35,9 +33,11 @@ std::optional<RunEvent::Kind> KindOf(std::string_view word) {
     return std::nullopt;
 }
 
+// Eight hexadecimal digits, upper case (no printf: the exe carries no formatting engine).
 std::string Hex8(std::uint32_t value) {
-    char text[9];
-    std::snprintf(text, sizeof text, "%08X", value);
+    std::string text(8, '0');
+    for (auto digit = text.rbegin(); digit != text.rend(); ++digit, value >>= 4)
+        *digit = "0123456789ABCDEF"[value & 0xF];
     return text;
 }
 
