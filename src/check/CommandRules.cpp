@@ -9,7 +9,7 @@ namespace {
 using enum Lines;
 
 // One entry per command of the command table, in its order.
-constexpr std::array<CommandRule, 29> Rules{{
+constexpr std::array<CommandRule, 30> Rules{{
     {"set message", "", "", Text, "the message"},                        // the memo's text
     {"wait message", "", "", Text, "the message"},                       // the memo's text, then a wait
     {"wait openingtext", "", "", Text, "the opening text"},              // the about panel's text
@@ -18,6 +18,7 @@ constexpr std::array<CommandRule, 29> Rules{{
     {"create subdirectory", "", "", One, "the subdirectory"},             // a path below the target root
     {"create program group", "", "-NoAsk", One, "the group's name"},      // the proposed group name
     {"create program items", "", "", List, "the program items"},          // one shortcut per line
+    {"create uninstaller", "", "", Product, "the product's name"},        // name, then optional version and publisher
     {"copy files", "-windir -systemdir", "", CopyList, "the files"},      // "source, target" per line
     {"delete files", "-windir -systemdir", "-ShowError", List, "the files"},  // one file per line
     {"open file", "-sourcedir -targetdir -windir -systemdir", "", List, "the files"},  // one file per line

@@ -18,6 +18,7 @@ enum class Lines {
     List,      // one or more, one item each
     CopyList,  // one or more, "source, target" each
     RunList,   // one or more, a program and its arguments each
+    Product,   // one to three: a name, then optional version and publisher
 };
 
 struct CommandRule {

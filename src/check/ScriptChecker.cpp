@@ -191,6 +191,7 @@ private:
         CheckParameters(index, *rule, parameters);
         targetDirectorySet_ = targetDirectorySet_ || SetsTargetDirectory(command);
         programGroupCreated_ = programGroupCreated_ || command == "create program group";
+        rootDirectorySet_ = rootDirectorySet_ || command == "create directory" || command == "set target root directory";
         return next;
     }
 
@@ -255,6 +256,19 @@ private:
         case Lines::RunList:
             CheckList(index, rule, parameters);
             return;
+        case Lines::Product:
+            CheckProduct(index, rule, parameters);
+            return;
+        }
+    }
+
+    void CheckProduct(std::size_t index, const CommandRule& rule, const std::vector<std::size_t>& parameters) {
+        if (parameters.empty()) ReportMissingParameters(index, rule);
+        for (const std::size_t parameter : parameters) CheckLineShape(parameter, true);
+        ReportIgnoredLines(index, parameters, 3, "takes the name, the version and the publisher");
+        if (!rootDirectorySet_) {
+            Report(index, lines_[index] + " comes before <create directory> or <set target root directory>: the run "
+                                          "has no installation directory for it and ends with an error");
         }
     }
 
@@ -355,6 +369,7 @@ private:
     // What the commands so far have set up for those after them.
     bool targetDirectorySet_ = false;
     bool programGroupCreated_ = false;
+    bool rootDirectorySet_ = false;  // the installation's root directory, which the uninstaller goes into
     std::vector<Finding> findings_;
 };
 

@@ -8,6 +8,8 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "script/EventLog.h"
+#include "script/RunEvents.h"
+#include "script/UninstallerMaker.h"
 
 #include <memory>
 #include <optional>
@@ -109,6 +111,9 @@ public:
     void DoDeleteFiles(std::string& line, bool& IsCommand, int& ReadResult);
     void DoDeltree(std::string& line, bool& IsCommand, int& ReadResult);
 
+    // "create uninstaller" (ScriptUninstaller.cpp).
+    void DoCreateUninstaller(std::string& line, bool& IsCommand, int& ReadResult);
+
     // Opening documents and running programs (ScriptLaunch.cpp).
     void DoOpenFile(std::string& line, bool& IsCommand, int& ReadResult);
     void DoRun(std::string& line, bool& IsCommand, int& ReadResult);
@@ -120,6 +125,9 @@ public:
     std::optional<std::string> GroupAnswer;      // what an unattended "create program group" enters
     EventLog* Log = nullptr;                     // the install log, or null
     void LogEvent(const std::string& event);
+    RunEventListener* Events = nullptr;          // told what the run creates, or null
+    void Report(const RunEvent& event);
+    UninstallerMaker* Uninstaller = nullptr;     // what "create uninstaller" asks, or null
     std::vector<std::string> DiskLocations;      // where an unattended run looks for a file it cannot copy
     // The user cancelled the installation in a dialog (the Quit button sets StopRequested).
     bool Cancelled = false;
@@ -159,6 +167,7 @@ private:
 
     static std::string InstallDirectoryFrom(const std::string& path);
     bool CreateTargetTree(int& ReadResult);
+    void ReportCreatedDirectories(const std::vector<std::string>& wereMissing);
     bool PromptForInstallDirectory(const std::string& proposal);
     void ShowCreateDirectoryFailure();
     void GiveUpWhenUnattended(const std::string& reason) const;
@@ -180,6 +189,7 @@ private:
     void LogNextDiskAnswer(bool retry, const std::string& location);
     bool TakeNextDiskLocation(const std::string& sourceName, std::size_t& next);
     void LogCopy(const std::string& source, const std::string& target, bool newer);
+    void ReportCopy(const std::string& target, bool existedBefore);
 
     ui::Application& App;
     ui::DialogFactory& Dialogs;

@@ -46,11 +46,14 @@ bool TOrvoScript::CopyWithRetries(const std::string& sourceName, const std::stri
         App.SetHourglass(true);
         App.ProcessMessages();
         const std::string source = SourceDir + sourceName;
-        const bool newer = Log && IsNewer(source, target);  // for the log only: the copy asks again
+        // For the log and the listeners only: the copy asks again.
+        const bool newer = (Log || Events) && IsNewer(source, target);
+        const bool existed = Events && sys::FileGetAttr(target) != -1;
         MessagePumpThrottle pump(App, CopyPumpMilliseconds);
         CopyIfNewer(source, target, ReadResult, LastErrorText, [&pump] { pump(); });
         if (ReadResult == ReadOk) {
             if (Log) LogCopy(source, target, newer);
+            if (newer) ReportCopy(target, existed);
             return true;
         }
         LogEvent("could not copy: " + LastErrorText);
@@ -67,6 +70,14 @@ void TOrvoScript::LogCopy(const std::string& source, const std::string& target, 
     GetFileInfo(target, targetInfo);
     LogEvent("copied: " + source + " -> " + target + " (" + std::to_string(targetInfo.Size) + " bytes, " +
              (IsCompressedFile(source) ? "expanded)" : "plain)"));
+}
+
+// The target as installed: a later change to it tells the uninstaller it is the user's now.
+void TOrvoScript::ReportCopy(const std::string& target, bool existedBefore) {
+    sys::FoundFile found;
+    if (!sys::FindFile(target, found)) return;
+    const auto stamp = static_cast<std::uint32_t>(found.dosDate) << 16 | found.dosTime;
+    Report({RunEvent::Kind::FileCopied, target, found.size, stamp, existedBefore});
 }
 
 // Unattended, nobody answers the next-disk dialog: the locations of /disks= are tried in

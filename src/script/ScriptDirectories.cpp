@@ -16,10 +16,23 @@ namespace orvo {
 // created, though LastErrorText says so.
 bool TOrvoScript::CreateTargetTree(int& ReadResult) {
     const bool existed = Log && sys::DirectoryExists(TargetDir);
+    const std::vector<std::string> missing = MissingDirectories(TargetDir);
     CreateDirectoryTree(TargetDir, ReadResult, LastErrorText);
+    ReportCreatedDirectories(missing);
     if (ReadResult == DirectoryAlreadyExists) ReadResult = ReadOk;
     if (ReadResult == ReadOk) LogEvent((existed ? "directory already there: " : "directory created: ") + TargetDir);
     return ReadResult == ReadOk;
+}
+
+// Those that are there now: a tree that failed half-way leaves its outer directories. The
+// list names the innermost directory with and without its trailing backslash.
+void TOrvoScript::ReportCreatedDirectories(const std::vector<std::string>& wereMissing) {
+    std::string last;
+    for (const std::string& directory : wereMissing) {
+        if (!sys::DirectoryExists(directory) || AddBackslash(directory) == last) continue;
+        last = AddBackslash(directory);
+        Report({RunEvent::Kind::DirectoryCreated, last});
+    }
 }
 
 bool TOrvoScript::PromptForInstallDirectory(const std::string& proposal) {

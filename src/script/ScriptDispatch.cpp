@@ -30,7 +30,7 @@ struct Command {
 using T = TOrvoScript;
 
 // The command table, tested in this order; the first entry that matches wins.
-constexpr std::array<Command, 29> Commands{{
+constexpr std::array<Command, 30> Commands{{
     {"set message", Match::Exact, &T::DoSetMessage},                            // fill the install panel's memo
     {"wait message", Match::Exact, &T::DoWaitMessage},                          // fill it and wait for Next
     {"wait openingtext", Match::Exact, &T::DoWaitOpeningText},                  // fill the about panel's memo, wait for its Next
@@ -39,6 +39,7 @@ constexpr std::array<Command, 29> Commands{{
     {"create subdirectory", Match::Contains, &T::DoCreateSubdirectory},         // create a directory below the target root
     {"create program group", Match::Contains, &T::DoCreateProgramGroup},        // ask for and create the Start-menu group; -NoAsk
     {"create program items", Match::Contains, &T::DoCreateProgramItems},        // write one shortcut per item line
+    {"create uninstaller", Match::Exact, &T::DoCreateUninstaller},              // uninstaller, record and registration of the product
     {"copy files", Match::Contains, &T::DoCopyFiles},                           // copy newer files; -windir, -systemdir
     {"delete files", Match::Contains, &T::DoDeleteFiles},                       // delete files; -windir, -systemdir, -ShowError
     {"open file", Match::Contains, &T::DoOpenFile},                             // open documents by association; -sourcedir, -targetdir, -windir, -systemdir
@@ -115,6 +116,10 @@ void TOrvoScript::RequestStop() {
 
 void TOrvoScript::LogEvent(const std::string& event) {
     if (Log) Log->Write(event);
+}
+
+void TOrvoScript::Report(const RunEvent& event) {
+    if (Events) Events->Happened(event);
 }
 
 int TOrvoScript::ExitCodeAfterRun(int ReadResult) const {

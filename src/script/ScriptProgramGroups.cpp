@@ -6,6 +6,7 @@
 
 #include "script/MoreButtonOffer.h"
 #include "shellgroups/OrvoUtil2.h"
+#include "util/OrvoFileAndShellUtil.h"
 #include "util/OrvoStringUtil.h"
 
 namespace orvo {
@@ -23,7 +24,10 @@ void TOrvoScript::DoCreateProgramGroup(std::string& line, bool& IsCommand, int& 
     if (IsCommand) return;
     if (ask && !AskForProgramGroup(line)) return;
     ProgramGroup = ask ? EditBoxText() : line;
-    LogEvent((CreateProgramGroup(ProgramGroup) ? "program group: " : "program group not made: ") + ProgramGroup);
+    std::string created;
+    LogEvent((CreateProgramGroup(ProgramGroup, &created) ? "program group: " : "program group not made: ") +
+             ProgramGroup);
+    if (!created.empty()) Report({RunEvent::Kind::GroupCreated, AddBackslash(created)});
 }
 
 // Shows the proposal in the edit box and waits until Next is pressed with a valid group name

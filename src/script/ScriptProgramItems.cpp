@@ -17,6 +17,7 @@ void TOrvoScript::DoCreateProgramItems(std::string& line, bool& IsCommand, int& 
     while (!IsCommand && ReadResult == ReadOk) {
         ShortcutWriter.AddItem(line, TargetDir, ProgramGroup);
         LogEvent("shortcut written: " + ShortcutWriter.LinkFileName);
+        Report({RunEvent::Kind::ShortcutWritten, ShortcutWriter.LinkFileName});
         ReadLine(line, IsCommand, ReadResult);
     }
     ShortcutWriter.CycleFolderName();

@@ -6,7 +6,9 @@
 
 #include "platform/sys/RecordingFileSystem.h"
 #include "script/EventLog.h"
+#include "script/UninstallerMaker.h"
 #include "shell/Console.h"
+#include "uninstall/Registration.h"
 
 namespace orvo {
 
@@ -17,6 +19,16 @@ public:
 
 private:
     Console console_;
+};
+
+// "create uninstaller" in a dry run: tells where the uninstaller would go, and copies, records
+// and registers nothing (the registry and the record are written outside the file system that
+// keeps the dry run's changes).
+class DryUninstallerMaker final : public UninstallerMaker {
+public:
+    std::string CreateUninstaller(const ProductDetails&, const std::string& rootDirectory) override {
+        return rootDirectory + uninstall::UninstallerFileName;
+    }
 };
 
 class DryRun {
@@ -30,12 +42,14 @@ public:
     DryRun& operator=(const DryRun&) = delete;
 
     EventLog& Log() { return logs_; }
+    UninstallerMaker& Uninstaller() { return uninstaller_; }
 
 private:
     sys::RecordingFileSystem files_{sys::SystemFileSystem()};
     sys::FileSystemChoice choice_{files_};
     ConsoleEventLog console_;
     EventLogs logs_;
+    DryUninstallerMaker uninstaller_;
 };
 
 }  // namespace orvo

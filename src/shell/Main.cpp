@@ -14,7 +14,14 @@
 #include "shell/ConsoleCheck.h"
 #include "shell/DryRun.h"
 #include "shell/MainForm.h"
+#include "shell/RemovalForm.h"
+#include "shell/ScriptFileChoice.h"
+#include "uninstall/InstallationRecorder.h"
+#include "uninstall/UninstallRecord.h"
+#include "uninstall/UninstallRun.h"
 #include "util/CommandLine.h"
+#include "util/IntegerText.h"
+#include "util/OrvoFileAndShellUtil.h"
 #include "util/ShortcutWriter.h"
 
 #include <windows.h>
@@ -38,18 +45,40 @@ int RunInWindow(TFormMain& form) {
     return form.ExitCode();
 }
 
-int RunScript(const CommandLine& line, EventLog* log) {
-    const win32::OleSession ole;  // the shell's shortcut object needs OLE on this thread
-    win32::Win32Application windows;
-    UnattendedApplication nobody;
-    ui::Application& answering = line.unattended ? static_cast<ui::Application&>(nobody) : windows;
-    std::optional<LoggingApplication> logging;
-    if (log) logging.emplace(answering, *log);
-    ui::Application& app = logging ? static_cast<ui::Application&>(*logging) : answering;
+// The application services a run talks to the user through: the windows' or, unattended,
+// nobody's; logged when there is a log.
+class RunApplication {
+public:
+    RunApplication(bool unattended, EventLog* log) {
+        ui::Application& answering = unattended ? static_cast<ui::Application&>(nobody_) : windows_;
+        if (log) logging_.emplace(answering, *log);
+        app_ = logging_ ? &*logging_ : &answering;
+    }
+    ui::Application& App() { return *app_; }
+    bool AnsweredAbort() const { return nobody_.AnsweredAbort(); }
 
+private:
+    win32::Win32Application windows_;
+    UnattendedApplication nobody_;
+    std::optional<LoggingApplication> logging_;
+    ui::Application* app_ = nullptr;
+};
+
+int RunScript(const CommandLine& line, EventLog* log, DryRun* dryRun) {
+    const win32::OleSession ole;  // the shell's shortcut object needs OLE on this thread
+    RunApplication run(line.unattended, log);
+    ui::Application& app = run.App();
+
+    uninstall::InstallationRecorder recorder;  // outlives the run it records
     Win32DialogFactory dialogs(app);
     ShortcutWriter.ResolveWithoutUi = line.unattended;  // nobody could answer the shell's search
     TFormMain form(app, dialogs, line.script);
+    if (dryRun) {
+        form.Script->Uninstaller = &dryRun->Uninstaller();
+    } else {
+        form.Script->Events = &recorder;
+        form.Script->Uninstaller = &recorder;
+    }
     form.Script->Log = log;
     form.Script->Unattended = line.unattended;
     form.Script->DirectoryAnswer = line.dir;
@@ -59,7 +88,7 @@ int RunScript(const CommandLine& line, EventLog* log) {
     if (!line.unattended) return RunInWindow(form);
     const int code = form.RunUnattended();
     // An error box the script asked for met nobody: no user stopped the run, an error did.
-    return code == ExitCancelled && nobody.AnsweredAbort() ? ExitScriptError : code;
+    return code == ExitCancelled && run.AnsweredAbort() ? ExitScriptError : code;
 }
 
 // Writes why the run could not go on to the log, when there is one.
@@ -67,6 +96,28 @@ void LogFailure(EventLog* log, const std::string& message) {
     if (!log) return;
     log->Write("error: " + message);
     log->Write("exit code " + std::to_string(ExitScriptError));
+}
+
+// An uninstaller started without a switch, beside its record and no script, removes.
+bool StartedAsUninstaller(const CommandLine& line) {
+    if (line.script || line.check) return false;
+    return !ChooseScriptFile(std::nullopt).found &&
+           sys::FileGetAttr(uninstall::RecordBeside(sys::ModuleFileName())) != -1;
+}
+
+// Interactive, the removal shows what it removes in a window of the installer's look.
+int RemoveInstallation(const CommandLine& line, EventLog* log) {
+    RunApplication run(line.unattended, log);
+    std::optional<TFormRemoval> form;
+    if (!line.unattended) form.emplace(run.App());
+    return uninstall::RemoveInstallationOf(sys::ModuleFileName(),
+                                           {run.App(), log, line.unattended, form ? &*form : nullptr});
+}
+
+// The uninstaller's temporary copy finishes what the uninstaller could not do to itself.
+int FinishRemoval(const CommandLine& line) {
+    const auto firstStep = static_cast<std::uint32_t>(ParseInteger(line.waitFor.value_or("0")).value_or(0));
+    return uninstall::FinishRemoval(*line.finishUninstall, firstStep);
 }
 
 int RunInstaller() {
@@ -94,9 +145,11 @@ int RunInstaller() {
             if (events) events->Write("error: " + win32::ExceptionMessage(failure));
         });
     }
+    if (line->finishUninstall) return FinishRemoval(*line);
+    const bool removing = line->uninstall || StartedAsUninstaller(*line);
     int code = ExitScriptError;
     try {
-        code = RunScript(*line, events);
+        code = removing ? RemoveInstallation(*line, log.get()) : RunScript(*line, events, dryRun ? &*dryRun : nullptr);
     } catch (...) {
         // The window could not even be made (no display, say): the log still tells why, and an
         // unattended run ends with its exit code instead of an error box nobody answers.

@@ -42,10 +42,12 @@ void ListProgramGroups(std::vector<std::string>& list) {
     }
 }
 
-bool CreateProgramGroup(const std::string& name) {
+bool CreateProgramGroup(const std::string& name, std::string* created) {
     const std::string path = ShellFolder("Programs") + "\\" + name;
     if (sys::FileGetAttr(path) != -1) return sys::DirectoryExists(path);
-    return sys::CreateDir(path);
+    if (!sys::CreateDir(path)) return false;
+    if (created) *created = path;
+    return true;
 }
 
 }  // namespace orvo

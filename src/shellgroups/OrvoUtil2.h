@@ -18,7 +18,8 @@ std::string ProgramsFolder();
 void ListProgramGroups(std::vector<std::string>& list);
 // Creates the group's directory, one level, unless something of that name exists. A failure
 // to create it raises nothing; registry errors of ShellFolder pass through. True when the
-// group's directory is there afterwards.
-bool CreateProgramGroup(const std::string& name);
+// group's directory is there afterwards; created (when given) receives the directory when
+// this call made it.
+bool CreateProgramGroup(const std::string& name, std::string* created = nullptr);
 
 }  // namespace orvo

@@ -54,10 +54,15 @@ bool TakeSwitch(const std::string& argument, CommandLine& line, std::string& err
     if (SameText(argument, "/check")) return line.check = true;
     if (SameText(argument, "/unattended")) return line.unattended = true;
     if (SameText(argument, "/dryrun")) return line.dryRun = line.unattended = true;
+    if (SameText(argument, "/uninstall")) return line.uninstall = true;
     const struct {
         std::string_view name;
         std::optional<std::string>* target;
-    } valued[] = {{"log", &line.log}, {"dir", &line.dir}, {"group", &line.group}};
+    } valued[] = {{"log", &line.log},
+                  {"dir", &line.dir},
+                  {"group", &line.group},
+                  {"waitfor", &line.waitFor},
+                  {"finish-uninstall", &line.finishUninstall}};
     for (const auto& [name, target] : valued) {
         if (auto value = ValueOf(name, argument)) {
             if (Trim(*value).empty()) {

@@ -9,6 +9,9 @@
 //   /dir=PATH         the install directory an unattended run takes at "create directory"
 //   /group=NAME       the program group an unattended run takes at "create program group"
 //   /disks=P1;P2;...  where an unattended run looks for a file it cannot copy, in this order
+//   /uninstall        remove the installation whose uninstaller this is (with /unattended: quietly)
+//   /waitfor=ID /finish-uninstall=PATH   the uninstaller's temporary copy: wait for the process
+//                     ID to end, then remove the uninstaller at PATH and what it kept
 // The first argument that is not a switch names the script.
 
 #include <optional>
@@ -26,6 +29,9 @@ struct CommandLine {
     std::optional<std::string> dir;
     std::optional<std::string> group;
     std::vector<std::string> disks;
+    bool uninstall = false;
+    std::optional<std::string> waitFor;
+    std::optional<std::string> finishUninstall;
 };
 
 // Reads the arguments (without the program's name). On a mistake (an unknown switch, a

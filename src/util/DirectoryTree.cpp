@@ -4,6 +4,8 @@
 #include "util/OrvoFileAndShellUtil.h"
 #include "util/OrvoStringUtil.h"
 
+#include <algorithm>
+
 namespace orvo {
 
 static std::string UnableToCreate(const std::string& path) { return "Unable to create directory " + path; }
@@ -36,22 +38,30 @@ void CreateSingleDirectory(const std::string& path, int& code, std::string& text
     }
 }
 
+std::vector<std::string> MissingDirectories(const std::string& path) {
+    std::vector<std::string> list;
+    const std::string placed = PlaceOnWindowsDrive(path);
+    if (placed.empty()) return list;
+    // Made absolute first, so that testing for the parents and creating them look at the
+    // same drive and directory: a path without a drive is placed on the Windows directory's
+    // drive, not on whatever drive happens to be current.
+    ListParentDirectories(sys::FullPathName(placed), list);
+    std::size_t missing = 0;
+    while (missing < list.size() && !sys::DirectoryExists(list[missing])) ++missing;
+    // Nothing of the path exists (a drive that is not there): nothing can be created.
+    if (missing == list.size()) missing = 0;
+    list.resize(missing);
+    std::reverse(list.begin(), list.end());
+    return list;
+}
+
 void CreateDirectoryTree(const std::string& path, int& code, std::string& text) {
     code = DirectoryDone;
     text.clear();
     const std::string placed = PlaceOnWindowsDrive(path);
     if (placed.empty()) return;
 
-    // Made absolute first, so that testing for the parents and creating them look at the
-    // same drive and directory: a path without a drive is placed on the Windows directory's
-    // drive, not on whatever drive happens to be current.
-    std::vector<std::string> list;
-    ListParentDirectories(sys::FullPathName(placed), list);
-    std::size_t existing = 0;
-    while (existing < list.size() && !sys::DirectoryExists(list[existing])) ++existing;
-    if (existing < list.size()) {
-        for (std::size_t i = existing; i-- > 0;) CreateSingleDirectory(list[i], code, text);
-    }
+    for (const std::string& directory : MissingDirectories(placed)) CreateSingleDirectory(directory, code, text);
 
     // Whatever the last step said, the tree is only there when the directory is: nothing
     // creatable (a drive that is not there) or a file in the way is a failure.

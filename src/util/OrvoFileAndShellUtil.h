@@ -36,6 +36,9 @@ constexpr int DirectoryAlreadyExists = -3;  // text: "Directory already exists"
 
 // Creates path and every missing parent. Fails (-2) unless path is a directory at the end.
 void CreateDirectoryTree(const std::string& path, int& code, std::string& text);
+// path (placed on the Windows directory's drive when it has none) and those of its parents
+// that are not there, outermost first: what CreateDirectoryTree creates.
+std::vector<std::string> MissingDirectories(const std::string& path);
 // Fills list with path and its parents, deepest first; the last entry gets a drive ("c:"
 // for a relative path or one from the root of the current drive).
 void ListParentDirectories(const std::string& path, std::vector<std::string>& list);

@@ -1,11 +1,11 @@
 #include "util/ProtectedFolders.h"
 
+#include <algorithm>
+
 #include "platform/sys/Sys.h"
 #include "shellgroups/OrvoUtil2.h"
 #include "util/OrvoFileAndShellUtil.h"
 #include "util/OrvoStringUtil.h"
-
-#include <algorithm>
 
 namespace orvo {
 
@@ -49,9 +49,11 @@ std::string AbsoluteDirectory(std::string_view path) {
 }
 
 std::vector<std::string> SystemAndUserFolders() {
+    // The key first: asking the shell for a folder writes the shell's own path into the key
+    // (Windows and Wine alike), over whatever it held.
     std::vector<std::string> paths{WindowsDirectory(), SystemDirectory()};
-    for (const sys::SpecialFolder folder : ShellFolders) paths.push_back(sys::SpecialFolderPath(folder));
     for (const char* value : ShellFolderValues) paths.push_back(ShellFolderPath(value));
+    for (const sys::SpecialFolder folder : ShellFolders) paths.push_back(sys::SpecialFolderPath(folder));
     std::vector<std::string> folders;
     for (const std::string& path : paths) {
         if (!Trim(path).empty()) folders.push_back(AbsoluteDirectory(path));

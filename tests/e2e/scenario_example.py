@@ -35,7 +35,8 @@ class Example(Scenario):
         self.click_through_demo(run)
         installed = sorted(str(p.relative_to(target)) for p in target.rglob("*"))
         self.assertEqual(installed, ["Notes", "Notes/Welcome.txt", "Templates", "Templates/Checklist.txt",
-                                     "Templates/Letter.txt", "Templates/Plain note.txt"])
+                                     "Templates/Letter.txt", "Templates/Plain note.txt", "uninstall-record.txt",
+                                     "uninstall.exe"])
         self.assertEqual((target / "Templates/Plain note.txt").read_bytes(),
                          (EXAMPLES / "to-compress/disk1/template.txt").read_bytes())
         self.assertEqual((target / "Templates/Letter.txt").read_bytes(),

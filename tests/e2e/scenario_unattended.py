@@ -2,6 +2,7 @@
 a two-disk installation finds its second disk through /disks= or ends with exit code 3."""
 
 import os
+import re
 import shutil
 import signal
 
@@ -33,10 +34,10 @@ class Unattended(Scenario):
                 run.start("/unattended", "/log=C:\\OrvoE2E-demo.log")
                 self.assertEqual(run.exit_code(60), 0)
             self.end_readme_viewer(before)
-            left[mode] = ({str(p.relative_to(target)): p.read_bytes() for p in target.rglob("*") if p.is_file()},
+            left[mode] = ({str(p.relative_to(target)): self.comparable(p) for p in target.rglob("*") if p.is_file()},
                           sorted(p.name for p in group.iterdir()))
         self.assertEqual(left["unattended"], left["interactive"])
-        self.assertEqual(len(left["unattended"][0]), 4)
+        self.assertEqual(len(left["unattended"][0]), 6)  # four files, the uninstaller and its record
 
         log = self.log_lines("OrvoE2E-demo.log")
         self.assertIn("directory created: C:\\Orvo Notes\\Templates\\", log)
@@ -47,6 +48,14 @@ class Unattended(Scenario):
         self.assertTrue(any(line.startswith("opened: ") and "README.txt" in line for line in log), log)
         self.assertTrue(any(line.startswith("started: ") and "OrvoNotes.bat" in line for line in log), log)
         self.assertEqual(log[-1], "exit code 0")
+
+    @staticmethod
+    def comparable(path):
+        """A file's bytes; the uninstall record's without the files' stamps, since each run
+        compresses the example's files anew."""
+        if path.name != "uninstall-record.txt":
+            return path.read_bytes()
+        return re.sub(rb"(?m)^(file \d+) [0-9A-F]{8} ", rb"\1 ", path.read_bytes())
 
     def end_readme_viewer(self, before):
         """The readme's viewer outlives the installer: ended here, by its PID."""

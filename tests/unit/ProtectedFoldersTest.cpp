@@ -1,10 +1,10 @@
 // The folders no delete may remove, against the OS double's well-known folders: C:\WINDOWS,
 // its system32, C:\Program Files and the profile C:\users\orvo with its shell folders.
 
+#include <gtest/gtest.h>
+
 #include "platform/sys/SysFake.h"
 #include "util/ProtectedFolders.h"
-
-#include <gtest/gtest.h>
 
 namespace orvo::test {
 namespace {
@@ -33,22 +33,41 @@ TEST_F(ProtectedFolders, PathsAreMadeAbsoluteWithTheirDotsResolved) {
 TEST_F(ProtectedFolders, RootsSystemAndUserFoldersAndTheirParentsAreProtected) {
     sys::fake::SetRegistryValue("hkcu\\software\\microsoft\\windows\\currentversion\\explorer\\shell folders",
                                 "Personal", "D:\\My Files\\Documents");
-    for (const char* path : {"C:\\", "c:", "\\", "C:\\Apps\\..", "D:\\", "Z:\\.", "\\\\server\\share\\",
-                             "\\\\server\\share", "\\\\server", "\\\\?\\C:\\", "\\\\?\\UNC\\server\\share\\",
-                             "C:\\WINDOWS", "c:\\windows\\", "C:\\Windows\\System32", "C:\\Windows\\System32\\drivers\\..",
-                             "C:\\Program Files", "c:\\PROGRAM FILES\\.\\", "C:\\users", "C:\\Users\\Orvo",
-                             "C:\\users\\orvo\\Desktop", "C:\\users\\orvo\\Documents", "C:\\users\\orvo\\Start Menu",
-                             "C:\\users\\orvo\\Start Menu\\Programs", "C:\\users\\orvo\\Start Menu\\Programs\\Group\\..",
-                             "D:\\My Files", "d:\\my files\\documents"}) {
+    for (const char* path : {"C:\\",
+                             "c:",
+                             "\\",
+                             "C:\\Apps\\..",
+                             "D:\\",
+                             "Z:\\.",
+                             "\\\\server\\share\\",
+                             "\\\\server\\share",
+                             "\\\\server",
+                             "\\\\?\\C:\\",
+                             "\\\\?\\UNC\\server\\share\\",
+                             "C:\\WINDOWS",
+                             "c:\\windows\\",
+                             "C:\\Windows\\System32",
+                             "C:\\Windows\\System32\\drivers\\..",
+                             "C:\\Program Files",
+                             "c:\\PROGRAM FILES\\.\\",
+                             "C:\\users",
+                             "C:\\Users\\Orvo",
+                             "C:\\users\\orvo\\Desktop",
+                             "C:\\users\\orvo\\Documents",
+                             "C:\\users\\orvo\\Start Menu",
+                             "C:\\users\\orvo\\Start Menu\\Programs",
+                             "C:\\users\\orvo\\Start Menu\\Programs\\Group\\..",
+                             "D:\\My Files",
+                             "d:\\my files\\documents"}) {
         EXPECT_TRUE(IsProtectedFolder(path)) << path;
     }
 }
 
 TEST_F(ProtectedFolders, WhatLiesBelowThemOrBesideThemIsNot) {
-    for (const char* path : {"C:\\Apps\\Orvo", "C:\\Win", "C:\\WINDOWSX", "C:\\WINDOWS\\system32\\orvo",
-                             "C:\\Program Files\\Orvo Notes", "C:\\Program", "C:\\users\\orvo\\Documents\\Orvo",
-                             "C:\\users\\orvo\\Start Menu\\Programs\\Orvo Notes", "C:\\users\\orvo\\AppData\\Orvo",
-                             "\\\\server\\share\\app", "\\\\?\\C:\\Apps\\Orvo", "D:\\Apps"}) {
+    for (const char* path :
+         {"C:\\Apps\\Orvo", "C:\\Win", "C:\\WINDOWSX", "C:\\WINDOWS\\system32\\orvo", "C:\\Program Files\\Orvo Notes",
+          "C:\\Program", "C:\\users\\orvo\\Documents\\Orvo", "C:\\users\\orvo\\Start Menu\\Programs\\Orvo Notes",
+          "C:\\users\\orvo\\AppData\\Orvo", "\\\\server\\share\\app", "\\\\?\\C:\\Apps\\Orvo", "D:\\Apps"}) {
         EXPECT_FALSE(IsProtectedFolder(path)) << path;
     }
 }

@@ -198,6 +198,23 @@ TEST_F(ScriptChecker, RunLineLongerThanTheLauncherTakes) {
     EXPECT_EQ(Check({"<run programs>", quoted}, CheckPassed), (std::vector<std::string>{"no problems found"}));
 }
 
+TEST_F(ScriptChecker, CreateUninstallerNeedsANameAndTheInstallationDirectory) {
+    const std::string early = ": <create uninstaller> comes before <create directory> or <set target root directory>: "
+                              "the run has no installation directory for it and ends with an error";
+    EXPECT_EQ(Check({"<create uninstaller>", "Orvo Notes", "<create directory>", "C:\\Orvo"}, CheckFoundProblems),
+              (std::vector<std::string>{"1" + early, "1 problem found"}));
+    EXPECT_EQ(Check({"<set target root directory>", "C:\\Orvo", "<create uninstaller>", "<end>"}, CheckFoundProblems),
+              (std::vector<std::string>{"3: <create uninstaller> has no parameter line: it needs the product's name",
+                                        "1 problem found"}));
+    EXPECT_EQ(Check({"<create directory>", "C:\\Orvo", "<create uninstaller>", "Orvo", "1.0", "Orvo Software", "more"},
+                    CheckFoundProblems),
+              (std::vector<std::string>{"7: <create uninstaller> takes the name, the version and the publisher: the "
+                                        "run ignores this line and those after it up to the next command",
+                                        "1 problem found"}));
+    EXPECT_EQ(Check({"<create directory>", "C:\\Orvo", "<create uninstaller>", "Orvo"}, CheckPassed),
+              (std::vector<std::string>{"no problems found"}));
+}
+
 TEST_F(ScriptChecker, LineFeedsWithoutCarriageReturnsMakeOneLine) {
     const std::string finding = ": line feeds without a carriage return end no line: the installer reads 3 lines here "
                                 "as one; save the script with CR LF line ends";
@@ -253,7 +270,7 @@ TEST_F(ScriptChecker, ScriptThatIsNotThere) {
 }
 
 TEST(CommandRules, OneRuleForEachCommandOfTheTable) {
-    EXPECT_EQ(CommandRules().size(), 29u);
+    EXPECT_EQ(CommandRules().size(), 30u);
     for (const CommandRule& rule : CommandRules()) EXPECT_EQ(MatchCommand(rule.command), rule.command);
 }
 

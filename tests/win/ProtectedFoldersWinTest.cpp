@@ -3,14 +3,14 @@
 // Programs folder that the registry points into that drive: a refusal that failed would
 // destroy only scratch files.
 
+#include <windows.h>
+
 #include "ScriptTestSupport.h"
 #include "ShellFolderTestSupport.h"
 #include "platform/Errors.h"
 #include "platform/sys/Sys.h"
 #include "util/OrvoFileAndShellUtil.h"
 #include "util/ProtectedFolders.h"
-
-#include <windows.h>
 
 namespace orvo::test {
 namespace {
@@ -49,9 +49,9 @@ protected:
 };
 
 TEST_F(ProtectedFoldersWin, DriveRootsAndWhatResolvesToThemAreRefused) {
-    for (const std::string& name : {std::string("Q:\\"), std::string("Q:"), scratch.string() + "\\..",
-                                    scratch.string() + "\\app\\.\\..\\..\\", std::string("..\\.."),
-                                    std::string("\\\\?\\Q:\\")}) {
+    for (const std::string& name :
+         {std::string("Q:\\"), std::string("Q:"), scratch.string() + "\\..", scratch.string() + "\\app\\.\\..\\..\\",
+          std::string("..\\.."), std::string("\\\\?\\Q:\\")}) {
         const auto error = Deltree(name);
         ASSERT_TRUE(error) << name << " was not refused";
         EXPECT_EQ(error->Code, 5u) << name;
@@ -83,9 +83,9 @@ TEST_F(ProtectedFoldersWin, TheUsersProgramsFolderAndItsParentsAreRefusedItsGrou
 
 // Only tested, never deleted: these are the prefix's real folders.
 TEST_F(ProtectedFoldersWin, TheSystemsOwnFoldersAndTheirParentsAreKnown) {
-    for (const sys::SpecialFolder special : {sys::SpecialFolder::ProgramFiles, sys::SpecialFolder::Profile,
-                                            sys::SpecialFolder::Desktop, sys::SpecialFolder::Documents,
-                                            sys::SpecialFolder::StartMenu, sys::SpecialFolder::Programs}) {
+    for (const sys::SpecialFolder special :
+         {sys::SpecialFolder::ProgramFiles, sys::SpecialFolder::Profile, sys::SpecialFolder::Desktop,
+          sys::SpecialFolder::Documents, sys::SpecialFolder::StartMenu, sys::SpecialFolder::Programs}) {
         const std::string path = sys::SpecialFolderPath(special);
         ASSERT_FALSE(path.empty()) << static_cast<int>(special);
         EXPECT_TRUE(IsProtectedFolder(path)) << path;

@@ -97,6 +97,26 @@ public:
     virtual std::string ReadString(const std::string& name) = 0;
 };
 
+// The registry's write side, for the product's entry under HKEY_CURRENT_USER: each creates
+// the key with its missing parents; false when the system refuses.
+bool WriteRegistryString(const std::string& key, const std::string& name, const std::string& value);
+bool WriteRegistryNumber(const std::string& key, const std::string& name, std::uint32_t value);
+// RegDeleteKeyA: the key with its values (it must hold no subkeys); true when it is gone.
+bool DeleteRegistryKey(const std::string& key);
+
+// GetTempPathA: the user's directory for temporary files, with a trailing backslash.
+std::string TempDirectory();
+// GetLocalTime's date as YYYYMMDD.
+std::string LocalDate();
+// GetCurrentProcessId.
+std::uint32_t CurrentProcessId();
+// Waits until the process with this id has ended, at most timeout milliseconds; true when it
+// has (or no such process is running).
+bool WaitForProcessEnd(std::uint32_t processId, unsigned timeout);
+// MoveFileExA with MOVEFILE_DELAY_UNTIL_REBOOT: the file or empty directory goes at the next
+// start of the system; false when that cannot be arranged (it needs administrator rights).
+bool DeleteAtNextBoot(const std::string& path);
+
 // MoveFileA: renames a file or directory within its volume; 0, or the system's error number.
 std::uint32_t RenameFile(const std::string& from, const std::string& to);
 // Sleep: the thread waits, and no window messages run meanwhile.

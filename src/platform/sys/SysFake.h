@@ -43,6 +43,8 @@ struct State {
     };
     std::map<std::string, std::map<std::string, RegistryValue>> registry;
 
+    std::string tempDirectory = "C:\\users\\orvo\\Temp\\";
+    std::vector<std::string> deletedAtNextBoot;  // what DeleteAtNextBoot was given, in order
     std::vector<std::string> started;  // the command lines handed to WinExec, in order
     // Refuses a rename when it gives true; each rename asks it once.
     std::function<bool(const std::string& from, const std::string& to)> renameRefused;

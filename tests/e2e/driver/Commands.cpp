@@ -308,6 +308,26 @@ std::string Answer(Session& s, const Args& a) {
     return {};
 }
 
+// An uninstaller is the same program under another image name.
+std::string WatchProgram(Session& s, const Args& a) {
+    s.program.imageName = Arg(a, 0);
+    return {};
+}
+
+// Open for reading, shared with readers only: nobody can delete or change the file meanwhile.
+std::string HoldFile(Session& s, const Args& a) {
+    win32::UniqueFile file(
+        ::CreateFileA(Arg(a, 0).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    if (!file) throw DriverError("cannot open " + Arg(a, 0) + ": " + SystemMessage(::GetLastError()));
+    s.heldFiles.push_back(std::move(file));
+    return {};
+}
+
+std::string ReleaseFiles(Session& s, const Args&) {
+    s.heldFiles.clear();
+    return {};
+}
+
 std::string ServePipe(Session&, const Args& a) {
     ServeBrokenPipe(Arg(a, 0), Arg(a, 1));
     return {};
@@ -323,6 +343,7 @@ struct Command {
 };
 
 constexpr Command Table[] = {
+    {"program", "IMAGE", "watch the processes of this image name (orvo-install.exe at the start)", WatchProgram},
     {"windows", "", "the program's visible top-level windows: handle class enabled caption", WindowsList},
     {"wait-window", "CLASS CAPTION MS", "wait for a top-level window (* matches all); it becomes current", WaitWindow},
     {"use", "HANDLE", "make this top-level window the current one", Use},
@@ -349,6 +370,8 @@ constexpr Command Table[] = {
     {"time-answer", "CTL", "microseconds until the program answers a message sent to the control", TimeAnswer},
     {"messagebox-text", "MS", "wait for a message box; its text", MessageBoxText},
     {"answer", "CAPTION MS", "wait for a message box with this button and press it", Answer},
+    {"hold", "FILE", "keep the file open as a running program does, until release", HoldFile},
+    {"release", "", "close the files held", ReleaseFiles},
     {"serve-pipe", "NAME TEXT", "serve TEXT once on \\\\.\\pipe\\NAME, then break the pipe", ServePipe},
     {"system-message", "CODE", "the system's message text for an error code", SystemMessageCommand},
 };

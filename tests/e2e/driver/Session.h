@@ -3,6 +3,7 @@
 // controls the commands address.
 
 #include "Windows.h"
+#include "platform/win32/UniqueHandle.h"
 
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@ using Words = std::vector<std::string>;
 struct Session {
     Program program;
     HWND window = nullptr;  // the current window, chosen by wait-window
+    std::vector<win32::UniqueFile> heldFiles;  // open as a running program holds its files
 
     HWND Window() const;
     // A control of the current window named by words[at...]: "0x1A2B" (a handle), or a class

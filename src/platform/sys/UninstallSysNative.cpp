@@ -1,0 +1,50 @@
+// The native double of the uninstaller's OS services (see SysFake.h).
+
+#include <algorithm>
+
+#include "platform/sys/Sys.h"
+#include "platform/sys/SysFake.h"
+#include "util/OrvoStringUtil.h"
+
+namespace orvo::sys {
+
+namespace {
+
+// The double's registry keys: the root's name, a backslash and the path, in lower case.
+std::string RegistryKeyOf(const std::string& key) {
+    return LowerCase("hkcu\\" + key.substr(std::min(key.find_first_not_of('\\'), key.size())));
+}
+
+}  // namespace
+
+bool WriteRegistryString(const std::string& key, const std::string& name, const std::string& value) {
+    fake::SetRegistryValue(RegistryKeyOf(key), name, value);
+    return true;
+}
+
+// A number is kept as its decimal text, marked as no string.
+bool WriteRegistryNumber(const std::string& key, const std::string& name, std::uint32_t value) {
+    fake::SetRegistryValue(RegistryKeyOf(key), name, std::to_string(value));
+    fake::Current().registry[RegistryKeyOf(key)][LowerCase(name)].isString = false;
+    return true;
+}
+
+bool DeleteRegistryKey(const std::string& key) {
+    fake::Current().registry.erase(RegistryKeyOf(key));
+    return true;
+}
+
+std::string TempDirectory() { return fake::Current().tempDirectory; }
+
+std::string LocalDate() { return "20261217"; }
+
+std::uint32_t CurrentProcessId() { return 4242; }
+
+bool WaitForProcessEnd(std::uint32_t, unsigned) { return true; }
+
+bool DeleteAtNextBoot(const std::string& path) {
+    fake::Current().deletedAtNextBoot.push_back(path);
+    return true;
+}
+
+}  // namespace orvo::sys

@@ -1,0 +1,70 @@
+// The OS services the uninstaller needs on Windows: the product's registry entry, the
+// temporary directory, and waiting for the process it takes over from.
+
+#include <windows.h>
+
+#include "platform/sys/Sys.h"
+#include "platform/win32/UniqueHandle.h"
+
+namespace orvo::sys {
+
+namespace {
+
+using UniqueProcess = win32::UniqueHandle<HANDLE, win32::CloseFileHandle>;
+
+win32::UniqueKey CreateCurrentUserKey(const std::string& key) {
+    HKEY created = nullptr;
+    if (::RegCreateKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr,
+                          &created, nullptr) != ERROR_SUCCESS) {
+        return {};
+    }
+    return win32::UniqueKey(created);
+}
+
+bool SetValue(const std::string& key, const std::string& name, DWORD type, const void* data, std::size_t size) {
+    const win32::UniqueKey opened = CreateCurrentUserKey(key);
+    return opened && ::RegSetValueExA(opened.Get(), name.c_str(), 0, type, static_cast<const BYTE*>(data),
+                                      static_cast<DWORD>(size)) == ERROR_SUCCESS;
+}
+
+}  // namespace
+
+bool WriteRegistryString(const std::string& key, const std::string& name, const std::string& value) {
+    return SetValue(key, name, REG_SZ, value.c_str(), value.size() + 1);
+}
+
+bool WriteRegistryNumber(const std::string& key, const std::string& name, std::uint32_t value) {
+    const DWORD number = value;
+    return SetValue(key, name, REG_DWORD, &number, sizeof number);
+}
+
+bool DeleteRegistryKey(const std::string& key) {
+    const LSTATUS status = ::RegDeleteKeyA(HKEY_CURRENT_USER, key.c_str());
+    return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND;
+}
+
+std::string TempDirectory() {
+    char path[MAX_PATH + 1] = {};
+    const DWORD length = ::GetTempPathA(sizeof path, path);
+    return length > 0 && length < sizeof path ? std::string(path, length) : std::string{};
+}
+
+std::string LocalDate() {
+    SYSTEMTIME now;
+    ::GetLocalTime(&now);
+    const unsigned date = now.wYear * 10000u + now.wMonth * 100u + now.wDay;
+    return std::to_string(date);
+}
+
+std::uint32_t CurrentProcessId() { return ::GetCurrentProcessId(); }
+
+bool WaitForProcessEnd(std::uint32_t processId, unsigned timeout) {
+    const UniqueProcess process(::OpenProcess(SYNCHRONIZE, FALSE, processId));
+    return !process || ::WaitForSingleObject(process.Get(), timeout) == WAIT_OBJECT_0;
+}
+
+bool DeleteAtNextBoot(const std::string& path) {
+    return ::MoveFileExA(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) != 0;
+}
+
+}  // namespace orvo::sys

@@ -1,0 +1,31 @@
+#pragma once
+// What a run changes on the system, told as it happens to whoever listens (the uninstall
+// record keeps them). The engine knows only this shape, not its listeners.
+
+#include <cstdint>
+#include <string>
+
+namespace orvo {
+
+struct RunEvent {
+    enum class Kind {
+        DirectoryCreated,  // path: a directory that was not there before
+        FileCopied,        // path: the target as installed, with size, stamp and existedBefore
+        ShortcutWritten,   // path: the .lnk file
+        GroupCreated,      // path: a program group's directory that was not there before
+    };
+    Kind kind;
+    std::string path;
+    std::uint64_t size = 0;
+    // The last-write time as a search reports it: DOS date in the high half, time in the low.
+    std::uint32_t stamp = 0;
+    bool existedBefore = false;  // a file stood at the path before the copy replaced it
+};
+
+class RunEventListener {
+public:
+    virtual ~RunEventListener() = default;
+    virtual void Happened(const RunEvent& event) = 0;
+};
+
+}  // namespace orvo

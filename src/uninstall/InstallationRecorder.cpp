@@ -1,0 +1,70 @@
+#include "uninstall/InstallationRecorder.h"
+
+#include "platform/Errors.h"
+#include "uninstall/Registration.h"
+#include "uninstall/UninstallRecord.h"
+#include "util/OrvoFileAndShellUtil.h"
+
+namespace orvo::uninstall {
+
+namespace {
+
+std::uint64_t BytesOfFiles(const std::vector<RunEvent>& entries) {
+    std::uint64_t bytes = 0;
+    for (const RunEvent& entry : entries) {
+        if (entry.kind == RunEvent::Kind::FileCopied) bytes += entry.size;
+    }
+    return bytes;
+}
+
+}  // namespace
+
+InstallationRecorder::~InstallationRecorder() {
+    if (product_) UpdateEstimatedSize(product_->displayName, EstimatedKiB());
+}
+
+void InstallationRecorder::Happened(const RunEvent& event) {
+    if (event.kind == RunEvent::Kind::FileCopied) copiedBytes_ += event.size;
+    if (!record_) return held_.push_back(event);
+    Write(FormatEntry(event) + "\r\n");
+}
+
+std::string InstallationRecorder::CreateUninstaller(const ProductDetails& product, const std::string& rootDirectory) {
+    const std::string uninstaller = rootDirectory + UninstallerFileName;
+    int code = CopyDone;
+    std::string text;
+    ExpandFile(sys::ModuleFileName(), uninstaller, code, text);
+    if (code != CopyDone) throw InOutError(text, static_cast<std::uint32_t>(-code));
+    if (!record_) OpenRecord(rootDirectory + RecordFileName);
+    Write(FormatProduct(product));
+    for (const RunEvent& event : held_) Write(FormatEntry(event) + "\r\n");
+    held_.clear();
+    product_ = product;
+    RegisterProduct({product, rootDirectory, uninstaller, EstimatedKiB(), sys::LocalDate()});
+    return uninstaller;
+}
+
+// An earlier installation's record is kept and added to: one removal takes both away.
+void InstallationRecorder::OpenRecord(const std::string& path) {
+    const std::optional<std::string> earlier = ReadRecordFile(path);
+    std::string error;
+    const auto parsed = earlier ? ParseRecord(*earlier, error) : std::nullopt;
+    std::string errorText;
+    record_ = sys::FileWriter::CreateReplacing(path, errorText);
+    if (!record_) throw InOutError("Can not create file:\r" + path + "\r" + errorText, 0);
+    if (parsed) {
+        copiedBytes_ += BytesOfFiles(parsed->entries);
+        Write(*earlier);
+    } else {
+        Write(std::string(RecordHeader) + "\r\n");
+    }
+}
+
+// Each line goes to the system at once, like the install log's.
+void InstallationRecorder::Write(const std::string& text) { record_->Write(text.data(), text.size()); }
+
+std::uint32_t InstallationRecorder::EstimatedKiB() const {
+    return static_cast<std::uint32_t>((copiedBytes_ + 1023) / 1024);
+}
+
+}  // namespace orvo::uninstall

@@ -1,0 +1,205 @@
+#include "uninstall/Removal.h"
+
+#include <algorithm>
+
+#include "platform/sys/Sys.h"
+#include "shellgroups/OrvoUtil2.h"
+#include "util/OrvoFileAndShellUtil.h"
+#include "util/OrvoStringUtil.h"
+#include "util/ProtectedFolders.h"
+
+namespace orvo::uninstall {
+
+namespace {
+
+constexpr std::uint32_t ErrorDirectoryNotEmpty = 145;
+
+using Kind = RunEvent::Kind;
+using Progress = std::function<void(const std::string&)>;
+
+bool IsDirectoryEntry(const RunEvent& entry) {
+    return entry.kind == Kind::DirectoryCreated || entry.kind == Kind::GroupCreated;
+}
+
+bool StartsWithText(const std::string& text, const std::string& prefix) {
+    return text.size() >= prefix.size() && SameText(std::string_view(text).substr(0, prefix.size()), prefix);
+}
+
+// Paths compared without regard to letter case: their absolute form in lower case. (A plain
+// list: a record names some thousand paths at the most, and the exe carries no tree map.)
+std::string PathKey(const std::string& path) { return LowerCase(AbsoluteDirectory(path)); }
+
+bool Contains(const std::vector<std::string>& keys, const std::string& key) {
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
+std::string ParentDirectory(const std::string& path) {
+    const auto cut = path.find_last_of('\\');
+    return AbsoluteDirectory(cut == std::string::npos ? path : path.substr(0, cut));
+}
+
+class Remover {
+public:
+    Remover(const UninstallRecord& record, const std::string& rootDirectory, const Progress& progress)
+        : record_(record), progress_(progress) {
+        // A record that names a folder of the system or the user (edited, say) makes nothing
+        // below it the installation's.
+        for (const std::string& place : PlacesOf(record, rootDirectory)) {
+            if (!IsProtectedFolder(place)) places_.push_back(place);
+        }
+        const std::string programs = ProgramsFolder();
+        if (!Trim(programs).empty()) shortcutPlaces_.push_back(AbsoluteDirectory(programs));
+        for (const std::string& shared :
+             {WindowsDirectory(), SystemDirectory(), sys::SpecialFolderPath(sys::SpecialFolder::SystemX86)}) {
+            if (!Trim(shared).empty()) sharedPlaces_.push_back(AbsoluteDirectory(shared));
+        }
+    }
+
+    static std::vector<std::string> PlacesOf(const UninstallRecord& record, const std::string& rootDirectory) {
+        std::vector<std::string> places{AbsoluteDirectory(rootDirectory)};
+        for (const RunEvent& entry : record.entries) {
+            if (IsDirectoryEntry(entry)) places.push_back(AbsoluteDirectory(entry.path));
+        }
+        return places;
+    }
+
+    RemovalResult Run() {
+        NoteFirstStates();
+        const auto& entries = record_.entries;
+        std::vector<std::string> done;
+        for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
+            // A path the record names twice (an installation over an earlier one) is handled
+            // once, by its newest entry.
+            const std::string key = PathKey(entry->path);
+            if (Contains(done, key)) continue;
+            done.push_back(key);
+            if (!Remove(*entry)) result_.left.push_back(*entry);
+        }
+        std::reverse(result_.left.begin(), result_.left.end());  // in the record's order
+        return std::move(result_);
+    }
+
+private:
+    // Whether a file stood at a path before the installation is told by the path's first
+    // entry: a second installation finds the first one's file there.
+    void NoteFirstStates() {
+        std::vector<std::string> seen;
+        for (const RunEvent& entry : record_.entries) {
+            if (entry.kind != Kind::FileCopied) continue;
+            const std::string key = PathKey(entry.path);
+            if (Contains(seen, key)) continue;
+            seen.push_back(key);
+            if (entry.existedBefore) existedFirst_.push_back(key);
+        }
+    }
+
+    // False when the entry stays for a later removal.
+    bool Remove(const RunEvent& entry) {
+        switch (entry.kind) {
+            case Kind::FileCopied:
+                return RemoveFile(entry);
+            case Kind::ShortcutWritten:
+                return RemoveShortcut(entry);
+            case Kind::DirectoryCreated:
+            case Kind::GroupCreated:
+                return RemoveDirectory(entry);
+        }
+        return true;
+    }
+
+    bool IsBelowAny(const std::string& path, const std::vector<std::string>& places) const {
+        const std::string parent = ParentDirectory(path);
+        return std::any_of(places.begin(), places.end(),
+                           [&parent](const std::string& place) { return StartsWithText(parent, place); });
+    }
+
+    bool RemoveFile(const RunEvent& entry) {
+        const std::string& path = entry.path;
+        if (IsBelowAny(path, sharedPlaces_))
+            return Keep(path, "in the Windows or system directory, which other programs share");
+        if (Contains(existedFirst_, PathKey(path))) return Keep(path, "it stood there before the installation");
+        if (!IsBelowAny(path, places_)) return Keep(path, "outside what the installation created");
+        sys::FoundFile found;
+        if (!sys::FindFile(path, found)) return true;  // gone already
+        const auto stamp = static_cast<std::uint32_t>(found.dosDate) << 16 | found.dosTime;
+        if (found.size != entry.size || stamp != entry.stamp) return Keep(path, "changed since it was installed");
+        return Delete(path);
+    }
+
+    bool RemoveShortcut(const RunEvent& entry) {
+        const std::string& path = entry.path;
+        if (!IsBelowAny(path, places_) && !IsBelowAny(path, shortcutPlaces_)) {
+            return Keep(path, "outside what the installation created");
+        }
+        if (!SameText(FileExtension(path), ".lnk")) return Keep(path, "not a shortcut");
+        if (!IsPlainFile(path)) return true;
+        const bool removed = Delete(path);
+        if (removed) sys::NotifyDirectoryChanged(ParentDirectory(path));
+        return removed;
+    }
+
+    bool RemoveDirectory(const RunEvent& entry) {
+        const std::string directory = AbsoluteDirectory(entry.path);
+        if (IsProtectedFolder(directory)) return Keep(entry.path, "a folder of the system or the user");
+        if (!sys::DirectoryExists(directory)) return true;
+        std::uint32_t code = 0;
+        if (sys::RemoveDirectoryA(directory, code)) {
+            Removed(entry.path);
+            if (entry.kind == Kind::GroupCreated) sys::NotifyDirectoryChanged(ParentDirectory(directory));
+            return true;
+        }
+        // Not empty: it holds what was kept, or what someone else put there.
+        if (code == ErrorDirectoryNotEmpty)
+            return Keep(entry.path, "it holds files the installation did not put there", false, true);
+        return Keep(entry.path, "it cannot be removed: " + sys::SystemErrorMessage(code), true);
+    }
+
+    bool Delete(const std::string& path) {
+        if (sys::DeleteFileA(path)) {
+            Removed(path);
+            return true;
+        }
+        return Keep(path, "it cannot be removed (in use, or access denied)", true);
+    }
+
+    void Removed(const std::string& path) {
+        result_.removed.push_back(path);
+        if (progress_) progress_(path);
+    }
+
+    // False when the entry stays in the record: after a failure, and for a directory that is
+    // not empty yet (what was kept may go later).
+    bool Keep(const std::string& path, const std::string& reason, bool failed = false, bool again = false) {
+        result_.kept.push_back({path, reason, failed});
+        return !(failed || again);
+    }
+
+    const UninstallRecord& record_;
+    const Progress& progress_;
+    std::vector<std::string> places_;          // the root and every directory created
+    std::vector<std::string> shortcutPlaces_;  // the Programs folder
+    std::vector<std::string> sharedPlaces_;    // the Windows and system directories
+    std::vector<std::string> existedFirst_;    // the paths (PathKey) where a file stood first
+    RemovalResult result_;
+};
+
+}  // namespace
+
+bool RemovalResult::Failed() const {
+    return std::any_of(kept.begin(), kept.end(), [](const KeptEntry& entry) { return entry.failed; });
+}
+
+RemovalResult RemoveInstallation(const UninstallRecord& record, const std::string& rootDirectory,
+                                 const Progress& progress) {
+    return Remover(record, rootDirectory, progress).Run();
+}
+
+std::vector<RunEvent> RemoveEmptiedDirectories(const std::vector<RunEvent>& entries, const Progress& progress) {
+    UninstallRecord directories;
+    for (const RunEvent& entry : entries) {
+        if (IsDirectoryEntry(entry)) directories.entries.push_back(entry);
+    }
+    return RemoveInstallation(directories, {}, progress).left;
+}
+
+}  // namespace orvo::uninstall

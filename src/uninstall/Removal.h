@@ -1,0 +1,42 @@
+#pragma once
+// Removing an installation by its record: exactly what the record names, newest first, and
+// of that only what is still as the installation left it. Nothing is removed recursively; a
+// directory goes only when it is empty, and never one of the system's or the user's folders.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "uninstall/UninstallRecord.h"
+
+namespace orvo::uninstall {
+
+// Something of the record that stays, and why.
+struct KeptEntry {
+    std::string path;
+    std::string reason;
+    bool failed = false;  // it should have gone but could not (in use, access denied)
+};
+
+struct RemovalResult {
+    std::vector<std::string> removed;
+    std::vector<KeptEntry> kept;
+    // What a later removal still has to do: what could not be removed, and the directories
+    // that were not empty yet. In the record's order.
+    std::vector<RunEvent> left;
+    bool Failed() const;
+};
+
+// Removes what the record names. rootDirectory is the installation's root (with a trailing
+// backslash); a file or shortcut is removed only below it or below a directory the record
+// says the installation created (a shortcut also below the Start menu's Programs folder).
+// progress hears each path as it is removed.
+RemovalResult RemoveInstallation(const UninstallRecord& record, const std::string& rootDirectory,
+                                 const std::function<void(const std::string&)>& progress);
+
+// Removes the directories among entries that are empty now, newest first, with the same
+// refusals; those that stay are given back.
+std::vector<RunEvent> RemoveEmptiedDirectories(const std::vector<RunEvent>& entries,
+                                               const std::function<void(const std::string&)>& progress);
+
+}  // namespace orvo::uninstall

@@ -1,0 +1,142 @@
+#include "uninstall/UninstallRun.h"
+
+#include <optional>
+
+#include "platform/sys/Sys.h"
+#include "script/ExitCodes.h"
+#include "uninstall/Registration.h"
+#include "uninstall/Removal.h"
+#include "uninstall/UninstallRecord.h"
+#include "util/OrvoFileAndShellUtil.h"
+#include "util/OrvoStringUtil.h"
+
+namespace orvo::uninstall {
+
+namespace {
+
+// How long the copy waits for the first step to end, and tries to delete its exe after.
+constexpr unsigned FirstStepTimeout = 60000;
+constexpr int DeleteAttempts = 20;
+constexpr unsigned DeleteRetryPause = 250;
+
+std::string DirectoryOf(const std::string& path) { return path.substr(0, path.find_last_of('\\') + 1); }
+
+void Log(const RemovalRun& run, const std::string& event) {
+    if (run.log) run.log->Write(event);
+}
+
+// A directory that the uninstaller and its record alone keep from going goes after them.
+bool HoldsOnlyTheUninstaller(const std::string& directory, const std::string& uninstaller) {
+    for (const sys::FoundEntry& entry : sys::FindEntries(AddBackslash(directory) + "*.*")) {
+        if (entry.name == "." || entry.name == "..") continue;
+        if (!SameText(AddBackslash(directory) + entry.name, uninstaller) && !SameText(entry.name, RecordFileName)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string KeptText(const RemovalResult& result, const std::string& uninstaller) {
+    std::string text;
+    for (const KeptEntry& kept : result.kept) {
+        if (!kept.failed && sys::DirectoryExists(kept.path) && HoldsOnlyTheUninstaller(kept.path, uninstaller))
+            continue;
+        text += "\r" + kept.path + ": " + kept.reason;
+    }
+    return text;
+}
+
+bool WriteRecord(const std::string& path, const UninstallRecord& record) {
+    std::string errorText;
+    const auto file = sys::FileWriter::CreateReplacing(path, errorText);
+    const std::string text = FormatRecord(record);
+    return file && file->Write(text.data(), text.size()) && file->Close();
+}
+
+// Starts a copy of the uninstaller from a fresh folder under %TEMP%, which finishes the
+// removal once this process has ended.
+bool HandOverToCopy(const std::string& uninstaller) {
+    const std::string folder = sys::TempDirectory() + "orvo-uninstall-" + std::to_string(sys::CurrentProcessId());
+    if (!sys::CreateDir(folder) && !sys::DirectoryExists(folder)) return false;
+    const std::string copy = folder + "\\" + UninstallerFileName;
+    int code = CopyDone;
+    std::string text;
+    ExpandFile(uninstaller, copy, code, text);
+    if (code != CopyDone) return false;
+    const std::string commandLine = "\"" + copy + "\" " + WaitSwitch + std::to_string(sys::CurrentProcessId()) + " \"" +
+                                    FinishSwitch + uninstaller + "\"";
+    return sys::WinExec(commandLine, 0) > 31;
+}
+
+bool DeleteWithRetries(const std::string& path) {
+    for (int attempt = 0; attempt < DeleteAttempts; ++attempt) {
+        if (sys::DeleteFileA(path) || sys::FileGetAttr(path) == -1) return true;
+        sys::Pause(DeleteRetryPause);
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string RecordBeside(const std::string& uninstaller) { return DirectoryOf(uninstaller) + RecordFileName; }
+
+int RemoveInstallationOf(const std::string& uninstaller, const RemovalRun& run) {
+    const std::string recordPath = RecordBeside(uninstaller);
+    const std::optional<std::string> text = ReadRecordFile(recordPath);
+    if (!text) {
+        run.app.ShowMessage("There is no uninstall record:\r" + recordPath + "\rNothing was removed.");
+        return ExitScriptNotFound;
+    }
+    std::string error;
+    const std::optional<UninstallRecord> record = ParseRecord(*text, error);
+    if (!record) {
+        run.app.ShowMessage("The uninstall record\r" + recordPath + "\rcannot be read: " + error +
+                            ".\rNothing was removed.");
+        return ExitScriptError;
+    }
+    const std::string& name = record->product.displayName;
+    if (!run.unattended &&
+        !run.app.Confirm("Do you want to completely remove " + name + " and all of its components?")) {
+        return ExitCancelled;
+    }
+    if (run.view) run.view->Begin(name);
+    const RemovalResult result = RemoveInstallation(*record, DirectoryOf(uninstaller), [&run](const std::string& path) {
+        Log(run, "removed: " + path);
+        if (run.view) run.view->Removed(path);
+    });
+    for (const KeptEntry& kept : result.kept) Log(run, "kept: " + kept.path + " (" + kept.reason + ")");
+    const std::string keptText = KeptText(result, uninstaller);
+    if (result.Failed()) {
+        // The entry and the uninstaller stay, and the record names what is left, for the next try.
+        WriteRecord(recordPath, {record->product, result.left});
+        run.app.ShowMessage(name +
+                            " could not be removed completely. Run the removal again when these are "
+                            "free:" +
+                            keptText);
+        return ExitScriptError;
+    }
+    UnregisterProduct(name);
+    // The copy removes the directories that only the uninstaller and the record keep.
+    WriteRecord(recordPath, {record->product, result.left});
+    if (!HandOverToCopy(uninstaller)) Log(run, "kept: " + uninstaller + " (no temporary copy could remove it)");
+    run.app.ShowMessage(name + " was removed." + (keptText.empty() ? "" : "\rThese were kept:" + keptText));
+    return ExitDone;
+}
+
+int FinishRemoval(const std::string& uninstaller, std::uint32_t firstStep) {
+    sys::WaitForProcessEnd(firstStep, FirstStepTimeout);
+    if (!DeleteWithRetries(uninstaller)) return ExitScriptError;
+    const std::string recordPath = RecordBeside(uninstaller);
+    std::string error;
+    const std::optional<std::string> text = ReadRecordFile(recordPath);
+    const std::optional<UninstallRecord> record = text ? ParseRecord(*text, error) : std::nullopt;
+    sys::DeleteFileA(recordPath);
+    if (record) RemoveEmptiedDirectories(record->entries, {});
+    // This copy and its folder go when the system next starts.
+    const std::string self = sys::ModuleFileName();
+    sys::DeleteAtNextBoot(self);
+    sys::DeleteAtNextBoot(DirectoryOf(self));
+    return ExitDone;
+}
+
+}  // namespace orvo::uninstall

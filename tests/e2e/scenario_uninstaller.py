@@ -1,0 +1,238 @@
+"""The uninstaller seen from outside. Wine's own `uninstaller` lists the demo installation
+through the entry it made and removes it through the entry's command, keeping what is not
+the installation's; quiet removals of a second version over the first, of an installation
+that failed half-way, and of one whose file is held open; a record edited to name the
+user's profile."""
+
+import os
+import shutil
+import subprocess
+import time
+
+from e2e_case import Scenario
+from e2e_driver import Driver, DriverFailure
+from e2e_installer import MESSAGE_BOX, Control, c_path, is_memo
+from e2e_world import SHELL_FOLDERS, WINE, wait_for
+import scenario_example
+from scenario_program_groups import lnkinfo
+import scenario_unattended
+
+UNINSTALL = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall"
+OLD = time.mktime((2001, 1, 1, 0, 0, 0, 0, 0, -1))
+
+
+class Uninstaller(Scenario):
+    def wine(self, *args, timeout=120):
+        return subprocess.run([WINE, *args], env=self.world.prefix.env, stdin=subprocess.DEVNULL,
+                              capture_output=True, text=True, timeout=timeout)
+
+    def registry(self, key):
+        """The entry's values as `wine reg query` lists them: name -> (type, data)."""
+        values = {}
+        for line in self.wine("reg", "query", f"{UNINSTALL}\\{key}").stdout.splitlines():
+            parts = line.strip().split(None, 2)
+            if len(parts) >= 2 and parts[1].startswith("REG_"):
+                values[parts[0]] = (parts[1], parts[2] if len(parts) == 3 else "")
+        return values
+
+    def listed(self):
+        return self.wine("uninstaller", "--list").stdout.splitlines()
+
+    def forget(self, key, *folders):
+        """Removes what an earlier run left: the entry and the folders (Linux paths)."""
+        self.wine("reg", "delete", f"{UNINSTALL}\\{key}", "/f")
+        for folder in folders:
+            shutil.rmtree(folder, ignore_errors=True)
+
+    def programs(self):
+        return c_path(self.world.prefix, self.world.prefix.registry_text(SHELL_FOLDERS, "Programs"))
+
+    def install(self, name, lines, payload, expected=0):
+        """Installs a small product unattended; its payload lies beside the script."""
+        run = self.installer(name)
+        for relative, text in payload.items():
+            run.write(relative, text.encode())
+        run.write("install.script", lines)
+        run.start("/unattended")
+        self.assertEqual(run.exit_code(60), expected)
+        return run
+
+    def quiet_removal(self, key, log):
+        """Runs the entry's QuietUninstallString as a deployment tool does; its exit code."""
+        command = self.registry(key)["QuietUninstallString"][1]
+        exe, switches = command[1:].split('" ', 1)
+        removal = subprocess.run([WINE, exe, *switches.split(), f"/log={log}"], env=self.world.prefix.env,
+                                 stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
+        return removal.returncode
+
+    def assertGoneSoon(self, path, timeout=15):
+        """The temporary copy removes the uninstaller a moment after the removal ended."""
+        self.assertTrue(wait_for(lambda: not path.exists(), timeout), f"{path} is still there")
+
+    @staticmethod
+    def closing_message(driver, beginning):
+        """The message box's text once one that begins so is shown (the question may be closing)."""
+        try:
+            text = driver("messagebox-text", 1000)
+        except DriverFailure:
+            return None
+        return text if text.startswith(beginning) else None
+
+    @staticmethod
+    def removal_window(driver):
+        """The title and the memo's lines of the window the removal shows what it removes in."""
+        window = next(line.split(" ", 1)[0] for line in driver.lines("windows") if line.split(" ")[1] != MESSAGE_BOX)
+        driver("use", window)
+        controls = [Control(line) for line in driver.lines("controls")]
+        title = next(c.text for c in controls if c.cls == "static")
+        memo = next(c for c in controls if is_memo(c))
+        return title, driver("text", memo.handle).split("\r\n")
+
+    def log_lines(self, name):
+        return (self.world.prefix.drive_c() / name).read_text("cp1252").splitlines()
+
+    def test_wines_uninstaller_lists_and_removes_the_demo_installation(self):
+        target = self.world.prefix.drive_c() / "Orvo Notes"
+        beside = self.world.prefix.drive_c() / "Orvo Notes Data"
+        group = self.programs() / "Orvo Notes"
+        self.forget("Orvo Notes", target, beside, group)
+        # A file that stood where the installation puts one, older than the shipped one.
+        (target / "Notes").mkdir(parents=True)
+        (target / "Notes" / "Welcome.txt").write_text("the user's own welcome")
+        os.utime(target / "Notes" / "Welcome.txt", (OLD, OLD))
+        beside.mkdir()
+        (beside / "keep.txt").write_text("not the installation's")
+        scenario_example.Example.associate_text_files(self)
+        before = set(self.world.prefix.processes())
+        run = self.installer("demo")
+        run.copy_in(scenario_example.EXAMPLES)
+        run.start("/unattended")
+        self.assertEqual(run.exit_code(60), 0)
+        scenario_unattended.Unattended.end_readme_viewer(self, before)
+
+        values = self.registry("Orvo Notes")
+        exe = "C:\\Orvo Notes\\uninstall.exe"
+        self.assertEqual(values["DisplayName"], ("REG_SZ", "Orvo Notes"))
+        self.assertEqual(values["DisplayVersion"], ("REG_SZ", "1.0"))
+        self.assertEqual(values["Publisher"], ("REG_SZ", "Orvo Software"))
+        self.assertEqual(values["UninstallString"], ("REG_SZ", f'"{exe}" /uninstall'))
+        self.assertEqual(values["QuietUninstallString"], ("REG_SZ", f'"{exe}" /uninstall /unattended'))
+        self.assertEqual(values["InstallLocation"], ("REG_SZ", "C:\\Orvo Notes\\"))
+        self.assertEqual(values["DisplayIcon"], ("REG_SZ", exe + ",0"))
+        self.assertEqual(values["NoModify"], ("REG_DWORD", "0x1"))
+        self.assertEqual(values["NoRepair"], ("REG_DWORD", "0x1"))
+        self.assertEqual(values["EstimatedSize"], ("REG_DWORD", "0x1"))  # four small text files
+        self.assertRegex(values["InstallDate"][1], r"^20\d{6}$")
+        self.assertIn("Orvo Notes|||Orvo Notes", self.listed())
+        self.assertEqual(lnkinfo(group / "Orvo Notes template.lnk").get("Local path"),
+                         "C:\\Orvo Notes\\Templates\\Plain note.txt")
+
+        (target / "Templates" / "Checklist.txt").write_text("changed by the user")
+        removal = subprocess.Popen([WINE, "uninstaller", "--remove", "Orvo Notes"], env=self.world.prefix.env,
+                                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(lambda: removal.poll() is None and removal.kill())
+        driver = Driver(self.config.driver, self.world.prefix.env)
+        self.addCleanup(driver.close)
+        driver("program", "uninstall.exe")
+        self.assertEqual(driver("messagebox-text", 30000),
+                         "Do you want to completely remove Orvo Notes and all of its components?")
+        driver("answer", "&Yes", 10000)
+        said = wait_for(lambda: self.closing_message(driver, "Orvo Notes was removed."), 60)
+        self.assertTrue(said and said.startswith("Orvo Notes was removed.\rThese were kept:"), said)
+        self.assertIn("C:\\Orvo Notes\\Templates\\Checklist.txt: changed since it was installed", said)
+        self.assertIn("C:\\Orvo Notes\\Notes\\Welcome.txt: it stood there before the installation", said)
+        shown = self.removal_window(driver)
+        self.assertEqual(shown[0], "Removing Orvo Notes")
+        self.assertIn("Removed: C:\\Orvo Notes\\Templates\\Plain note.txt", shown[1])
+        self.assertIn("Removed: C:\\Orvo Notes\\Templates\\Letter.txt", shown[1])
+        driver("answer", "OK", 10000)
+        removal.wait(60)
+
+        self.assertGoneSoon(target / "uninstall.exe")
+        self.assertTrue(wait_for(lambda: not (target / "uninstall-record.txt").exists(), 10))
+        left = sorted(str(p.relative_to(target)) for p in target.rglob("*"))
+        self.assertEqual(left, ["Notes", "Notes/Welcome.txt", "Templates", "Templates/Checklist.txt"])
+        self.assertFalse(group.exists())
+        self.assertEqual((beside / "keep.txt").read_text(), "not the installation's")
+        self.assertNotIn("Orvo Notes|||Orvo Notes", self.listed())
+        self.assertEqual(self.registry("Orvo Notes"), {})
+
+    def quiet_product(self, version, files):
+        """A product in C:\\OrvoE2E Quiet\\App with its own group, as the given version."""
+        copies = [f"{name}, {name}" for name in files]
+        return (["<create directory -NoAsk>", "C:\\OrvoE2E Quiet\\App", "<copy files>", *copies,
+                 "<create program group -NoAsk>", "OrvoE2E Quiet", "<create program items>",
+                 f'"{files[0]}", Quiet {files[0]}',
+                 "<create uninstaller>", "OrvoE2E Quiet", version, "<end>"],
+                {name: f"{name} of version {version}" for name in files})
+
+    def test_a_second_version_is_one_entry_whose_quiet_removal_takes_both(self):
+        root = self.world.prefix.drive_c() / "OrvoE2E Quiet"
+        group = self.programs() / "OrvoE2E Quiet"
+        self.forget("OrvoE2E Quiet", root, group)
+        self.install("quiet-1", *self.quiet_product("1.0", ["a.txt"]))
+        self.install("quiet-2", *self.quiet_product("2.0", ["a.txt", "b.txt"]))
+        self.assertEqual([line for line in self.listed() if "OrvoE2E" in line], ["OrvoE2E Quiet|||OrvoE2E Quiet"])
+        self.assertEqual(self.registry("OrvoE2E Quiet")["DisplayVersion"], ("REG_SZ", "2.0"))
+        self.assertEqual(sorted(p.name for p in group.iterdir()), ["Quiet a.lnk"])
+
+        self.assertEqual(self.quiet_removal("OrvoE2E Quiet", "C:\\OrvoE2E-quiet.log"), 0)
+        self.assertGoneSoon(root / "App")
+        self.assertFalse(root.exists(), "the installation made C:\\OrvoE2E Quiet too")
+        self.assertFalse(group.exists())
+        self.assertEqual(self.registry("OrvoE2E Quiet"), {})
+        log = self.log_lines("OrvoE2E-quiet.log")
+        self.assertIn("removed: C:\\OrvoE2E Quiet\\App\\b.txt", log)
+        self.assertEqual(log[-1], "exit code 0")
+
+    def test_an_installation_that_failed_half_way_is_removed_by_its_record(self):
+        root = self.world.prefix.drive_c() / "OrvoE2E Broken"
+        self.forget("OrvoE2E Broken", root)
+        # deltree refuses the drive's root: the run ends with an error after the first copy.
+        self.install("broken", ["<create directory -NoAsk>", "C:\\OrvoE2E Broken", "<create uninstaller>",
+                                "OrvoE2E Broken", "<copy files>", "a.txt, a.txt", "<deltree>", "..",
+                                "<copy files>", "b.txt, b.txt"], {"a.txt": "a", "b.txt": "b"}, expected=2)
+        self.assertEqual(sorted(p.name for p in root.iterdir()), ["a.txt", "uninstall-record.txt", "uninstall.exe"])
+        self.assertEqual(self.quiet_removal("OrvoE2E Broken", "C:\\OrvoE2E-broken.log"), 0)
+        self.assertGoneSoon(root)
+
+    def test_a_file_held_open_keeps_the_entry_until_a_second_removal(self):
+        root = self.world.prefix.drive_c() / "OrvoE2E Held"
+        self.forget("OrvoE2E Held", root)
+        self.install("held", ["<create directory -NoAsk>", "C:\\OrvoE2E Held", "<copy files>", "a.txt, a.txt",
+                              "b.txt, b.txt", "<create uninstaller>", "OrvoE2E Held"], {"a.txt": "a", "b.txt": "b"})
+        holder = Driver(self.config.driver, self.world.prefix.env)  # another process, as a running program
+        self.addCleanup(holder.close)
+        holder("hold", "C:\\OrvoE2E Held\\a.txt")
+        self.assertEqual(self.quiet_removal("OrvoE2E Held", "C:\\OrvoE2E-held.log"), 2)
+        self.assertIn("kept: C:\\OrvoE2E Held\\a.txt (it cannot be removed (in use, or access denied))",
+                      self.log_lines("OrvoE2E-held.log"))
+        self.assertFalse((root / "b.txt").exists())
+        self.assertTrue((root / "uninstall.exe").exists())
+        self.assertIn("OrvoE2E Held|||OrvoE2E Held", self.listed())
+        holder("release")
+        self.assertEqual(self.quiet_removal("OrvoE2E Held", "C:\\OrvoE2E-held.log"), 0)
+        self.assertGoneSoon(root)
+        self.assertNotIn("OrvoE2E Held|||OrvoE2E Held", self.listed())
+
+    def test_a_record_that_names_the_profile_removes_nothing_there_and_none_is_code_4(self):
+        root = self.world.prefix.drive_c() / "OrvoE2E Edited"
+        self.forget("OrvoE2E Edited", root)
+        run = self.install("edited", ["<create directory -NoAsk>", "C:\\OrvoE2E Edited", "<create uninstaller>",
+                                      "OrvoE2E Edited"], {})
+        profile = self.wine("cmd", "/c", "echo %USERPROFILE%").stdout.strip()
+        marker = c_path(self.world.prefix, profile) / "orvo-e2e-marker.txt"
+        marker.write_text("the user's")
+        self.addCleanup(marker.unlink, missing_ok=True)
+        with open(root / "uninstall-record.txt", "a", encoding="cp1252", newline="") as record:
+            record.write(f"directory {profile}\\\r\nshortcut {profile}\\orvo-e2e-marker.txt\r\n")
+        self.assertEqual(self.quiet_removal("OrvoE2E Edited", "C:\\OrvoE2E-edited.log"), 0)
+        self.assertTrue(marker.exists())
+        log = self.log_lines("OrvoE2E-edited.log")
+        self.assertIn(f"kept: {profile}\\ (a folder of the system or the user)", log)
+        self.assertGoneSoon(root)
+
+        # Without a record there is nothing to remove: exit code 4.
+        removal = subprocess.run([WINE, str(run.exe), "/uninstall", "/unattended"], env=self.world.prefix.env,
+                                 stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
+        self.assertEqual(removal.returncode, 4)

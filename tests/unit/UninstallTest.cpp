@@ -1,0 +1,243 @@
+// The uninstaller on the OS double: the record a run leaves, from its first command, and a
+// removal by that record, with what it must keep. Windows' own clients of the entry and the
+// removal of the uninstaller itself are tested end to end under Wine.
+
+#include "ScriptTestSupport.h"
+#include "platform/Errors.h"
+#include "platform/sys/SysFake.h"
+#include "script/ExitCodes.h"
+#include "uninstall/InstallationRecorder.h"
+#include "uninstall/UninstallRecord.h"
+#include "uninstall/UninstallRun.h"
+#include "util/ShortcutWriter.h"
+
+namespace orvo::test {
+namespace {
+
+namespace fake = sys::fake;
+using uninstall::ParseRecord;
+
+constexpr sys::FileTime Year2020 = 132223104000000000;  // 1 January 2020
+const std::string ShellFolders = "hkcu\\software\\microsoft\\windows\\currentversion\\explorer\\shell folders";
+const std::string EntryKey = "hkcu\\software\\microsoft\\windows\\currentversion\\uninstall\\orvo notes";
+const std::string UninstallerPath = "C:\\Apps\\Orvo Notes\\uninstall.exe";
+const std::string Record = "C:\\Apps\\Orvo Notes\\uninstall-record.txt";
+
+// The demo installation in short: a directory with a parent that is not there yet, two
+// files, one of them over a file that stood there, one into the Windows directory, a group
+// with a shortcut, and the uninstaller last.
+const std::string Installation =
+    "<create directory -NoAsk>\r\nC:\\Apps\\Orvo Notes\\Docs\r\n"
+    "<set target root directory>\r\nC:\\Apps\\Orvo Notes\r\n"
+    "<copy files>\r\nnotes.exe, notes.exe\r\nreadme.txt, readme.txt\r\n"
+    "<create subdirectory>\r\nDocs\r\n"
+    "<copy files>\r\nmanual.txt, manual.txt\r\n"
+    "<copy files -windir>\r\norvo.ini, orvo.ini\r\n"
+    "<create program group -NoAsk>\r\nOrvo Notes\r\n"
+    "<create program items>\r\n\"notes.exe\", Orvo Notes\r\n"
+    "<create uninstaller>\r\nOrvo Notes\r\n1.0\r\nOrvo Software\r\n"
+    "<end>\r\n";
+
+class UninstallerTest : public ScriptTest {
+protected:
+    void SetUp() override {
+        ScriptTest::SetUp();
+        ShortcutWriter.Reset();
+        for (const char* directory :
+             {"c:\\users", "c:\\users\\orvo", "c:\\users\\orvo\\temp", "c:\\disk", "c:\\windows",
+              "c:\\windows\\system32", "c:\\start", "c:\\start\\programs", "c:\\orvo"}) {
+            fake::Current().directories.insert(directory);
+        }
+        fake::SetRegistryValue(ShellFolders, "Programs", "C:\\Start\\Programs");
+        for (const char* name : {"notes.exe", "readme.txt", "manual.txt", "orvo.ini"}) {
+            fake::AddFile(std::string("C:\\Disk\\") + name, std::string(name) + " as shipped", Year2020);
+        }
+        fake::AddFile("C:\\Orvo\\orvo-install.exe", "the installer", Year2020);
+        script.SourceDir = "C:\\Disk\\";
+        script.Events = &recorder;
+        script.Uninstaller = &recorder;
+    }
+    void Install(const std::string& lines = Installation) { EXPECT_EQ(LoadAndRun(lines), ReadEndCommand); }
+    static std::string Text(const std::string& path) {
+        const auto* data = fake::FindFileData(path);
+        return data ? data->bytes : "<missing>";
+    }
+    static bool Exists(const std::string& path) { return sys::FileGetAttr(path) != -1; }
+    int Remove(bool unattended = false) {
+        return uninstall::RemoveInstallationOf(UninstallerPath, {app, nullptr, unattended});
+    }
+    static std::string Value(const std::string& name) { return fake::Current().registry[EntryKey][name].data; }
+
+    uninstall::InstallationRecorder recorder;
+    std::string error;
+};
+
+TEST_F(UninstallerTest, TheRecordNamesWhatTheRunCreatedFromItsFirstCommand) {
+    fake::Current().directories.insert("c:\\apps");
+    Install();
+    const auto record = ParseRecord(Text(Record), error);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->product.displayName, "Orvo Notes");
+    EXPECT_EQ(record->product.version, "1.0");
+    std::vector<std::string> lines;
+    for (const RunEvent& entry : record->entries) lines.push_back(uninstall::FormatEntry(entry));
+    const std::string stamp = lines.size() > 2 ? lines[2].substr(lines[2].find(' ', 5) + 1, 8) : "";
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "directory C:\\Apps\\Orvo Notes\\",  // C:\Apps was there
+                         "directory C:\\Apps\\Orvo Notes\\Docs\\",
+                         "file 20 " + stamp + " new C:\\Apps\\Orvo Notes\\notes.exe",
+                         "file 21 " + stamp + " new C:\\Apps\\Orvo Notes\\readme.txt",
+                         "file 21 " + stamp + " new C:\\Apps\\Orvo Notes\\Docs\\manual.txt",
+                         "file 19 " + stamp + " new C:\\WINDOWS\\orvo.ini",
+                         "group C:\\Start\\Programs\\Orvo Notes\\",
+                         "shortcut C:\\Start\\Programs\\Orvo Notes\\Orvo Notes.lnk",
+                     }));
+    EXPECT_EQ(Text(UninstallerPath), "the installer");
+}
+
+TEST_F(UninstallerTest, TheProductIsRegisteredUnderItsNameForThisUser) {
+    fake::Current().directories.insert("c:\\apps");
+    Install();
+    EXPECT_EQ(Value("displayname"), "Orvo Notes");
+    EXPECT_EQ(Value("displayversion"), "1.0");
+    EXPECT_EQ(Value("publisher"), "Orvo Software");
+    EXPECT_EQ(Value("uninstallstring"), "\"" + UninstallerPath + "\" /uninstall");
+    EXPECT_EQ(Value("quietuninstallstring"), "\"" + UninstallerPath + "\" /uninstall /unattended");
+    EXPECT_EQ(Value("installlocation"), "C:\\Apps\\Orvo Notes\\");
+    EXPECT_EQ(Value("displayicon"), UninstallerPath + ",0");
+    EXPECT_EQ(Value("installdate"), "20261217");
+    EXPECT_EQ(Value("nomodify"), "1");
+    EXPECT_FALSE(fake::Current().registry[EntryKey]["nomodify"].isString);
+    EXPECT_EQ(Value("estimatedsize"), "1");  // 81 bytes, rounded up to a KiB
+}
+
+TEST_F(UninstallerTest, WithoutARootDirectoryOrANameTheScriptEnds) {
+    for (const char* lines : {"<create uninstaller>\r\nOrvo Notes\r\n",
+                              "<set target root directory>\r\nC:\\Orvo\r\n<create uninstaller>\r\n<end>\r\n"}) {
+        Load(lines);
+        std::string abortText;
+        EXPECT_THROW(script.Run(abortText), ScriptError) << lines;
+    }
+    EXPECT_FALSE(Exists("C:\\Orvo\\uninstall.exe"));
+}
+
+TEST_F(UninstallerTest, RemovalTakesWhatTheInstallationLeftAndKeepsWhatIsNotItsOwn) {
+    fake::Current().directories.insert("c:\\apps");
+    Install();
+    // The user changed the manual; a file beside them is someone else's.
+    fake::AddFile("C:\\Apps\\Orvo Notes\\Docs\\manual.txt", "my notes", Year2020);
+    fake::AddFile("C:\\Apps\\Orvo Notes\\mine.txt", "mine", Year2020);
+    EXPECT_EQ(Remove(), ExitDone);
+    EXPECT_EQ(app.messages.front(), "Do you want to completely remove Orvo Notes and all of its components?");
+    for (const char* gone :
+         {"C:\\Apps\\Orvo Notes\\notes.exe", "C:\\Apps\\Orvo Notes\\readme.txt", "C:\\Start\\Programs\\Orvo Notes"}) {
+        EXPECT_FALSE(Exists(gone)) << gone;
+    }
+    for (const char* kept : {"C:\\Apps\\Orvo Notes\\Docs\\manual.txt", "C:\\Apps\\Orvo Notes\\mine.txt",
+                             "C:\\WINDOWS\\orvo.ini", "C:\\Apps", "C:\\Start\\Programs"}) {
+        EXPECT_TRUE(Exists(kept)) << kept;
+    }
+    EXPECT_FALSE(fake::Current().registry.contains(EntryKey));
+    const std::string& said = app.messages.back();
+    EXPECT_NE(said.find("Orvo Notes was removed."), std::string::npos) << said;
+    EXPECT_NE(said.find("manual.txt: changed since it was installed"), std::string::npos) << said;
+    EXPECT_NE(said.find("orvo.ini: in the Windows or system directory"), std::string::npos) << said;
+    // The copy that removes the uninstaller was started from the temporary directory.
+    ASSERT_EQ(fake::Current().started.size(), 1u);
+    EXPECT_EQ(fake::Current().started[0],
+              "\"C:\\users\\orvo\\Temp\\orvo-uninstall-4242\\uninstall.exe\" /waitfor=4242 "
+              "\"/finish-uninstall=" +
+                  UninstallerPath + "\"");
+}
+
+TEST_F(UninstallerTest, AFileThatStoodThereBeforeStaysAlsoAfterASecondInstallation) {
+    fake::Current().directories.insert("c:\\apps");
+    fake::Current().directories.insert("c:\\apps\\orvo notes");
+    fake::AddFile("C:\\Apps\\Orvo Notes\\readme.txt", "someone's readme", 0);
+    Install();
+    fake::AddFile("C:\\Disk\\notes.exe", "notes.exe version 2", Year2020 + 10000000);
+    fake::AddFile("C:\\Disk\\readme.txt", "readme.txt version 2", Year2020 + 10000000);
+    Install();  // a second version over the first: the first version's files stood there
+    EXPECT_EQ(Remove(true), ExitDone);
+    EXPECT_FALSE(Exists("C:\\Apps\\Orvo Notes\\notes.exe"));
+    EXPECT_TRUE(Exists("C:\\Apps\\Orvo Notes\\readme.txt"));
+    EXPECT_TRUE(app.messages.size() == 1u &&
+                app.messages[0].find("readme.txt: it stood there before") != std::string::npos);
+}
+
+TEST_F(UninstallerTest, WhatCannotBeRemovedKeepsTheEntryAndARecordOfWhatIsLeft) {
+    fake::Current().directories.insert("c:\\apps");
+    Install();
+    fake::Current().attributes["c:\\apps\\orvo notes\\notes.exe"] = sys::AttributeReadOnly;  // cannot be deleted
+    EXPECT_EQ(Remove(true), ExitScriptError);
+    EXPECT_TRUE(fake::Current().registry.contains(EntryKey));
+    EXPECT_TRUE(fake::Current().started.empty());
+    EXPECT_FALSE(Exists("C:\\Apps\\Orvo Notes\\readme.txt"));
+    const auto left = ParseRecord(Text(Record), error);
+    ASSERT_TRUE(left);
+    std::vector<std::string> paths;
+    for (const RunEvent& entry : left->entries) paths.push_back(entry.path);
+    EXPECT_EQ(paths, (std::vector<std::string>{"C:\\Apps\\Orvo Notes\\", "C:\\Apps\\Orvo Notes\\notes.exe"}));
+    fake::Current().attributes.erase("c:\\apps\\orvo notes\\notes.exe");
+    EXPECT_EQ(Remove(true), ExitDone);
+    EXPECT_FALSE(Exists("C:\\Apps\\Orvo Notes\\notes.exe"));
+    EXPECT_FALSE(fake::Current().registry.contains(EntryKey));
+}
+
+TEST_F(UninstallerTest, ARecordThatNamesTheUsersFoldersRemovesNothingThere) {
+    for (const char* directory : {"c:\\users\\orvo\\documents", "c:\\apps", "c:\\apps\\orvo notes"}) {
+        fake::Current().directories.insert(directory);
+    }
+    fake::AddFile("C:\\users\\orvo\\Documents\\letter.txt", "dear", Year2020);
+    sys::FoundFile letter;
+    ASSERT_TRUE(sys::FindFile("C:\\users\\orvo\\Documents\\letter.txt", letter));
+    const std::string stamp = [&] {
+        char text[9];
+        std::snprintf(text, sizeof text, "%08X", static_cast<unsigned>(letter.dosDate) << 16 | letter.dosTime);
+        return std::string(text);
+    }();
+    fake::AddFile(Record,
+                  "Orvo-Install uninstall record\r\nproduct Orvo Notes\r\ndirectory C:\\users\\orvo\\\r\n"
+                  "directory C:\\users\\orvo\\Documents\\\r\ndirectory C:\\\r\nfile 4 " +
+                      stamp + " new C:\\users\\orvo\\Documents\\letter.txt\r\n",
+                  Year2020);
+    EXPECT_EQ(Remove(true), ExitDone);
+    for (const char* kept : {"C:\\users\\orvo\\Documents\\letter.txt", "C:\\users\\orvo\\Documents", "C:\\"}) {
+        EXPECT_TRUE(Exists(kept)) << kept;
+    }
+}
+
+TEST_F(UninstallerTest, NoRecordOrOneThatCannotBeReadRemovesNothing) {
+    fake::Current().directories.insert("c:\\apps");
+    fake::Current().directories.insert("c:\\apps\\orvo notes");
+    EXPECT_EQ(Remove(true), ExitScriptNotFound);
+    fake::AddFile("C:\\Apps\\Orvo Notes\\keep.txt", "keep", Year2020);
+    fake::AddFile(Record,
+                  "Orvo-Install uninstall record\r\nproduct Orvo Notes\r\nfile C:\\Apps\\Orvo Notes\\keep.txt\r\n",
+                  Year2020);
+    EXPECT_EQ(Remove(true), ExitScriptError);
+    EXPECT_NE(app.messages.back().find("cannot be read: line 3"), std::string::npos) << app.messages.back();
+    EXPECT_TRUE(Exists("C:\\Apps\\Orvo Notes\\keep.txt"));
+}
+
+TEST_F(UninstallerTest, TheRecordReadsBackWhatItWrites) {
+    const uninstall::UninstallRecord record{
+        {"Orvo Notes", "2.0", "Orvo"},
+        {{RunEvent::Kind::DirectoryCreated, "C:\\A b\\"},
+         {RunEvent::Kind::FileCopied, "C:\\A b\\c d.txt", 123456789012, 0xFEDC0A0B, true},
+         {RunEvent::Kind::ShortcutWritten, "C:\\S\\x.lnk"},
+         {RunEvent::Kind::GroupCreated, "C:\\S\\"}}};
+    const auto read = ParseRecord(uninstall::FormatRecord(record), error);
+    ASSERT_TRUE(read) << error;
+    EXPECT_EQ(uninstall::FormatRecord(*read), uninstall::FormatRecord(record));
+    for (const char* broken : {"", "product X\r\n", "Orvo-Install uninstall record\r\nversion 1\r\n",
+                               "Orvo-Install uninstall record\r\nproduct X\r\nfile 1 2 new\r\n",
+                               "Orvo-Install uninstall record\r\nproduct X\r\nfile x 2 new C:\\a\r\n",
+                               "Orvo-Install uninstall record\r\nproduct X\r\nfile 1 2 maybe C:\\a\r\n",
+                               "Orvo-Install uninstall record\r\nproduct X\r\nremove C:\\\r\n"}) {
+        EXPECT_FALSE(ParseRecord(broken, error)) << broken;
+    }
+}
+
+}  // namespace
+}  // namespace orvo::test
