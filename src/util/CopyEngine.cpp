@@ -46,11 +46,14 @@ public:
     explicit TemporaryFile(const std::string& target) {
         static unsigned next = 0;
         const std::string directory = DirectoryPart(target);
-        for (unsigned tries = 0; tries < TemporaryNames && !writer_; ++tries) {
+        // Only a name that is taken moves on to the next one: any other failure (access
+        // denied, a missing directory, a share gone) fails the same way for every name.
+        bool nameTaken = true;
+        for (unsigned tries = 0; tries < TemporaryNames && nameTaken; ++tries) {
             constexpr char Hex[] = "0123456789abcdef";
             const unsigned n = next++ % TemporaryNames;
             path_ = directory + '~' + Hex[n >> 8] + Hex[(n >> 4) & 15] + Hex[n & 15];
-            writer_ = sys::FileWriter::CreateNew(path_);
+            writer_ = sys::FileWriter::CreateNew(path_, nameTaken);
         }
         created_ = writer_ != nullptr;
     }
@@ -191,16 +194,22 @@ void GetFileInfo(const std::string& name, TFileInfo& info) {
         return;
     }
     info.Name = found.name;
+    info.Directory = (found.attributes & sys::AttributeDirectory) != 0;
     info.Date = DosDateTimeToDateTime(found.dosDate, found.dosTime);
     info.Size = static_cast<std::int32_t>(static_cast<std::uint32_t>(found.size));
     info.Found = true;
 }
 
+// Dates are compared only between two files: a missing target is always copied (whatever the
+// source's date, which DOS dates clamp to 1980 as they do a missing file's), and a target that
+// is a directory is tried, so that the copy reports it cannot be written.
 bool IsNewer(const std::string& source, const std::string& target) {
     TFileInfo sourceInfo;
     TFileInfo targetInfo;
     GetFileInfo(source, sourceInfo);
+    if (!sourceInfo.Found) return false;
     GetFileInfo(target, targetInfo);
+    if (!targetInfo.Found || targetInfo.Directory) return true;
     return sourceInfo.Date > targetInfo.Date;
 }
 

@@ -50,6 +50,7 @@ struct TFileInfo {
     std::string Name;  // without directory; empty when not found
     double Date = 0;   // local last-write time, days since 30 December 1899; 1 January 1980 when not found
     std::int32_t Size = 0;
+    bool Directory = false;  // what was found is a directory
 };
 
 // Copy status codes of CopyIfNewer and ExpandFile.
@@ -65,7 +66,8 @@ constexpr std::size_t MaxCopyPathLength = 254;
 using CopyProgress = std::function<void()>;
 
 void GetFileInfo(const std::string& name, TFileInfo& info);
-// The source's last-write time is later than the target's; a missing file dates 1 January 1980.
+// The source exists and the target does not, or is a directory, or is a file with an earlier
+// last-write time.
 bool IsNewer(const std::string& source, const std::string& target);
 // ExpandFile when the source is newer than the target; otherwise nothing, with code 0.
 void CopyIfNewer(const std::string& source, const std::string& target, int& code, std::string& text,

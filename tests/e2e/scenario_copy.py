@@ -1,6 +1,7 @@
 """Copying files: a two-disk installation whose second disk is found through Change in the
 next-disk dialog, OK retrying the same paths, and Cancel with its question."""
 
+import os
 import random
 import shutil
 import subprocess
@@ -128,6 +129,31 @@ class CopyFiles(Scenario):
         run.answer("&Yes")
         self.assertEnds(run)
         self.assertEqual(set(self.installed()), {"readme.txt", "program.exe"}, "nothing copied after Cancel")
+
+    def test_an_old_source_is_copied_and_a_line_without_target_asks_for_the_next_disk(self):
+        """A source dated before 1980 (a tar archive's time 0) still arrives where no target is;
+        a line without its target names the target directory itself, which cannot be written."""
+        run = self.installer("old-source")
+        (run.folder / "disk1").mkdir()
+        old = run.write("disk1/old.txt", self.files["readme.txt"])
+        os.utime(old, (0, 0))
+        run.write("disk1/alone.txt", self.files["last.txt"])
+        run.write("install.script", [
+            "<create directory -NoAsk>", f"C:\\{self.TARGET}",
+            "<set source directory>", "disk1",
+            "<copy files>", "old.txt,old.txt", "alone.txt",
+            "<end>"])
+        run.start("/log=C:\\OrvoE2E-copy.log").main_window()
+        run.click("FirstButton")
+        run.dialog(NEXT_DISK)
+        self.assertEqual(run.driver("visible", "Static", "alone.txt"), "1", "the needed file is named")
+        self.assertEqual(self.installed(), {"old.txt": self.files["readme.txt"]})
+        self.assertEqual(os.stat(self.target / "old.txt").st_mtime, 0, "the copy keeps its source's time")
+        run.driver("click", "Button", "&Cancel")
+        run.answer("&Yes")
+        self.assertEqual(run.exit_code(10), 1)
+        log = (self.world.prefix.drive_c() / "OrvoE2E-copy.log").read_text("cp1252").splitlines()
+        self.assertIn(f"could not copy: Can not copy file to:|C:\\{self.TARGET}\\", log)
 
     def double_click(self, run, entry):
         run.driver("double-click", "ListBox", "#0", entry)

@@ -157,11 +157,12 @@ public:
 // A time stamp as the file system keeps it: 100-nanosecond steps since 1 January 1601, UTC.
 using FileTime = std::uint64_t;
 
-// What a search for one name finds (FindFirstFileA): the name as stored, the size, and the
-// last-write time as a local DOS date and time (two-second steps; a time before 1980 reads as
-// 1 January 1980).
+// What a search for one name finds (FindFirstFileA): the name as stored, the attributes, the
+// size, and the last-write time as a local DOS date and time (two-second steps; a time before
+// 1980 reads as 1 January 1980).
 struct FoundFile {
     std::string name;
+    std::uint32_t attributes = 0;
     std::uint64_t size = 0;
     std::uint16_t dosDate = 0;
     std::uint16_t dosTime = 0;
@@ -184,8 +185,9 @@ public:
 // goes away.
 class FileWriter {
 public:
-    // Creates path, which must not exist yet; null when it exists or cannot be created.
-    static std::unique_ptr<FileWriter> CreateNew(const std::string& path);
+    // Creates path, which must not exist yet; null when it cannot be created, with nameTaken
+    // telling whether that is because something of that name exists.
+    static std::unique_ptr<FileWriter> CreateNew(const std::string& path, bool& nameTaken);
     // Creates path, emptying a file that is there; others may read it meanwhile. On failure
     // returns null and sets errorText to the system's message for the failure.
     static std::unique_ptr<FileWriter> CreateReplacing(const std::string& path, std::string& errorText);

@@ -66,6 +66,11 @@ struct State {
     };
     std::map<std::string, FileData> fileData;   // by the same keys as files
     std::optional<std::size_t> fileSizeLimit;   // writing a file beyond this size fails: a full disk
+    bool filesRefused = false;                  // creating a new file fails (access denied)
+    unsigned filesCreated = 0;                  // attempts to create a new file
+    // The last-write time of every directory: as recent as a directory's own time usually is
+    // (it changes whenever an entry comes or goes), so later than any source file's.
+    FileTime directoryTime = 134100000000000000;  // 12 December 2025
     bool readsFail = false;                     // every read of an opened file fails
 };
 

@@ -387,8 +387,14 @@ bool FindFile(const std::string& name, FoundFile& found) {
     const auto key = fake::Key(name);
     const auto& state = fake::Current();
     if (!state.files.contains(key) && !state.directories.contains(key)) return false;
-    const auto data = state.fileData.find(key);
     found.name = LastComponent(name);
+    found.attributes = static_cast<std::uint32_t>(FileGetAttr(name));
+    if (state.directories.contains(key)) {
+        found.size = 0;
+        ToDosDateTime(state.directoryTime, found);
+        return true;
+    }
+    const auto data = state.fileData.find(key);
     found.size = data == state.fileData.end() ? 0 : data->second.bytes.size();
     ToDosDateTime(data == state.fileData.end() ? 0 : data->second.lastWrite, found);
     return true;
@@ -411,9 +417,12 @@ std::unique_ptr<FileWriter> EmptyFile(const std::string& key) {
 
 }  // namespace
 
-std::unique_ptr<FileWriter> FileWriter::CreateNew(const std::string& path) {
+std::unique_ptr<FileWriter> FileWriter::CreateNew(const std::string& path, bool& nameTaken) {
+    auto& state = fake::Current();
     const auto key = fake::Key(path);
-    if (FileGetAttr(path) != -1 || !fake::Current().directories.contains(fake::ParentKey(key))) return nullptr;
+    ++state.filesCreated;
+    nameTaken = FileGetAttr(path) != -1;
+    if (nameTaken || state.filesRefused || !state.directories.contains(fake::ParentKey(key))) return nullptr;
     return EmptyFile(key);
 }
 

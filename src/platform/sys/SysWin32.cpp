@@ -269,6 +269,7 @@ bool FindFile(const std::string& name, FoundFile& found) {
     if (!::GetFileAttributesExA(name.c_str(), GetFileExInfoStandard, &data)) return false;
     const auto cut = name.find_last_of("\\:");
     found.name = cut == std::string::npos ? name : name.substr(cut + 1);
+    found.attributes = data.dwFileAttributes;
     found.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
     ToLocalDosDateTime(data.ftLastWriteTime, found);
     return true;
@@ -281,10 +282,17 @@ std::unique_ptr<FileReader> FileReader::Open(const std::string& path) {
     return std::make_unique<Win32FileReader>(std::move(file));
 }
 
-std::unique_ptr<FileWriter> FileWriter::CreateNew(const std::string& path) {
+// A directory of that name refuses the file with access denied rather than "exists".
+std::unique_ptr<FileWriter> FileWriter::CreateNew(const std::string& path, bool& nameTaken) {
     win32::UniqueFile file(::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                          FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (!file) return nullptr;
+    nameTaken = false;
+    if (!file) {
+        const DWORD error = ::GetLastError();
+        nameTaken = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ||
+                    (error == ERROR_ACCESS_DENIED && ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES);
+        return nullptr;
+    }
     return std::make_unique<Win32FileWriter>(std::move(file));
 }
 
