@@ -16,6 +16,7 @@
 
 namespace orvo {
 
+struct CopyOutcome;
 struct OpenOutcome;
 
 // ReadResult values: 0 go on, 1 end of the script, 99 "end"; any other nonzero value is a
@@ -179,7 +180,9 @@ private:
     bool AskForNextDisk(const std::string& sourceName);
     void LogNextDiskAnswer(bool retry, const std::string& location);
     bool TakeNextDiskLocation(const std::string& sourceName, std::size_t& next);
-    void LogCopy(const std::string& source, const std::string& target, bool newer);
+    void FindMissingSourceOnDisks(const std::string& sourceName, std::size_t& next);
+    bool MoveToDiskHolding(const std::string& sourceName, std::size_t& next);
+    void LogCopy(const std::string& source, const std::string& target, const CopyOutcome& outcome);
 
     ui::Application& App;
     ui::DialogFactory& Dialogs;

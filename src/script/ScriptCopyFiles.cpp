@@ -39,39 +39,64 @@ void TOrvoScript::DoCopyFiles(std::string& line, bool& IsCommand, int& ReadResul
     }
 }
 
-// Copies one file, asking for the next disk after each failure; false when the user cancelled.
+// Copies one file, asking for the next disk after each failure; false when the user cancelled
+// or, unattended, no location let it copy the file.
 bool TOrvoScript::CopyWithRetries(const std::string& sourceName, const std::string& target, int& ReadResult) {
     std::size_t nextDisk = 0;  // an unattended run's next location to try
+    if (Unattended) FindMissingSourceOnDisks(sourceName, nextDisk);
     for (;;) {
         App.SetHourglass(true);
         App.ProcessMessages();
         const std::string source = SourceDir + sourceName;
-        const bool newer = Log && IsNewer(source, target);  // for the log only: the copy asks again
         MessagePumpThrottle pump(App, CopyPumpMilliseconds);
-        CopyIfNewer(source, target, ReadResult, LastErrorText, [&pump] { pump(); });
+        CopyOutcome outcome;
+        CopyIfNewer(source, target, ReadResult, LastErrorText, [&pump] { pump(); }, &outcome);
         if (ReadResult == ReadOk) {
-            if (Log) LogCopy(source, target, newer);
+            LogCopy(source, target, outcome);
             return true;
         }
         LogEvent("could not copy: " + LastErrorText);
-        if (!(Unattended ? TakeNextDiskLocation(sourceName, nextDisk) : AskForNextDisk(sourceName))) return false;
+        if (!Unattended) {
+            if (!AskForNextDisk(sourceName)) return false;
+        } else if (outcome.result == CopyOutcome::Result::TargetFailed || !TakeNextDiskLocation(sourceName, nextDisk)) {
+            // Another disk cannot help a target that cannot be written; the line above said why.
+            CopyGaveUp = true;
+            return false;
+        }
     }
 }
 
 // What a copy that went well did: copied (expanded or as it is), or passed over.
-void TOrvoScript::LogCopy(const std::string& source, const std::string& target, bool newer) {
-    TFileInfo sourceInfo, targetInfo;
-    GetFileInfo(source, sourceInfo);
-    if (!sourceInfo.Found) return LogEvent("passed over, no source: " + source);
-    if (!newer) return LogEvent("passed over, not newer: " + source + " -> " + target);
-    GetFileInfo(target, targetInfo);
-    LogEvent("copied: " + source + " -> " + target + " (" + std::to_string(targetInfo.Size) + " bytes, " +
-             (IsCompressedFile(source) ? "expanded)" : "plain)"));
+void TOrvoScript::LogCopy(const std::string& source, const std::string& target, const CopyOutcome& outcome) {
+    switch (outcome.result) {
+        case CopyOutcome::Result::NoSource:
+            return LogEvent("passed over, no source: " + source);
+        case CopyOutcome::Result::NotNewer:
+            return LogEvent("passed over, not newer: " + source + " -> " + target);
+        default:
+            return LogEvent("copied: " + source + " -> " + target + " (" + std::to_string(outcome.size) + " bytes, " +
+                            (outcome.expanded ? "expanded)" : "plain)"));
+    }
+}
+
+// Unattended, a source missing from the source directory is looked for on the /disks=
+// locations, in their order, before it is passed over: the usual multi-disk installation
+// names each disk's files in one list.
+void TOrvoScript::FindMissingSourceOnDisks(const std::string& sourceName, std::size_t& next) {
+    if (sys::FileGetAttr(SourceDir + sourceName) == -1) MoveToDiskHolding(sourceName, next);
 }
 
 // Unattended, nobody answers the next-disk dialog: the locations of /disks= are tried in
-// their order, each one that holds the needed file once; none left ends the run (exit code 3).
+// their order, each one that holds the needed file once; false when none is left.
 bool TOrvoScript::TakeNextDiskLocation(const std::string& sourceName, std::size_t& next) {
+    if (MoveToDiskHolding(sourceName, next)) return true;
+    LogEvent("no location holds " + sourceName);
+    return false;
+}
+
+// The next /disks= location that holds the file becomes the source directory, as Change in
+// the next-disk dialog would make it; false when no location left holds it.
+bool TOrvoScript::MoveToDiskHolding(const std::string& sourceName, std::size_t& next) {
     while (next < DiskLocations.size()) {
         const std::string location = AddBackslash(DiskLocations[next++]);
         if (sys::FileGetAttr(location + sourceName) == -1) continue;
@@ -79,8 +104,6 @@ bool TOrvoScript::TakeNextDiskLocation(const std::string& sourceName, std::size_
         LogEvent("next disk: " + location);
         return true;
     }
-    LogEvent("no location holds " + sourceName);
-    CopyGaveUp = true;
     return false;
 }
 

@@ -111,7 +111,8 @@ public:
             if (atEnd) return true;
             if (progress_) progress_();
             const std::ptrdiff_t got = ReadChunk(source_, buffer);
-            if (got < 0) return false;
+            readFailed_ = got < 0;
+            if (readFailed_) return false;
             size = static_cast<std::size_t>(got);
             skip = 0;
             if (expanded_ && expanded_->size < SzddExpander::MostExpandedSize(size)) {
@@ -119,13 +120,19 @@ public:
             }
         }
     }
+    bool ReadFailed() const { return readFailed_; }
+    std::uint64_t Written() const { return written_; }
 
 private:
     bool Put(const Buffer& buffer, std::size_t skip, std::size_t size, bool atEnd) {
-        if (!expanded_) return target_.Write(buffer.bytes.get(), size);
+        if (!expanded_) return Write(buffer.bytes.get(), size);
         const std::size_t length =
             expander_.Expand(std::string_view(buffer.bytes.get() + skip, size - skip), atEnd, expanded_->bytes.get());
-        return target_.Write(expanded_->bytes.get(), length);
+        return Write(expanded_->bytes.get(), length);
+    }
+    bool Write(const char* bytes, std::size_t size) {
+        written_ += size;
+        return target_.Write(bytes, size);
     }
 
     sys::FileReader& source_;
@@ -133,35 +140,88 @@ private:
     const CopyProgress& progress_;
     SzddExpander expander_;
     std::optional<Buffer> expanded_;
+    bool readFailed_ = false;
+    std::uint64_t written_ = 0;
 };
 
-void Fail(int& code, std::string& text, int failure, const char* what, const std::string& path) {
-    code = failure;
-    text = std::string(what) + '\r' + path;
-}
+// Where a copy tells how it went: the status code and text, and the outcome.
+struct CopyReport {
+    int& code;
+    std::string& text;
+    CopyOutcome& outcome;
+
+    void Fail(CopyOutcome::Result result, int failure, const char* what, const std::string& path) {
+        outcome.result = result;
+        code = failure;
+        text = std::string(what) + '\r' + path;
+    }
+    void OutOfMemory(const char* message) {
+        outcome.result = CopyOutcome::Result::TargetFailed;
+        code = CopyOutOfMemory;
+        text = message;
+    }
+};
+
+constexpr auto SourceFailed = CopyOutcome::Result::SourceFailed;
+constexpr auto TargetFailed = CopyOutcome::Result::TargetFailed;
 
 // Copies from an opened source with the buffer for its chunks.
-void CopyOpened(sys::FileReader& source, Buffer& buffer, const std::string& sourcePath,
-                const std::string& target, int& code, std::string& text, const CopyProgress& progress) {
+void CopyOpened(sys::FileReader& source, Buffer& buffer, const std::string& sourcePath, const std::string& target,
+                CopyReport& report, const CopyProgress& progress) {
     const std::ptrdiff_t got = ReadChunk(source, buffer);
-    if (got < 0) return Fail(code, text, CopyFailed, CanNotCreate, target);
+    if (got < 0) return report.Fail(SourceFailed, CopyFailed, CanNotCreate, target);
     const auto size = static_cast<std::size_t>(got);
     const SzddKind kind = ClassifySzddHeader(std::string_view(buffer.bytes.get(), size));
-    if (kind == SzddKind::UnknownMethod) return Fail(code, text, CopyOpenFailed, CanNotCopyFrom, sourcePath);
+    if (kind == SzddKind::UnknownMethod) return report.Fail(SourceFailed, CopyOpenFailed, CanNotCopyFrom, sourcePath);
     // A target that is a directory is refused when the copy cannot take its name.
-    if (IsTooLong(target)) return Fail(code, text, CopyOpenFailed, CanNotCopyTo, target);
+    if (IsTooLong(target)) return report.Fail(TargetFailed, CopyOpenFailed, CanNotCopyTo, target);
     TemporaryFile temporary(target);
-    if (!temporary) return Fail(code, text, CopyOpenFailed, CanNotCopyTo, target);
+    if (!temporary) return report.Fail(TargetFailed, CopyOpenFailed, CanNotCopyTo, target);
+    report.outcome.expanded = kind == SzddKind::Compressed;
     try {
-        if (!ChunkCopy(source, temporary, progress).Run(buffer, size, kind == SzddKind::Compressed)) {
-            return Fail(code, text, CopyFailed, CanNotCreate, target);
+        ChunkCopy chunks(source, temporary, progress);
+        if (!chunks.Run(buffer, size, report.outcome.expanded)) {
+            return report.Fail(chunks.ReadFailed() ? SourceFailed : TargetFailed, CopyFailed, CanNotCreate, target);
         }
+        report.outcome.size = chunks.Written();
     } catch (const std::bad_alloc&) {
-        code = CopyOutOfMemory;
-        text = "Out of memory";
-        return;
+        return report.OutOfMemory("Out of memory");
     }
-    if (!temporary.Replace(target, source.LastWriteTime())) Fail(code, text, CopyOpenFailed, CanNotCopyTo, target);
+    if (!temporary.Replace(target, source.LastWriteTime())) {
+        return report.Fail(TargetFailed, CopyOpenFailed, CanNotCopyTo, target);
+    }
+    report.outcome.result = CopyOutcome::Result::Copied;
+}
+
+void Expand(const std::string& source, const std::string& target, CopyReport& report, const CopyProgress& progress) {
+    report.code = CopyDone;
+    report.text.clear();
+    if (IsTooLong(source)) return report.Fail(SourceFailed, CopyOpenFailed, CanNotCopyFrom, source);
+    const auto file = sys::FileReader::Open(source);
+    if (!file) return report.Fail(SourceFailed, CopyOpenFailed, CanNotCopyFrom, source);
+    std::optional<Buffer> buffer;
+    try {
+        buffer.emplace(ChunkSize);
+    } catch (const std::bad_alloc&) {
+        return report.OutOfMemory("out of memory");
+    }
+    CopyOpened(*file, *buffer, source, target, report, progress);
+}
+
+// Whether the source is to be copied (Copied), or passed over. Dates are compared only
+// between two files: a missing target is always copied (whatever the source's date, which DOS
+// dates clamp to 1980 as they do a missing file's), and a target that is a directory is
+// tried, so that the copy reports it cannot be written.
+CopyOutcome::Result CompareDates(const std::string& source, const std::string& target) {
+    TFileInfo sourceInfo;
+    TFileInfo targetInfo;
+    GetFileInfo(source, sourceInfo);
+    if (!sourceInfo.Found) return CopyOutcome::Result::NoSource;
+    GetFileInfo(target, targetInfo);
+    if (!targetInfo.Found || targetInfo.Directory || sourceInfo.Date > targetInfo.Date) {
+        return CopyOutcome::Result::Copied;
+    }
+    return CopyOutcome::Result::NotNewer;
 }
 
 }  // namespace
@@ -200,47 +260,31 @@ void GetFileInfo(const std::string& name, TFileInfo& info) {
     info.Found = true;
 }
 
-// Dates are compared only between two files: a missing target is always copied (whatever the
-// source's date, which DOS dates clamp to 1980 as they do a missing file's), and a target that
-// is a directory is tried, so that the copy reports it cannot be written.
 bool IsNewer(const std::string& source, const std::string& target) {
-    TFileInfo sourceInfo;
-    TFileInfo targetInfo;
-    GetFileInfo(source, sourceInfo);
-    if (!sourceInfo.Found) return false;
-    GetFileInfo(target, targetInfo);
-    if (!targetInfo.Found || targetInfo.Directory) return true;
-    return sourceInfo.Date > targetInfo.Date;
+    return CompareDates(source, target) == CopyOutcome::Result::Copied;
 }
 
 // A path too long to copy is refused by ExpandFile before its file is looked at, so that the
 // refusal is reported rather than taken for a missing file.
 void CopyIfNewer(const std::string& source, const std::string& target, int& code, std::string& text,
-                 const CopyProgress& progress) {
-    if (IsTooLong(source) || IsTooLong(target) || IsNewer(source, target)) {
-        ExpandFile(source, target, code, text, progress);
-        return;
-    }
+                 const CopyProgress& progress, CopyOutcome* outcome) {
+    CopyOutcome ignored;
+    CopyReport report{code, text, outcome ? *outcome : ignored};
+    report.outcome = {};
+    const CopyOutcome::Result compared =
+        IsTooLong(source) || IsTooLong(target) ? CopyOutcome::Result::Copied : CompareDates(source, target);
+    if (compared == CopyOutcome::Result::Copied) return Expand(source, target, report, progress);
     code = CopyDone;
     text.clear();
+    report.outcome.result = compared;
 }
 
 void ExpandFile(const std::string& source, const std::string& target, int& code, std::string& text,
-                const CopyProgress& progress) {
-    code = CopyDone;
-    text.clear();
-    if (IsTooLong(source)) return Fail(code, text, CopyOpenFailed, CanNotCopyFrom, source);
-    const auto file = sys::FileReader::Open(source);
-    if (!file) return Fail(code, text, CopyOpenFailed, CanNotCopyFrom, source);
-    std::optional<Buffer> buffer;
-    try {
-        buffer.emplace(ChunkSize);
-    } catch (const std::bad_alloc&) {
-        code = CopyOutOfMemory;
-        text = "out of memory";
-        return;
-    }
-    CopyOpened(*file, *buffer, source, target, code, text, progress);
+                const CopyProgress& progress, CopyOutcome* outcome) {
+    CopyOutcome ignored;
+    CopyReport report{code, text, outcome ? *outcome : ignored};
+    report.outcome = {};
+    Expand(source, target, report, progress);
 }
 
 }  // namespace orvo

@@ -65,17 +65,32 @@ constexpr std::size_t MaxCopyPathLength = 254;
 // Called between the chunks of a large file, so that the window keeps repainting.
 using CopyProgress = std::function<void()>;
 
+// What one copy did, told by the engine itself so that whoever reports or records it needs
+// no second look at the files.
+struct CopyOutcome {
+    enum class Result {
+        Copied,        // the target now holds the source
+        NotNewer,      // the target is as new as the source: passed over
+        NoSource,      // there is no source: passed over
+        SourceFailed,  // the source could not be read (another disk may hold it)
+        TargetFailed,  // the target could not be written (no other disk helps)
+    };
+    Result result = Result::NoSource;
+    bool expanded = false;   // the source was in the compressed format
+    std::uint64_t size = 0;  // the bytes written
+};
+
 void GetFileInfo(const std::string& name, TFileInfo& info);
 // The source exists and the target does not, or is a directory, or is a file with an earlier
 // last-write time.
 bool IsNewer(const std::string& source, const std::string& target);
 // ExpandFile when the source is newer than the target; otherwise nothing, with code 0.
 void CopyIfNewer(const std::string& source, const std::string& target, int& code, std::string& text,
-                 const CopyProgress& progress = {});
+                 const CopyProgress& progress = {}, CopyOutcome* outcome = nullptr);
 // Copies source to target, expanding a file in the LZ library's compressed format. The target
 // is replaced only by a complete copy, which takes the source's last-write time.
 void ExpandFile(const std::string& source, const std::string& target, int& code, std::string& text,
-                const CopyProgress& progress = {});
+                const CopyProgress& progress = {}, CopyOutcome* outcome = nullptr);
 // The file is in the LZ library's compressed format (a copy expands it).
 bool IsCompressedFile(const std::string& path);
 // A DOS date and time as days since 30 December 1899, the fraction the time of day.

@@ -161,6 +161,63 @@ TEST_F(CopyFilesCommand, AnEmptyBlockDoesNothing) {
     EXPECT_FALSE(app.hourglass);
 }
 
+// The install log as a list of its lines.
+class RecordedLog : public EventLog {
+public:
+    void Write(const std::string& event) override { lines.push_back(event); }
+    std::vector<std::string> lines;
+};
+
+// Unattended, nobody answers the next-disk dialog: the /disks= locations serve a file that
+// cannot be read and one missing from the source directory; a target that cannot be written
+// ends the run at once, its log telling why.
+TEST_F(CopyFilesCommand, UnattendedTheDiskLocationsServeMissingAndUnreadableSources) {
+    const struct {
+        const char* name;
+        const char* line;
+        const char* disks;
+        const char* copied;  // the target that arrives, or null
+        bool gaveUp;
+        const char* lastLogLine;
+    } cases[] = {
+        {"missing here, on disk 2", "c.dll,c.dll", "C:\\Nowhere;C:\\Orvo\\disk2", "C:\\App\\c.dll", false,
+         "copied: C:\\Orvo\\disk2\\c.dll -> C:\\App\\c.dll (1 bytes, plain)"},
+        {"missing everywhere", "x.dll,x.dll", "C:\\Orvo\\disk2", nullptr, false,
+         "passed over, no source: C:\\Orvo\\x.dll"},
+        {"unreadable here, on disk 2", "u.dll,c.dll", "C:\\Orvo\\disk2", "C:\\App\\c.dll", false,
+         "copied: C:\\Orvo\\disk2\\u.dll -> C:\\App\\c.dll (1 bytes, plain)"},
+        {"unreadable everywhere", "u.dll,u.dll", "C:\\Nowhere", nullptr, true, "no location holds u.dll"},
+        {"target directory missing", "a.dll,Missing\\a.dll", "C:\\Orvo\\disk2", nullptr, true,
+         "could not copy: Can not copy file to:\rC:\\App\\Missing\\a.dll"},
+    };
+    for (const auto& c : cases) {
+        fake::Reset();
+        SetUp();
+        fake::Current().directories.insert("c:\\orvo\\u.dll");  // a folder: cannot be read
+        fake::AddFile("C:\\Orvo\\disk2\\u.dll", "u", Year2020);
+        fake::AddFile("C:\\Orvo\\disk2\\a.dll", "a", Year2020);
+        RecordedLog log;
+        TOrvoScript unattended(app, dialogs);
+        unattended.Unattended = true;
+        unattended.Log = &log;
+        std::string locations = c.disks;
+        for (std::size_t cut; (cut = locations.find(';')) != std::string::npos; locations.erase(0, cut + 1)) {
+            unattended.DiskLocations.push_back(locations.substr(0, cut));
+        }
+        unattended.DiskLocations.push_back(locations);
+        std::string error;
+        ASSERT_EQ(unattended.LoadScript(WriteScript(std::string(Root) + "<copy files>\r\n" + c.line + "\r\n"), error), 0);
+        std::string abortText;
+        unattended.Run(abortText);
+        if (c.copied) {
+            EXPECT_NE(Bytes(c.copied), "<missing>") << c.name;
+        }
+        EXPECT_EQ(unattended.CopyGaveUp, c.gaveUp) << c.name;
+        EXPECT_EQ(log.lines.back(), c.lastLogLine) << c.name;
+        EXPECT_TRUE(dialogs.nextDisksShown.empty()) << c.name;
+    }
+}
+
 // Between the chunks of a large file the window's messages run once the interval has passed
 // since they last ran, and not at every chunk.
 TEST(MessagePumpThrottle, RunsTheMessagesAtMostOnceAnInterval) {
