@@ -4,8 +4,9 @@
 
 #include "script/OrvoScript3.h"
 
+#include "script/CopyCommand.h"
 #include "script/HourglassCursor.h"
-#include "script/MessagePumpThrottle.h"
+#include "script/ScriptLines.h"
 
 #include "util/OrvoFileAndShellUtil.h"
 #include "util/OrvoStringUtil.h"
@@ -13,8 +14,8 @@
 namespace orvo {
 
 namespace {
-// How long a large file is copied between two runs of the window's messages: the window
-// repaints about 40 times a second.
+// How long files are copied between two runs of the window's messages: the window repaints
+// about 40 times a second, and many small files do not pay a look at the queue each.
 constexpr std::uint64_t CopyPumpMilliseconds = 25;
 }  // namespace
 
@@ -31,33 +32,59 @@ void TOrvoScript::DoCopyFiles(std::string& line, bool& IsCommand, int& ReadResul
     const HourglassCursor hourglass(App);
     // Only this command's failures are reported; an earlier command's text is not.
     LastErrorText.clear();
+    CopyCommand command(App, ProgressView, CopyPumpMilliseconds);
+    if (command.ShowsProgress()) command.Start(BytesToCopy(base, command.targets));
     ReadLine(line, IsCommand, ReadResult);
-    bool ended = false;  // cancelled, or no location left to try
+    bool ended = false;  // cancelled, stopped, or no location left to try
     while (!IsCommand && ReadResult == ReadOk && !ended) {
-        ended = !CopyWithRetries(GetField(1, line), base + GetField(2, line), ReadResult);
+        ended = !CopyWithRetries(GetField(1, line), base + GetField(2, line), ReadResult, command);
         if (!ended) ReadLine(line, IsCommand, ReadResult);
     }
 }
 
+// The bytes this command's lines will write, read ahead over its parameter lines: what the
+// progress bar counts up to.
+std::uint64_t TOrvoScript::BytesToCopy(const std::string& base, CopyTargets& targets) const {
+    std::uint64_t total = 0;
+    for (std::size_t i = LineIndex; i < ScriptLines.size() && !IsCommandLine(ScriptLines[i]); ++i) {
+        const std::string& fileLine = ScriptLines[i];
+        if (!fileLine.empty()) total += SizeToCopy(SourceDir + GetField(1, fileLine), base + GetField(2, fileLine), targets);
+    }
+    return total;
+}
+
 // Copies one file, asking for the next disk after each failure; false when the user cancelled
-// or, unattended, no location let it copy the file.
-bool TOrvoScript::CopyWithRetries(const std::string& sourceName, const std::string& target, int& ReadResult) {
+// or quit, or, unattended, no location let it copy the file.
+bool TOrvoScript::CopyWithRetries(const std::string& sourceName, const std::string& target, int& ReadResult,
+                                  CopyCommand& command) {
     std::size_t nextDisk = 0;  // an unattended run's next location to try
     if (Unattended) FindMissingSourceOnDisks(sourceName, nextDisk);
+    // Quit stops the copy at its next chunk, and the command before its next file.
+    const CopyProgress progress = [&](std::uint64_t written) {
+        command.Pump(written, sourceName);
+        return !StopRequested;
+    };
     for (;;) {
-        App.SetHourglass(true);
-        App.ProcessMessages();
+        if (!progress(0)) return false;
         const std::string source = SourceDir + sourceName;
-        MessagePumpThrottle pump(App, CopyPumpMilliseconds);
         CopyOutcome outcome;
-        CopyIfNewer(source, target, ReadResult, LastErrorText, [&pump] { pump(); }, &outcome);
+        CopyIfNewer(source, target, ReadResult, LastErrorText, command.targets, outcome, progress);
         if (ReadResult == ReadOk) {
+            command.Done(outcome.size);
             LogCopy(source, target, outcome);
             return true;
         }
+        if (outcome.result == CopyOutcome::Result::Stopped) {
+            LogEvent("stopped, left as it was: " + target);
+            return false;
+        }
         LogEvent("could not copy: " + LastErrorText);
         if (!Unattended) {
-            if (!AskForNextDisk(sourceName)) return false;
+            command.SetPaused(true);
+            const bool retry = AskForNextDisk(sourceName);
+            command.SetPaused(false);
+            if (!retry) return false;
+            App.SetHourglass(true);
         } else if (outcome.result == CopyOutcome::Result::TargetFailed || !TakeNextDiskLocation(sourceName, nextDisk)) {
             // Another disk cannot help a target that cannot be written; the line above said why.
             CopyGaveUp = true;

@@ -1,7 +1,9 @@
 // The copy engine: a file is copied only when its source is newer than its target, through a
-// temporary file beside the target, so that a failed copy never leaves a broken target.
+// temporary file that takes the target's name only when it is complete, so that a failed,
+// stopped or killed copy never leaves a broken target.
 
 #include "platform/sys/Sys.h"
+#include "util/CopyTargets.h"
 #include "util/OrvoFileAndShellUtil.h"
 #include "util/SzddExpander.h"
 
@@ -19,6 +21,7 @@ constexpr unsigned TemporaryNames = 4096;
 constexpr const char* CanNotCopyFrom = "Can not copy file from:";
 constexpr const char* CanNotCopyTo = "Can not copy file to:";
 constexpr const char* CanNotCreate = "Can not create file:";
+constexpr const char* CopyWasStopped = "Copy stopped:";
 
 // Days from 1 January 1970 to the date (the civil calendar).
 std::int64_t DaysFromCivil(int year, unsigned month, unsigned day) {
@@ -32,20 +35,14 @@ std::int64_t DaysFromCivil(int year, unsigned month, unsigned day) {
 
 bool IsTooLong(const std::string& path) { return path.size() > MaxCopyPathLength; }
 
-// The directory part of path, up to and including its last backslash or drive colon.
-std::string DirectoryPart(const std::string& path) {
-    const auto cut = path.find_last_of("\\:");
-    return cut == std::string::npos ? std::string{} : path.substr(0, cut + 1);
-}
-
-// A new file beside the target that takes the target's place only when it is complete, and
-// is removed otherwise. Its name is as short as a name can be ("~" and three hex digits), so
-// that it fits wherever the target's path fits.
+// A new file in the work folder (a scratch folder in the target's directory, or that
+// directory itself) that takes the target's place only when it is complete, and is removed
+// otherwise. Its name is as short as a name can be ("~" and three hex digits), so that beside
+// the target it fits wherever the target's path fits.
 class TemporaryFile {
 public:
-    explicit TemporaryFile(const std::string& target) {
+    explicit TemporaryFile(const std::string& directory) {
         static unsigned next = 0;
-        const std::string directory = DirectoryPart(target);
         // Only a name that is taken moves on to the next one: any other failure (access
         // denied, a missing directory, a share gone) fails the same way for every name.
         bool nameTaken = true;
@@ -101,18 +98,19 @@ public:
     ChunkCopy(sys::FileReader& source, TemporaryFile& target, const CopyProgress& progress)
         : source_(source), target_(target), progress_(progress) {}
 
-    bool Run(Buffer& buffer, std::size_t size, bool compressed) {
+    enum class End { Done, ReadFailed, WriteFailed, Stopped };
+
+    End Run(Buffer& buffer, std::size_t size, bool compressed) {
         std::size_t skip = compressed ? SzddHeaderSize : 0;
         // A file of one chunk needs room for that chunk's expansion only.
         if (compressed) expanded_.emplace(SzddExpander::MostExpandedSize(size));
         for (;;) {
             const bool atEnd = size < buffer.size;
-            if (!Put(buffer, skip, size, atEnd)) return false;
-            if (atEnd) return true;
-            if (progress_) progress_();
+            if (!Put(buffer, skip, size, atEnd)) return End::WriteFailed;
+            if (atEnd) return End::Done;
+            if (progress_ && !progress_(written_)) return End::Stopped;
             const std::ptrdiff_t got = ReadChunk(source_, buffer);
-            readFailed_ = got < 0;
-            if (readFailed_) return false;
+            if (got < 0) return End::ReadFailed;
             size = static_cast<std::size_t>(got);
             skip = 0;
             if (expanded_ && expanded_->size < SzddExpander::MostExpandedSize(size)) {
@@ -120,7 +118,6 @@ public:
             }
         }
     }
-    bool ReadFailed() const { return readFailed_; }
     std::uint64_t Written() const { return written_; }
 
 private:
@@ -140,7 +137,6 @@ private:
     const CopyProgress& progress_;
     SzddExpander expander_;
     std::optional<Buffer> expanded_;
-    bool readFailed_ = false;
     std::uint64_t written_ = 0;
 };
 
@@ -167,7 +163,7 @@ constexpr auto TargetFailed = CopyOutcome::Result::TargetFailed;
 
 // Copies from an opened source with the buffer for its chunks.
 void CopyOpened(sys::FileReader& source, Buffer& buffer, const std::string& sourcePath, const std::string& target,
-                CopyReport& report, const CopyProgress& progress) {
+                CopyTargets& targets, CopyReport& report, const CopyProgress& progress) {
     const std::ptrdiff_t got = ReadChunk(source, buffer);
     if (got < 0) return report.Fail(SourceFailed, CopyFailed, CanNotCreate, target);
     const auto size = static_cast<std::size_t>(got);
@@ -175,15 +171,22 @@ void CopyOpened(sys::FileReader& source, Buffer& buffer, const std::string& sour
     if (kind == SzddKind::UnknownMethod) return report.Fail(SourceFailed, CopyOpenFailed, CanNotCopyFrom, sourcePath);
     // A target that is a directory is refused when the copy cannot take its name.
     if (IsTooLong(target)) return report.Fail(TargetFailed, CopyOpenFailed, CanNotCopyTo, target);
-    TemporaryFile temporary(target);
+    TemporaryFile temporary(targets.WorkFolder(target));
     if (!temporary) return report.Fail(TargetFailed, CopyOpenFailed, CanNotCopyTo, target);
     report.outcome.expanded = kind == SzddKind::Compressed;
     try {
         ChunkCopy chunks(source, temporary, progress);
-        if (!chunks.Run(buffer, size, report.outcome.expanded)) {
-            return report.Fail(chunks.ReadFailed() ? SourceFailed : TargetFailed, CopyFailed, CanNotCreate, target);
+        switch (chunks.Run(buffer, size, report.outcome.expanded)) {
+            case ChunkCopy::End::Done:
+                report.outcome.size = chunks.Written();
+                break;
+            case ChunkCopy::End::ReadFailed:
+                return report.Fail(SourceFailed, CopyFailed, CanNotCreate, target);
+            case ChunkCopy::End::WriteFailed:
+                return report.Fail(TargetFailed, CopyFailed, CanNotCreate, target);
+            case ChunkCopy::End::Stopped:
+                return report.Fail(CopyOutcome::Result::Stopped, CopyStopped, CopyWasStopped, target);
         }
-        report.outcome.size = chunks.Written();
     } catch (const std::bad_alloc&) {
         return report.OutOfMemory("Out of memory");
     }
@@ -193,7 +196,8 @@ void CopyOpened(sys::FileReader& source, Buffer& buffer, const std::string& sour
     report.outcome.result = CopyOutcome::Result::Copied;
 }
 
-void Expand(const std::string& source, const std::string& target, CopyReport& report, const CopyProgress& progress) {
+void Expand(const std::string& source, const std::string& target, CopyTargets& targets, CopyReport& report,
+            const CopyProgress& progress) {
     report.code = CopyDone;
     report.text.clear();
     if (IsTooLong(source)) return report.Fail(SourceFailed, CopyOpenFailed, CanNotCopyFrom, source);
@@ -205,23 +209,44 @@ void Expand(const std::string& source, const std::string& target, CopyReport& re
     } catch (const std::bad_alloc&) {
         return report.OutOfMemory("out of memory");
     }
-    CopyOpened(*file, *buffer, source, target, report, progress);
+    CopyOpened(*file, *buffer, source, target, targets, report, progress);
 }
 
 // Whether the source is to be copied (Copied), or passed over. Dates are compared only
 // between two files: a missing target is always copied (whatever the source's date, which DOS
 // dates clamp to 1980 as they do a missing file's), and a target that is a directory is
 // tried, so that the copy reports it cannot be written.
-CopyOutcome::Result CompareDates(const std::string& source, const std::string& target) {
-    TFileInfo sourceInfo;
+CopyOutcome::Result CompareDates(const std::string& source, const std::string& target, CopyTargets& targets,
+                                 TFileInfo& sourceInfo) {
     TFileInfo targetInfo;
     GetFileInfo(source, sourceInfo);
     if (!sourceInfo.Found) return CopyOutcome::Result::NoSource;
-    GetFileInfo(target, targetInfo);
+    targets.Find(target, targetInfo);
     if (!targetInfo.Found || targetInfo.Directory || sourceInfo.Date > targetInfo.Date) {
         return CopyOutcome::Result::Copied;
     }
     return CopyOutcome::Result::NotNewer;
+}
+
+// What to do with the pair: a path too long to copy is refused by the copy before its file is
+// looked at, so that the refusal is reported rather than taken for a missing file.
+CopyOutcome::Result Decide(const std::string& source, const std::string& target, CopyTargets& targets,
+                           TFileInfo& sourceInfo) {
+    if (IsTooLong(source) || IsTooLong(target)) return CopyOutcome::Result::Copied;
+    return CompareDates(source, target, targets, sourceInfo);
+}
+
+// The expanded size an SZDD header gives, or the file's own size.
+std::uint64_t ExpandedSize(const std::string& path, std::uint64_t size) {
+    if (size < SzddHeaderSize) return size;
+    const auto file = sys::FileReader::Open(path);
+    char header[SzddHeaderSize];
+    if (!file || file->Read(header, sizeof header) != static_cast<std::ptrdiff_t>(sizeof header)) return size;
+    const std::string_view bytes(header, sizeof header);
+    if (ClassifySzddHeader(bytes) != SzddKind::Compressed) return size;
+    std::uint32_t expanded = 0;
+    for (std::size_t i = SzddHeaderSize; i-- > SzddHeaderSize - 4;) expanded = (expanded << 8) | static_cast<unsigned char>(header[i]);
+    return expanded;
 }
 
 }  // namespace
@@ -249,7 +274,7 @@ void GetFileInfo(const std::string& name, TFileInfo& info) {
     sys::FoundFile found;
     if (!sys::FindFile(name, found)) {
         info.Name.clear();
-        info.Date = DosDateTimeToDateTime((1 << 5) | 1, 0);
+        info.Date = MissingFileDate;
         info.Size = 0;
         return;
     }
@@ -261,30 +286,46 @@ void GetFileInfo(const std::string& name, TFileInfo& info) {
 }
 
 bool IsNewer(const std::string& source, const std::string& target) {
-    return CompareDates(source, target) == CopyOutcome::Result::Copied;
+    CopyTargets lookups(false);
+    TFileInfo sourceInfo;
+    return CompareDates(source, target, lookups, sourceInfo) == CopyOutcome::Result::Copied;
 }
 
-// A path too long to copy is refused by ExpandFile before its file is looked at, so that the
-// refusal is reported rather than taken for a missing file.
 void CopyIfNewer(const std::string& source, const std::string& target, int& code, std::string& text,
-                 const CopyProgress& progress, CopyOutcome* outcome) {
-    CopyOutcome ignored;
-    CopyReport report{code, text, outcome ? *outcome : ignored};
-    report.outcome = {};
-    const CopyOutcome::Result compared =
-        IsTooLong(source) || IsTooLong(target) ? CopyOutcome::Result::Copied : CompareDates(source, target);
-    if (compared == CopyOutcome::Result::Copied) return Expand(source, target, report, progress);
+                 CopyTargets& targets, CopyOutcome& outcome, const CopyProgress& progress) {
+    CopyReport report{code, text, outcome};
+    outcome = {};
+    TFileInfo sourceInfo;
+    const CopyOutcome::Result decided = Decide(source, target, targets, sourceInfo);
+    if (decided == CopyOutcome::Result::Copied) {
+        Expand(source, target, targets, report, progress);
+        if (outcome.result == CopyOutcome::Result::Copied) targets.Copied(target, sourceInfo.Date);
+        return;
+    }
     code = CopyDone;
     text.clear();
-    report.outcome.result = compared;
+    outcome.result = decided;
+}
+
+void CopyIfNewer(const std::string& source, const std::string& target, int& code, std::string& text,
+                 const CopyProgress& progress) {
+    CopyTargets lookups(false);
+    CopyOutcome outcome;
+    CopyIfNewer(source, target, code, text, lookups, outcome, progress);
 }
 
 void ExpandFile(const std::string& source, const std::string& target, int& code, std::string& text,
-                const CopyProgress& progress, CopyOutcome* outcome) {
-    CopyOutcome ignored;
-    CopyReport report{code, text, outcome ? *outcome : ignored};
-    report.outcome = {};
-    Expand(source, target, report, progress);
+                const CopyProgress& progress) {
+    CopyTargets beside(false);
+    CopyOutcome outcome;
+    CopyReport report{code, text, outcome};
+    Expand(source, target, beside, report, progress);
+}
+
+std::uint64_t SizeToCopy(const std::string& source, const std::string& target, CopyTargets& targets) {
+    TFileInfo sourceInfo;
+    if (Decide(source, target, targets, sourceInfo) != CopyOutcome::Result::Copied || !sourceInfo.Found) return 0;
+    return ExpandedSize(source, static_cast<std::uint32_t>(sourceInfo.Size));
 }
 
 }  // namespace orvo

@@ -70,7 +70,9 @@ class CopyFiles(Scenario):
         self.assertEqual(run.driver("visible", "Static", "part2.da_"), "1", "the needed file is named")
 
     def installed(self):
-        return {p.name: p.read_bytes() for p in self.target.iterdir()}
+        """The files in the target directory (while a copy waits for the next disk, its scratch
+        folder stands there too)."""
+        return {p.name: p.read_bytes() for p in self.target.iterdir() if p.is_file()}
 
     def test_the_second_disk_is_found_through_change(self):
         run = self.two_disks("two-disks")

@@ -124,7 +124,8 @@ TEST_F(CopyEngine, CompressedFilesArriveExpandedAndPlainOnesUnchanged) {
     fake::AddFile("C:\\Src\\big.dat", content, At(2020, 1, 1));
     for (const char* name : {"big.da_", "big.dat"}) {
         int progress = 0;
-        CopyIfNewer(std::string("C:\\Src\\") + name, std::string("C:\\App\\") + name, code, text, [&] { ++progress; });
+        CopyIfNewer(std::string("C:\\Src\\") + name, std::string("C:\\App\\") + name, code, text,
+                    [&](std::uint64_t) { return ++progress > 0; });
         EXPECT_EQ(code, CopyDone) << name;
         EXPECT_TRUE(Bytes(std::string("C:\\App\\") + name) == content) << name;
         EXPECT_GE(progress, 1) << name;  // messages run between the chunks

@@ -169,6 +169,9 @@ struct FoundFile {
 };
 // Searches for name with every attribute allowed; false when nothing of that name exists.
 bool FindFile(const std::string& name, FoundFile& found);
+// Everything in the directory (a path ending in a backslash) as one search lists it, "." and
+// ".." left out; false when the directory cannot be listed.
+bool ListDirectory(const std::string& directory, std::vector<FoundFile>& entries);
 
 // A file opened for reading its bytes as stored; closed when the object goes away.
 class FileReader {

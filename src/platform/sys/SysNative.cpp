@@ -343,6 +343,7 @@ public:
 
     std::ptrdiff_t Read(char* buffer, std::size_t size) override {
         if (fake::Current().readsFail) return -1;
+        fake::Current().paused += fake::Current().millisecondsPerRead;
         const std::size_t count = std::min(size, data_.bytes.size() - position_);
         std::memcpy(buffer, data_.bytes.data() + position_, count);
         position_ += count;
@@ -383,7 +384,9 @@ private:
 
 std::unique_ptr<Registry> Registry::Create() { return std::make_unique<FakeRegistry>(); }
 
-bool FindFile(const std::string& name, FoundFile& found) {
+namespace {
+
+bool Describe(const std::string& name, FoundFile& found) {
     const auto key = fake::Key(name);
     const auto& state = fake::Current();
     if (!state.files.contains(key) && !state.directories.contains(key)) return false;
@@ -397,6 +400,25 @@ bool FindFile(const std::string& name, FoundFile& found) {
     const auto data = state.fileData.find(key);
     found.size = data == state.fileData.end() ? 0 : data->second.bytes.size();
     ToDosDateTime(data == state.fileData.end() ? 0 : data->second.lastWrite, found);
+    return true;
+}
+
+}  // namespace
+
+bool FindFile(const std::string& name, FoundFile& found) {
+    ++fake::Current().lookups;
+    return Describe(name, found);
+}
+
+bool ListDirectory(const std::string& directory, std::vector<FoundFile>& entries) {
+    ++fake::Current().directoryListings;
+    std::vector<FoundEntry> children;
+    ListChildren(fake::Key(directory), children);
+    if (!fake::Current().directories.contains(fake::Key(directory))) return false;
+    for (const FoundEntry& child : children) {
+        if (child.name == "." || child.name == "..") continue;
+        Describe(directory + child.name, entries.emplace_back());
+    }
     return true;
 }
 

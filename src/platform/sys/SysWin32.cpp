@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 namespace orvo::sys {
@@ -272,6 +273,25 @@ bool FindFile(const std::string& name, FoundFile& found) {
     found.attributes = data.dwFileAttributes;
     found.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
     ToLocalDosDateTime(data.ftLastWriteTime, found);
+    return true;
+}
+
+// One search with large fetches: under Wine the whole directory is read once, however many
+// entries it holds.
+bool ListDirectory(const std::string& directory, std::vector<FoundFile>& entries) {
+    WIN32_FIND_DATAA found;
+    win32::UniqueFind search(::FindFirstFileExA((directory + '*').c_str(), FindExInfoBasic, &found,
+                                                FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
+    if (!search) return false;
+    do {
+        const std::string_view name = found.cFileName;
+        if (name == "." || name == "..") continue;
+        FoundFile& entry = entries.emplace_back();
+        entry.name = found.cFileName;
+        entry.attributes = found.dwFileAttributes;
+        entry.size = (static_cast<std::uint64_t>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
+        ToLocalDosDateTime(found.ftLastWriteTime, entry);
+    } while (::FindNextFileA(search.Get(), &found));
     return true;
 }
 
