@@ -169,3 +169,49 @@ class CopyFiles(Scenario):
             return run.driver("selected", "ListBox", "#0")
         except DriverFailure:
             return None
+
+
+class CopyProgressAndKill(Scenario):
+    TARGET = "OrvoE2E-Kill"
+
+    def test_the_progress_shows_and_a_killed_run_is_repaired_by_the_next(self):
+        """While large files are copied the bar and the file's name show; the process is then
+        killed from outside in the middle of a copy, and a second run leaves every target
+        complete and nothing of its own behind."""
+        target = self.world.prefix.drive_c() / self.TARGET
+        shutil.rmtree(target, ignore_errors=True)
+        target.mkdir()
+        (target / "big0.dat").write_bytes(b"the old version")
+        os.utime(target / "big0.dat", (0, 0))
+        run = self.installer("kill")
+        files = {f"big{i}.dat": random.Random(i).randbytes(24 * 1024 * 1024) for i in range(12)}
+        for name, data in files.items():
+            run.write(f"disk1/{name}", data)
+        script = ["<wait openingtext>", "Welcome.", "<create directory -NoAsk>", f"C:\\{self.TARGET}",
+                  "<set source directory>", "disk1", "<copy files>", *[f"{n},{n}" for n in files],
+                  "<wait message>", "Copied.", "<end>"]
+        run.write("install.script", script)
+        run.start().main_window()
+        run.wait_lines("MemoTitle", ["Welcome."])
+        self.assertFalse(run.visible("CopyProgressBar"), "no bar before the copy")
+        run.click("FirstButton")
+        run.wait_visible("CopyProgressBar", timeout_ms=10000)
+        self.assertTrue(wait_for(lambda: run.text("CopyFileName") in files, 5), "the file being copied is named")
+        run.process.kill()  # SIGKILL: the program ends at once, wherever it is
+        run.process.wait(10)
+        self.assertTrue((target / "~orvo.tmp").is_dir(), "killed in the middle of a copy")
+        for name in files:
+            if (target / name).exists():
+                self.assertIn((target / name).read_bytes(), (b"the old version", files[name]),
+                              "a target is as it was or complete")
+
+        again = self.installer("kill-again")
+        again.folder.joinpath("disk1").mkdir()
+        for name, data in files.items():
+            again.write(f"disk1/{name}", data)
+        again.write("install.script", script[2:-3] + ["<end>"])
+        again.start("/unattended")
+        self.assertEqual(again.exit_code(120), 0)
+        left = {p.name: p.read_bytes() for p in target.iterdir() if p.is_file()}
+        self.assertEqual(sorted(p.name for p in target.iterdir()), sorted(files), "nothing else is left")
+        self.assertTrue(left == files, "every target complete")
