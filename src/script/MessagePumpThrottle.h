@@ -18,10 +18,15 @@ public:
         : app_(app), interval_(intervalMilliseconds), last_(sys::Milliseconds()) {}
 
     void operator()() {
+        if (Due()) app_.ProcessMessages();
+    }
+
+    // The interval has passed since the messages last ran: the caller runs them now.
+    bool Due() {
         const std::uint64_t now = sys::Milliseconds();
-        if (now - last_ < interval_) return;
+        if (now - last_ < interval_) return false;
         last_ = now;
-        app_.ProcessMessages();
+        return true;
     }
 
 private:

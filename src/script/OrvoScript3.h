@@ -18,7 +18,10 @@
 
 namespace orvo {
 
+struct CopyOutcome;
 struct OpenOutcome;
+class CopyCommand;
+class CopyTargets;
 
 // ReadResult values: 0 go on, 1 end of the script, 99 "end"; any other nonzero value is a
 // command's failure code.
@@ -154,6 +157,8 @@ public:
     ui::Edit* EditBox = nullptr;
     ui::Memo* OpeningMemo = nullptr;
     ui::Memo* MessageMemo = nullptr;
+    // Shows how far "copy files" has come; unbound (null) in a run without a window.
+    ui::CopyProgressView* ProgressView = nullptr;
     bool StopRequested = false;
     std::vector<std::string> ScriptLines;
     std::size_t LineIndex = 0;
@@ -184,12 +189,17 @@ private:
     bool choosingProgramGroup_ = false;  // ChooseProgramGroup runs: a second click is ignored
 
     std::string CopyTargetBase(const std::string& commandLine) const;
-    bool CopyWithRetries(const std::string& sourceName, const std::string& target, int& ReadResult);
+    bool CopyWithRetries(const std::string& sourceName, const std::string& target, int& ReadResult,
+                         CopyCommand& command);
+    std::uint64_t BytesToCopy(const std::string& base, CopyTargets& targets) const;
     bool AskForNextDisk(const std::string& sourceName);
     void LogNextDiskAnswer(bool retry, const std::string& location);
     bool TakeNextDiskLocation(const std::string& sourceName, std::size_t& next);
-    void LogCopy(const std::string& source, const std::string& target, bool newer);
+    void FindMissingSourceOnDisks(const std::string& sourceName, std::size_t& next);
+    bool MoveToDiskHolding(const std::string& sourceName, std::size_t& next);
+    void LogCopy(const std::string& source, const std::string& target, const CopyOutcome& outcome);
     void ReportCopy(const std::string& target, bool existedBefore);
+    static bool FileStandsAt(CopyTargets& targets, const std::string& target);
 
     ui::Application& App;
     ui::DialogFactory& Dialogs;

@@ -4,8 +4,9 @@
 
 #include "script/OrvoScript3.h"
 
+#include "script/CopyCommand.h"
 #include "script/HourglassCursor.h"
-#include "script/MessagePumpThrottle.h"
+#include "script/ScriptLines.h"
 
 #include "util/OrvoFileAndShellUtil.h"
 #include "util/OrvoStringUtil.h"
@@ -13,8 +14,8 @@
 namespace orvo {
 
 namespace {
-// How long a large file is copied between two runs of the window's messages: the window
-// repaints about 40 times a second.
+// How long files are copied between two runs of the window's messages: the window repaints
+// about 40 times a second, and many small files do not pay a look at the queue each.
 constexpr std::uint64_t CopyPumpMilliseconds = 25;
 }  // namespace
 
@@ -31,45 +32,94 @@ void TOrvoScript::DoCopyFiles(std::string& line, bool& IsCommand, int& ReadResul
     const HourglassCursor hourglass(App);
     // Only this command's failures are reported; an earlier command's text is not.
     LastErrorText.clear();
+    CopyCommand command(App, ProgressView, CopyPumpMilliseconds);
+    if (command.ShowsProgress()) command.Start(BytesToCopy(base, command.targets));
     ReadLine(line, IsCommand, ReadResult);
-    bool ended = false;  // cancelled, or no location left to try
+    bool ended = false;  // cancelled, stopped, or no location left to try
     while (!IsCommand && ReadResult == ReadOk && !ended) {
-        ended = !CopyWithRetries(GetField(1, line), base + GetField(2, line), ReadResult);
+        ended = !CopyWithRetries(GetField(1, line), base + GetField(2, line), ReadResult, command);
         if (!ended) ReadLine(line, IsCommand, ReadResult);
     }
 }
 
-// Copies one file, asking for the next disk after each failure; false when the user cancelled.
-bool TOrvoScript::CopyWithRetries(const std::string& sourceName, const std::string& target, int& ReadResult) {
+// The bytes this command's lines will write, read ahead over its parameter lines: what the
+// progress bar counts up to.
+std::uint64_t TOrvoScript::BytesToCopy(const std::string& base, CopyTargets& targets) const {
+    std::uint64_t total = 0;
+    for (std::size_t i = LineIndex; i < ScriptLines.size() && !IsCommandLine(ScriptLines[i]); ++i) {
+        const std::string& fileLine = ScriptLines[i];
+        if (!fileLine.empty()) total += SizeToCopy(SourceDir + GetField(1, fileLine), base + GetField(2, fileLine), targets);
+    }
+    return total;
+}
+
+// Copies one file, asking for the next disk after each failure; false when the user cancelled
+// or quit, or, unattended, no location let it copy the file.
+bool TOrvoScript::CopyWithRetries(const std::string& sourceName, const std::string& target, int& ReadResult,
+                                  CopyCommand& command) {
     std::size_t nextDisk = 0;  // an unattended run's next location to try
+    if (Unattended) FindMissingSourceOnDisks(sourceName, nextDisk);
+    // Quit stops the copy at its next chunk, and the command before its next file.
+    const CopyProgress progress = [&](std::uint64_t written) {
+        command.Pump(written, sourceName);
+        return !StopRequested;
+    };
     for (;;) {
-        App.SetHourglass(true);
-        App.ProcessMessages();
+        if (!progress(0)) return false;
         const std::string source = SourceDir + sourceName;
-        // For the log and the listeners only: the copy asks again.
-        const bool newer = (Log || Events) && IsNewer(source, target);
-        const bool existed = Events && sys::FileGetAttr(target) != -1;
-        MessagePumpThrottle pump(App, CopyPumpMilliseconds);
-        CopyIfNewer(source, target, ReadResult, LastErrorText, [&pump] { pump(); });
+        CopyOutcome outcome;
+        const bool existed = Events && FileStandsAt(command.targets, target);
+        CopyIfNewer(source, target, ReadResult, LastErrorText, command.targets, outcome, progress);
         if (ReadResult == ReadOk) {
-            if (Log) LogCopy(source, target, newer);
-            if (newer) ReportCopy(target, existed);
+            command.Done(outcome.size);
+            LogCopy(source, target, outcome);
+            if (outcome.result == CopyOutcome::Result::Copied) ReportCopy(target, existed);
             return true;
         }
+        if (outcome.result == CopyOutcome::Result::Stopped) {
+            LogEvent("stopped, left as it was: " + target);
+            return false;
+        }
         LogEvent("could not copy: " + LastErrorText);
-        if (!(Unattended ? TakeNextDiskLocation(sourceName, nextDisk) : AskForNextDisk(sourceName))) return false;
+        if (!Unattended) {
+            command.SetPaused(true);
+            const bool retry = AskForNextDisk(sourceName);
+            command.SetPaused(false);
+            if (!retry) return false;
+            App.SetHourglass(true);
+        } else if (outcome.result == CopyOutcome::Result::TargetFailed || !TakeNextDiskLocation(sourceName, nextDisk)) {
+            // Another disk cannot help a target that cannot be written; the line above said why.
+            CopyGaveUp = true;
+            return false;
+        }
     }
 }
 
 // What a copy that went well did: copied (expanded or as it is), or passed over.
-void TOrvoScript::LogCopy(const std::string& source, const std::string& target, bool newer) {
-    TFileInfo sourceInfo, targetInfo;
-    GetFileInfo(source, sourceInfo);
-    if (!sourceInfo.Found) return LogEvent("passed over, no source: " + source);
-    if (!newer) return LogEvent("passed over, not newer: " + source + " -> " + target);
-    GetFileInfo(target, targetInfo);
-    LogEvent("copied: " + source + " -> " + target + " (" + std::to_string(targetInfo.Size) + " bytes, " +
-             (IsCompressedFile(source) ? "expanded)" : "plain)"));
+void TOrvoScript::LogCopy(const std::string& source, const std::string& target, const CopyOutcome& outcome) {
+    switch (outcome.result) {
+        case CopyOutcome::Result::NoSource:
+            return LogEvent("passed over, no source: " + source);
+        case CopyOutcome::Result::NotNewer:
+            return LogEvent("passed over, not newer: " + source + " -> " + target);
+        default:
+            return LogEvent("copied: " + source + " -> " + target + " (" + std::to_string(outcome.size) + " bytes, " +
+                            (outcome.expanded ? "expanded)" : "plain)"));
+    }
+}
+
+// Unattended, a source missing from the source directory is looked for on the /disks=
+// locations, in their order, before it is passed over: the usual multi-disk installation
+// names each disk's files in one list.
+void TOrvoScript::FindMissingSourceOnDisks(const std::string& sourceName, std::size_t& next) {
+    if (sys::FileGetAttr(SourceDir + sourceName) == -1) MoveToDiskHolding(sourceName, next);
+}
+
+// Something stands at target, as the command's listing of its directory tells.
+bool TOrvoScript::FileStandsAt(CopyTargets& targets, const std::string& target) {
+    TFileInfo info;
+    targets.Find(target, info);
+    return info.Found;
 }
 
 // The target as installed: a later change to it tells the uninstaller it is the user's now.
@@ -81,8 +131,16 @@ void TOrvoScript::ReportCopy(const std::string& target, bool existedBefore) {
 }
 
 // Unattended, nobody answers the next-disk dialog: the locations of /disks= are tried in
-// their order, each one that holds the needed file once; none left ends the run (exit code 3).
+// their order, each one that holds the needed file once; false when none is left.
 bool TOrvoScript::TakeNextDiskLocation(const std::string& sourceName, std::size_t& next) {
+    if (MoveToDiskHolding(sourceName, next)) return true;
+    LogEvent("no location holds " + sourceName);
+    return false;
+}
+
+// The next /disks= location that holds the file becomes the source directory, as Change in
+// the next-disk dialog would make it; false when no location left holds it.
+bool TOrvoScript::MoveToDiskHolding(const std::string& sourceName, std::size_t& next) {
     while (next < DiskLocations.size()) {
         const std::string location = AddBackslash(DiskLocations[next++]);
         if (sys::FileGetAttr(location + sourceName) == -1) continue;
@@ -90,8 +148,6 @@ bool TOrvoScript::TakeNextDiskLocation(const std::string& sourceName, std::size_
         LogEvent("next disk: " + location);
         return true;
     }
-    LogEvent("no location holds " + sourceName);
-    CopyGaveUp = true;
     return false;
 }
 

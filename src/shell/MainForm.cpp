@@ -57,6 +57,7 @@ TFormMain::TFormMain(ui::Application& app, ui::DialogFactory& dialogs,
       ButtonEdit(PanelInstall, &PanelInstall, "&More...", {424, 264, 65, 24}),
       ButtonScript(PanelInstall, &PanelInstall, "&Next >>", {376, 312, 113, 33}),
       ButtonAbort(PanelInstall, &PanelInstall, "&Quit", {10, 312, 65, 33}, false),
+      CopyProgress(PanelInstall, Handle()),
       PanelAbout(*this, {5, 5, 500, 356}, true, false),
       Label2(PanelAbout, "Orvo-Install", {97, 16, 288, 74}),
       Label5(PanelAbout, "Orvo-Install ", {94, 14, 306, 74}),
@@ -89,6 +90,8 @@ void TFormMain::SetUpInstallPanel() {
     ButtonScript.SetFont(SansSerif(16, true));
     ButtonAbort.SetFont(SansSerif(16, true));
     ButtonAbort.SetOnClick([this] { ButtonAbortClick(); });
+    CopyProgress.FileName.SetColors(std::nullopt, colors::Black);
+    CopyProgress.FileName.SetFont(SansSerif(13, false));
     SetTabOrder({ButtonScript.Handle(), Edit1.Handle(), Memo1.Handle(), ButtonAbort.Handle(), ButtonEdit.Handle()});
 }
 
@@ -117,6 +120,7 @@ void TFormMain::FormCreate(const std::optional<std::string>& firstArgument) {
     Script = std::make_unique<TOrvoScript>(app_, dialogs_);
     Script->BindControls(&MemoTitle, &Memo1, &Label1, &LabelTitle, &Edit1, &ButtonScript, &ButtonAbort, &ButtonEdit,
                          &FirstButton);
+    Script->ProgressView = &CopyProgress;
     const ScriptFileChoice choice = ChooseScriptFile(firstArgument);
     ScriptFileName = choice.path;
     if (!choice.found) {
@@ -152,6 +156,7 @@ void TFormMain::Timer1Timer() {
 
 int TFormMain::RunUnattended() {
     scriptStarted_ = true;
+    Script->ProgressView = nullptr;  // nobody sees the window
     try {
         RunScript();
     } catch (...) {

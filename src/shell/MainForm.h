@@ -12,6 +12,7 @@
 #include "platform/win32/Panel.h"
 #include "platform/win32/Timer.h"
 #include "script/OrvoScript3.h"
+#include "shell/CopyProgressPanel.h"
 
 #include <exception>
 #include <memory>
@@ -49,6 +50,7 @@ public:
     win32::Button ButtonEdit;
     win32::Button ButtonScript;
     win32::Button ButtonAbort;
+    CopyProgressPanel CopyProgress;
 
     win32::Panel PanelAbout;
     win32::Label Label2;

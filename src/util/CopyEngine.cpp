@@ -1,7 +1,9 @@
 // The copy engine: a file is copied only when its source is newer than its target, through a
-// temporary file beside the target, so that a failed copy never leaves a broken target.
+// temporary file that takes the target's name only when it is complete, so that a failed,
+// stopped or killed copy never leaves a broken target.
 
 #include "platform/sys/Sys.h"
+#include "util/CopyTargets.h"
 #include "util/OrvoFileAndShellUtil.h"
 #include "util/SzddExpander.h"
 
@@ -19,6 +21,7 @@ constexpr unsigned TemporaryNames = 4096;
 constexpr const char* CanNotCopyFrom = "Can not copy file from:";
 constexpr const char* CanNotCopyTo = "Can not copy file to:";
 constexpr const char* CanNotCreate = "Can not create file:";
+constexpr const char* CopyWasStopped = "Copy stopped:";
 
 // Days from 1 January 1970 to the date (the civil calendar).
 std::int64_t DaysFromCivil(int year, unsigned month, unsigned day) {
@@ -32,25 +35,22 @@ std::int64_t DaysFromCivil(int year, unsigned month, unsigned day) {
 
 bool IsTooLong(const std::string& path) { return path.size() > MaxCopyPathLength; }
 
-// The directory part of path, up to and including its last backslash or drive colon.
-std::string DirectoryPart(const std::string& path) {
-    const auto cut = path.find_last_of("\\:");
-    return cut == std::string::npos ? std::string{} : path.substr(0, cut + 1);
-}
-
-// A new file beside the target that takes the target's place only when it is complete, and
-// is removed otherwise. Its name is as short as a name can be ("~" and three hex digits), so
-// that it fits wherever the target's path fits.
+// A new file in the work folder (a scratch folder in the target's directory, or that
+// directory itself) that takes the target's place only when it is complete, and is removed
+// otherwise. Its name is as short as a name can be ("~" and three hex digits), so that beside
+// the target it fits wherever the target's path fits.
 class TemporaryFile {
 public:
-    explicit TemporaryFile(const std::string& target) {
+    explicit TemporaryFile(const std::string& directory) {
         static unsigned next = 0;
-        const std::string directory = DirectoryPart(target);
-        for (unsigned tries = 0; tries < TemporaryNames && !writer_; ++tries) {
+        // Only a name that is taken moves on to the next one: any other failure (access
+        // denied, a missing directory, a share gone) fails the same way for every name.
+        bool nameTaken = true;
+        for (unsigned tries = 0; tries < TemporaryNames && nameTaken; ++tries) {
             constexpr char Hex[] = "0123456789abcdef";
             const unsigned n = next++ % TemporaryNames;
             path_ = directory + '~' + Hex[n >> 8] + Hex[(n >> 4) & 15] + Hex[n & 15];
-            writer_ = sys::FileWriter::CreateNew(path_);
+            writer_ = sys::FileWriter::CreateNew(path_, nameTaken);
         }
         created_ = writer_ != nullptr;
     }
@@ -98,17 +98,19 @@ public:
     ChunkCopy(sys::FileReader& source, TemporaryFile& target, const CopyProgress& progress)
         : source_(source), target_(target), progress_(progress) {}
 
-    bool Run(Buffer& buffer, std::size_t size, bool compressed) {
+    enum class End { Done, ReadFailed, WriteFailed, Stopped };
+
+    End Run(Buffer& buffer, std::size_t size, bool compressed) {
         std::size_t skip = compressed ? SzddHeaderSize : 0;
         // A file of one chunk needs room for that chunk's expansion only.
         if (compressed) expanded_.emplace(SzddExpander::MostExpandedSize(size));
         for (;;) {
             const bool atEnd = size < buffer.size;
-            if (!Put(buffer, skip, size, atEnd)) return false;
-            if (atEnd) return true;
-            if (progress_) progress_();
+            if (!Put(buffer, skip, size, atEnd)) return End::WriteFailed;
+            if (atEnd) return End::Done;
+            if (progress_ && !progress_(written_)) return End::Stopped;
             const std::ptrdiff_t got = ReadChunk(source_, buffer);
-            if (got < 0) return false;
+            if (got < 0) return End::ReadFailed;
             size = static_cast<std::size_t>(got);
             skip = 0;
             if (expanded_ && expanded_->size < SzddExpander::MostExpandedSize(size)) {
@@ -116,13 +118,18 @@ public:
             }
         }
     }
+    std::uint64_t Written() const { return written_; }
 
 private:
     bool Put(const Buffer& buffer, std::size_t skip, std::size_t size, bool atEnd) {
-        if (!expanded_) return target_.Write(buffer.bytes.get(), size);
+        if (!expanded_) return Write(buffer.bytes.get(), size);
         const std::size_t length =
             expander_.Expand(std::string_view(buffer.bytes.get() + skip, size - skip), atEnd, expanded_->bytes.get());
-        return target_.Write(expanded_->bytes.get(), length);
+        return Write(expanded_->bytes.get(), length);
+    }
+    bool Write(const char* bytes, std::size_t size) {
+        written_ += size;
+        return target_.Write(bytes, size);
     }
 
     sys::FileReader& source_;
@@ -130,35 +137,116 @@ private:
     const CopyProgress& progress_;
     SzddExpander expander_;
     std::optional<Buffer> expanded_;
+    std::uint64_t written_ = 0;
 };
 
-void Fail(int& code, std::string& text, int failure, const char* what, const std::string& path) {
-    code = failure;
-    text = std::string(what) + '\r' + path;
-}
+// Where a copy tells how it went: the status code and text, and the outcome.
+struct CopyReport {
+    int& code;
+    std::string& text;
+    CopyOutcome& outcome;
+
+    void Fail(CopyOutcome::Result result, int failure, const char* what, const std::string& path) {
+        outcome.result = result;
+        code = failure;
+        text = std::string(what) + '\r' + path;
+    }
+    void OutOfMemory(const char* message) {
+        outcome.result = CopyOutcome::Result::TargetFailed;
+        code = CopyOutOfMemory;
+        text = message;
+    }
+};
+
+constexpr auto SourceFailed = CopyOutcome::Result::SourceFailed;
+constexpr auto TargetFailed = CopyOutcome::Result::TargetFailed;
 
 // Copies from an opened source with the buffer for its chunks.
-void CopyOpened(sys::FileReader& source, Buffer& buffer, const std::string& sourcePath,
-                const std::string& target, int& code, std::string& text, const CopyProgress& progress) {
+void CopyOpened(sys::FileReader& source, Buffer& buffer, const std::string& sourcePath, const std::string& target,
+                CopyTargets& targets, CopyReport& report, const CopyProgress& progress) {
     const std::ptrdiff_t got = ReadChunk(source, buffer);
-    if (got < 0) return Fail(code, text, CopyFailed, CanNotCreate, target);
+    if (got < 0) return report.Fail(SourceFailed, CopyFailed, CanNotCreate, target);
     const auto size = static_cast<std::size_t>(got);
     const SzddKind kind = ClassifySzddHeader(std::string_view(buffer.bytes.get(), size));
-    if (kind == SzddKind::UnknownMethod) return Fail(code, text, CopyOpenFailed, CanNotCopyFrom, sourcePath);
+    if (kind == SzddKind::UnknownMethod) return report.Fail(SourceFailed, CopyOpenFailed, CanNotCopyFrom, sourcePath);
     // A target that is a directory is refused when the copy cannot take its name.
-    if (IsTooLong(target)) return Fail(code, text, CopyOpenFailed, CanNotCopyTo, target);
-    TemporaryFile temporary(target);
-    if (!temporary) return Fail(code, text, CopyOpenFailed, CanNotCopyTo, target);
+    if (IsTooLong(target)) return report.Fail(TargetFailed, CopyOpenFailed, CanNotCopyTo, target);
+    TemporaryFile temporary(targets.WorkFolder(target));
+    if (!temporary) return report.Fail(TargetFailed, CopyOpenFailed, CanNotCopyTo, target);
+    report.outcome.expanded = kind == SzddKind::Compressed;
     try {
-        if (!ChunkCopy(source, temporary, progress).Run(buffer, size, kind == SzddKind::Compressed)) {
-            return Fail(code, text, CopyFailed, CanNotCreate, target);
+        ChunkCopy chunks(source, temporary, progress);
+        switch (chunks.Run(buffer, size, report.outcome.expanded)) {
+            case ChunkCopy::End::Done:
+                report.outcome.size = chunks.Written();
+                break;
+            case ChunkCopy::End::ReadFailed:
+                return report.Fail(SourceFailed, CopyFailed, CanNotCreate, target);
+            case ChunkCopy::End::WriteFailed:
+                return report.Fail(TargetFailed, CopyFailed, CanNotCreate, target);
+            case ChunkCopy::End::Stopped:
+                return report.Fail(CopyOutcome::Result::Stopped, CopyStopped, CopyWasStopped, target);
         }
     } catch (const std::bad_alloc&) {
-        code = CopyOutOfMemory;
-        text = "Out of memory";
-        return;
+        return report.OutOfMemory("Out of memory");
     }
-    if (!temporary.Replace(target, source.LastWriteTime())) Fail(code, text, CopyOpenFailed, CanNotCopyTo, target);
+    if (!temporary.Replace(target, source.LastWriteTime())) {
+        return report.Fail(TargetFailed, CopyOpenFailed, CanNotCopyTo, target);
+    }
+    report.outcome.result = CopyOutcome::Result::Copied;
+}
+
+void Expand(const std::string& source, const std::string& target, CopyTargets& targets, CopyReport& report,
+            const CopyProgress& progress) {
+    report.code = CopyDone;
+    report.text.clear();
+    if (IsTooLong(source)) return report.Fail(SourceFailed, CopyOpenFailed, CanNotCopyFrom, source);
+    const auto file = sys::FileReader::Open(source);
+    if (!file) return report.Fail(SourceFailed, CopyOpenFailed, CanNotCopyFrom, source);
+    std::optional<Buffer> buffer;
+    try {
+        buffer.emplace(ChunkSize);
+    } catch (const std::bad_alloc&) {
+        return report.OutOfMemory("out of memory");
+    }
+    CopyOpened(*file, *buffer, source, target, targets, report, progress);
+}
+
+// Whether the source is to be copied (Copied), or passed over. Dates are compared only
+// between two files: a missing target is always copied (whatever the source's date, which DOS
+// dates clamp to 1980 as they do a missing file's), and a target that is a directory is
+// tried, so that the copy reports it cannot be written.
+CopyOutcome::Result CompareDates(const std::string& source, const std::string& target, CopyTargets& targets,
+                                 TFileInfo& sourceInfo) {
+    TFileInfo targetInfo;
+    GetFileInfo(source, sourceInfo);
+    if (!sourceInfo.Found) return CopyOutcome::Result::NoSource;
+    targets.Find(target, targetInfo);
+    if (!targetInfo.Found || targetInfo.Directory || sourceInfo.Date > targetInfo.Date) {
+        return CopyOutcome::Result::Copied;
+    }
+    return CopyOutcome::Result::NotNewer;
+}
+
+// What to do with the pair: a path too long to copy is refused by the copy before its file is
+// looked at, so that the refusal is reported rather than taken for a missing file.
+CopyOutcome::Result Decide(const std::string& source, const std::string& target, CopyTargets& targets,
+                           TFileInfo& sourceInfo) {
+    if (IsTooLong(source) || IsTooLong(target)) return CopyOutcome::Result::Copied;
+    return CompareDates(source, target, targets, sourceInfo);
+}
+
+// The expanded size an SZDD header gives, or the file's own size.
+std::uint64_t ExpandedSize(const std::string& path, std::uint64_t size) {
+    if (size < SzddHeaderSize) return size;
+    const auto file = sys::FileReader::Open(path);
+    char header[SzddHeaderSize];
+    if (!file || file->Read(header, sizeof header) != static_cast<std::ptrdiff_t>(sizeof header)) return size;
+    const std::string_view bytes(header, sizeof header);
+    if (ClassifySzddHeader(bytes) != SzddKind::Compressed) return size;
+    std::uint32_t expanded = 0;
+    for (std::size_t i = SzddHeaderSize; i-- > SzddHeaderSize - 4;) expanded = (expanded << 8) | static_cast<unsigned char>(header[i]);
+    return expanded;
 }
 
 }  // namespace
@@ -186,52 +274,58 @@ void GetFileInfo(const std::string& name, TFileInfo& info) {
     sys::FoundFile found;
     if (!sys::FindFile(name, found)) {
         info.Name.clear();
-        info.Date = DosDateTimeToDateTime((1 << 5) | 1, 0);
+        info.Date = MissingFileDate;
         info.Size = 0;
         return;
     }
     info.Name = found.name;
+    info.Directory = (found.attributes & sys::AttributeDirectory) != 0;
     info.Date = DosDateTimeToDateTime(found.dosDate, found.dosTime);
     info.Size = static_cast<std::int32_t>(static_cast<std::uint32_t>(found.size));
     info.Found = true;
 }
 
 bool IsNewer(const std::string& source, const std::string& target) {
+    CopyTargets lookups(false);
     TFileInfo sourceInfo;
-    TFileInfo targetInfo;
-    GetFileInfo(source, sourceInfo);
-    GetFileInfo(target, targetInfo);
-    return sourceInfo.Date > targetInfo.Date;
+    return CompareDates(source, target, lookups, sourceInfo) == CopyOutcome::Result::Copied;
 }
 
-// A path too long to copy is refused by ExpandFile before its file is looked at, so that the
-// refusal is reported rather than taken for a missing file.
 void CopyIfNewer(const std::string& source, const std::string& target, int& code, std::string& text,
-                 const CopyProgress& progress) {
-    if (IsTooLong(source) || IsTooLong(target) || IsNewer(source, target)) {
-        ExpandFile(source, target, code, text, progress);
+                 CopyTargets& targets, CopyOutcome& outcome, const CopyProgress& progress) {
+    CopyReport report{code, text, outcome};
+    outcome = {};
+    TFileInfo sourceInfo;
+    const CopyOutcome::Result decided = Decide(source, target, targets, sourceInfo);
+    if (decided == CopyOutcome::Result::Copied) {
+        Expand(source, target, targets, report, progress);
+        if (outcome.result == CopyOutcome::Result::Copied) targets.Copied(target, sourceInfo.Date);
         return;
     }
     code = CopyDone;
     text.clear();
+    outcome.result = decided;
+}
+
+void CopyIfNewer(const std::string& source, const std::string& target, int& code, std::string& text,
+                 const CopyProgress& progress) {
+    CopyTargets lookups(false);
+    CopyOutcome outcome;
+    CopyIfNewer(source, target, code, text, lookups, outcome, progress);
 }
 
 void ExpandFile(const std::string& source, const std::string& target, int& code, std::string& text,
                 const CopyProgress& progress) {
-    code = CopyDone;
-    text.clear();
-    if (IsTooLong(source)) return Fail(code, text, CopyOpenFailed, CanNotCopyFrom, source);
-    const auto file = sys::FileReader::Open(source);
-    if (!file) return Fail(code, text, CopyOpenFailed, CanNotCopyFrom, source);
-    std::optional<Buffer> buffer;
-    try {
-        buffer.emplace(ChunkSize);
-    } catch (const std::bad_alloc&) {
-        code = CopyOutOfMemory;
-        text = "out of memory";
-        return;
-    }
-    CopyOpened(*file, *buffer, source, target, code, text, progress);
+    CopyTargets beside(false);
+    CopyOutcome outcome;
+    CopyReport report{code, text, outcome};
+    Expand(source, target, beside, report, progress);
+}
+
+std::uint64_t SizeToCopy(const std::string& source, const std::string& target, CopyTargets& targets) {
+    TFileInfo sourceInfo;
+    if (Decide(source, target, targets, sourceInfo) != CopyOutcome::Result::Copied || !sourceInfo.Found) return 0;
+    return ExpandedSize(source, static_cast<std::uint32_t>(sourceInfo.Size));
 }
 
 }  // namespace orvo

@@ -53,26 +53,58 @@ struct TFileInfo {
     std::string Name;  // without directory; empty when not found
     double Date = 0;   // local last-write time, days since 30 December 1899; 1 January 1980 when not found
     std::int32_t Size = 0;
+    bool Directory = false;  // what was found is a directory
 };
+
+// The date of a file that is not there: 1 January 1980 00:00, the earliest a DOS date holds.
+constexpr double MissingFileDate = 29221.0;
 
 // Copy status codes of CopyIfNewer and ExpandFile.
 constexpr int CopyDone = 0;          // copied, or not newer; text empty
 constexpr int CopyOpenFailed = -1;   // "Can not copy file from:" or "Can not copy file to:", CR, the path
 constexpr int CopyFailed = -2;       // "Can not create file:", CR, the target path
 constexpr int CopyOutOfMemory = -20;  // "out of memory" (source side) or "Out of memory" (target side)
+constexpr int CopyStopped = -3;       // "Copy stopped:", CR, the target path (the user quit)
 
 // The longest path the engine copies from or to; a longer one is refused, never cut.
 constexpr std::size_t MaxCopyPathLength = 254;
 
-// Called between the chunks of a large file, so that the window keeps repainting.
-using CopyProgress = std::function<void()>;
+// Called between the chunks of a large file with the bytes written of it so far, so that the
+// window keeps repainting and shows how far the copy has come; false stops the copy.
+using CopyProgress = std::function<bool(std::uint64_t written)>;
+
+// What one copy did, told by the engine itself so that whoever reports or records it needs
+// no second look at the files.
+struct CopyOutcome {
+    enum class Result {
+        Copied,        // the target now holds the source
+        NotNewer,      // the target is as new as the source: passed over
+        NoSource,      // there is no source: passed over
+        SourceFailed,  // the source could not be read (another disk may hold it)
+        TargetFailed,  // the target could not be written (no other disk helps)
+        Stopped,       // the progress said stop: the target is as it was
+    };
+    Result result = Result::NoSource;
+    bool expanded = false;   // the source was in the compressed format
+    std::uint64_t size = 0;  // the bytes written
+};
+
+// What the copies of one command know about their target directories (CopyTargets.h).
+class CopyTargets;
 
 void GetFileInfo(const std::string& name, TFileInfo& info);
-// The source's last-write time is later than the target's; a missing file dates 1 January 1980.
+// The source exists and the target does not, or is a directory, or is a file with an earlier
+// last-write time.
 bool IsNewer(const std::string& source, const std::string& target);
 // ExpandFile when the source is newer than the target; otherwise nothing, with code 0.
 void CopyIfNewer(const std::string& source, const std::string& target, int& code, std::string& text,
                  const CopyProgress& progress = {});
+// The same for one file of a command's copies, telling what it did.
+void CopyIfNewer(const std::string& source, const std::string& target, int& code, std::string& text,
+                 CopyTargets& targets, CopyOutcome& outcome, const CopyProgress& progress);
+// The bytes CopyIfNewer would write: the source's size, expanded where it is compressed (its
+// header tells), or 0 when the file would be passed over.
+std::uint64_t SizeToCopy(const std::string& source, const std::string& target, CopyTargets& targets);
 // Copies source to target, expanding a file in the LZ library's compressed format. The target
 // is replaced only by a complete copy, which takes the source's last-write time.
 void ExpandFile(const std::string& source, const std::string& target, int& code, std::string& text,

@@ -25,10 +25,11 @@ WINE = "/usr/lib/wine/wine64"
 PREFIX_TOOL = ROOT / "tests/win/wine-prefix.sh"
 MIB = 1024 * 1024
 
-FULL = {"small": (2000, 8 * 1024), "large": (4, 64 * MIB)}
-SMOKE = {"small": (20, 8 * 1024), "large": (2, 1 * MIB)}
+FULL = {"small": (2000, 8 * 1024), "many": (10000, 8 * 1024), "large": (4, 64 * MIB)}
+SMOKE = {"small": (20, 8 * 1024), "many": (40, 8 * 1024), "large": (2, 1 * MIB)}
 MODES = ["engine", "lzcopy", "copyfile", "cp"]
-MODE_NAMES = {"engine": "copy files", "lzcopy": "LZCopy loop", "copyfile": "CopyFileA loop", "cp": "cp"}
+MODE_NAMES = {"engine": "copy files", "lzcopy": "LZCopy loop", "copyfile": "CopyFileA loop", "cp": "cp",
+              "window": "in a window"}
 
 
 def base_block(seed):
@@ -64,12 +65,16 @@ def make_payload(folder, count, size):
     shutil.rmtree(folder, ignore_errors=True)
     folder.mkdir(parents=True)
     block = base_block(1)
-    names = [f"f{i:04d}.bin" for i in range(count)]
+    names = file_names(count)
     for i, name in enumerate(names):
         (folder / name).write_bytes(file_bytes(block, size, i))
     for start in range(0, count, 500):
         subprocess.run(["mscompress", *names[start:start + 500]], cwd=folder, check=True, stdout=subprocess.DEVNULL)
     ready.touch()
+
+
+def file_names(count):
+    return [f"f{i:05d}.bin" if count > 9999 else f"f{i:04d}.bin" for i in range(count)]
 
 
 def windows_path(path):
@@ -84,7 +89,7 @@ class Bench:
         self.exe = self.build_dir / "tests/bench/copy/orvo-copy-bench.exe"
         self.prefix = self.build_dir / "bench-copy-wineprefix"
         self.env = dict(os.environ, WINEPREFIX=str(self.prefix), WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
-        self.env.pop("DISPLAY", None)  # no window is made: none of the test run's displays is used
+        self.env.pop("DISPLAY", None)  # the display of its own is set once it runs
         self.target = self.scratch / "target"
 
     def run(self, mode, payload, compressed, names):
@@ -104,7 +109,7 @@ class Bench:
         with open(output, "w") as sink:
             done = subprocess.run([WINE, str(self.exe), mode, windows_path(payload), windows_path(self.target),
                                    windows_path(script)], env=self.env, stdin=subprocess.DEVNULL, stdout=sink,
-                                  stderr=subprocess.STDOUT, timeout=600)
+                                  stderr=subprocess.STDOUT, timeout=1200)
         text = output.read_text()
         if done.returncode != 0:
             raise RuntimeError(f"{mode}: exit code {done.returncode}: {text.strip()}")
@@ -113,7 +118,7 @@ class Bench:
     def check(self, mode, payload, compressed, names):
         """The target holds what the mode should have written: expanded by the engine and LZCopy,
         as stored by CopyFileA and cp."""
-        expanded = mode in ("engine", "lzcopy") or not compressed
+        expanded = mode in ("engine", "window", "lzcopy") or not compressed
         for name in names:
             written = (self.target / (name if mode != "cp" else (name + "_" if compressed else name)))
             if mode == "copyfile" and compressed:
@@ -128,10 +133,11 @@ class Bench:
         for kind, (count, size) in (SMOKE if self.smoke else FULL).items():
             payload = self.scratch / f"{kind}-{count}x{size}"
             make_payload(payload, count, size)
-            names = [f"f{i:04d}.bin" for i in range(count)]
+            names = file_names(count)
             for compressed in (False, True):
                 times = {}
-                for mode in MODES:
+                # The progress a window shows, against the same copy unattended.
+                for mode in MODES + (["window"] if kind == "small" else []):
                     samples = []
                     for repetition in range(repetitions):
                         samples.append(self.run(mode, payload, compressed, names))
@@ -152,8 +158,24 @@ def print_table(rows, smoke):
     for kind, count, size, compressed, times in rows:
         label = f"{count} x {size // 1024} KiB {'SZDD' if compressed else 'plain'}"
         mib = count * size / MIB
-        print(f"{label:<28}" + "".join(f"{times[m]:>11.3f} ({mib / times[m]:>7.1f})" for m in MODES))
+        print(f"{label:<28}" + "".join(f"{times[m]:>11.3f} ({mib / times[m]:>7.1f})" for m in MODES if m in times))
     print("(CopyFileA and cp copy SZDD files as they are stored, without expanding them.)")
+    print()
+    counts = {r[0]: r[1] for r in rows}
+    print(f"Growth from {counts['small']:,} to {counts['many']:,} files (time for {counts['many'] / counts['small']:.0f} "
+          f"times the files; {counts['many'] / counts['small']:.1f}x is growth in step with them)")
+    for compressed in (False, True):
+        small = next(r[4] for r in rows if r[0] == "small" and r[3] == compressed)
+        many = next(r[4] for r in rows if r[0] == "many" and r[3] == compressed)
+        growth = "  ".join(f"{MODE_NAMES[m]} {many[m] / small[m]:.1f}x" for m in ("engine", "lzcopy"))
+        print(f"{'SZDD' if compressed else 'plain':<8}{growth}")
+    print()
+    print("copy files with its progress in a window against the same copy unattended (speed ratio; aim >= 0.95)")
+    for kind, count, size, compressed, times in rows:
+        if "window" in times:
+            label = f"{count} x {size // 1024} KiB {'SZDD' if compressed else 'plain'}"
+            shown = "-" if smoke else f"{times['engine'] / times['window']:.2f}"
+            print(f"{label:<28} {shown:>6}")
     print()
     print("copy files beside its baseline (speed ratio; aim in brackets)")
     for kind, count, size, compressed, times in rows:
@@ -174,6 +196,10 @@ def main():
     bench = Bench(sys.argv[1], smoke)
     if not bench.exe.exists():
         sys.exit(f"{bench.exe} is missing: build the win64 preset first")
+    sys.path.insert(0, str(ROOT / "tests/e2e"))
+    from e2e_world import Display
+    bench.display = Display()  # the window mode's: Wine's desktop is made with the prefix's first process
+    bench.env["DISPLAY"] = bench.display.name
     # A wineserver left by an interrupted run would refuse to start a second one.
     subprocess.run([str(PREFIX_TOOL), "stop", str(bench.prefix)], env=bench.env)
     subprocess.run([str(PREFIX_TOOL), "start", str(bench.prefix)], env=bench.env, check=True)
@@ -181,6 +207,7 @@ def main():
         rows = bench.measure()
     finally:
         subprocess.run([str(PREFIX_TOOL), "stop", str(bench.prefix)], env=bench.env)
+        bench.display.stop()
         shutil.rmtree(bench.target, ignore_errors=True)
     print_table(rows, smoke)
     return 0

@@ -16,6 +16,7 @@ from e2e_world import WINE, end_process, wait_for
 from shipping import ship_installation
 
 ES_MULTILINE = 0x4
+SS_PATHELLIPSIS = 0x8000
 SETTLE_SECONDS = 0.2
 MESSAGE_BOX = "#32770"
 
@@ -46,8 +47,16 @@ def _edit(multiline):
 
 
 def _static_where(above_memo):
-    return lambda controls: [c for c in controls if c.cls == "static" and
+    return lambda controls: [c for c in controls if c.cls == "static" and not c.style & SS_PATHELLIPSIS and
                              (c.rect[1] < _memo(controls).rect[1]) == above_memo]
+
+
+def _path_label(controls):
+    return [c for c in controls if c.cls == "static" and c.style & SS_PATHELLIPSIS]
+
+
+def _progress_bar(controls):
+    return [c for c in controls if c.cls == "msctls_progress32"]
 
 
 MAIN_CONTROLS = {
@@ -58,6 +67,8 @@ MAIN_CONTROLS = {
     "ButtonEdit": ("install", _button_with("&More...")),
     "ButtonScript": ("install", _button_not("&Quit", "&More...")),
     "ButtonAbort": ("install", _button_with("&Quit")),
+    "CopyProgressBar": ("install", _progress_bar),  # beside the Parts' controls: how far a copy has come
+    "CopyFileName": ("install", _path_label),
     "Label2": ("about", _static_with("Orvo-Install")),
     "Label5": ("about", _static_with("Orvo-Install ")),
     "Label3": ("about", _static_with("2.7")),

@@ -1,6 +1,7 @@
 """Copying files: a two-disk installation whose second disk is found through Change in the
 next-disk dialog, OK retrying the same paths, and Cancel with its question."""
 
+import os
 import random
 import shutil
 import subprocess
@@ -69,7 +70,9 @@ class CopyFiles(Scenario):
         self.assertEqual(run.driver("visible", "Static", "part2.da_"), "1", "the needed file is named")
 
     def installed(self):
-        return {p.name: p.read_bytes() for p in self.target.iterdir()}
+        """The files in the target directory (while a copy waits for the next disk, its scratch
+        folder stands there too)."""
+        return {p.name: p.read_bytes() for p in self.target.iterdir() if p.is_file()}
 
     def test_the_second_disk_is_found_through_change(self):
         run = self.two_disks("two-disks")
@@ -129,6 +132,31 @@ class CopyFiles(Scenario):
         self.assertEnds(run)
         self.assertEqual(set(self.installed()), {"readme.txt", "program.exe"}, "nothing copied after Cancel")
 
+    def test_an_old_source_is_copied_and_a_line_without_target_asks_for_the_next_disk(self):
+        """A source dated before 1980 (a tar archive's time 0) still arrives where no target is;
+        a line without its target names the target directory itself, which cannot be written."""
+        run = self.installer("old-source")
+        (run.folder / "disk1").mkdir()
+        old = run.write("disk1/old.txt", self.files["readme.txt"])
+        os.utime(old, (0, 0))
+        run.write("disk1/alone.txt", self.files["last.txt"])
+        run.write("install.script", [
+            "<create directory -NoAsk>", f"C:\\{self.TARGET}",
+            "<set source directory>", "disk1",
+            "<copy files>", "old.txt,old.txt", "alone.txt",
+            "<end>"])
+        run.start("/log=C:\\OrvoE2E-copy.log").main_window()
+        run.click("FirstButton")
+        run.dialog(NEXT_DISK)
+        self.assertEqual(run.driver("visible", "Static", "alone.txt"), "1", "the needed file is named")
+        self.assertEqual(self.installed(), {"old.txt": self.files["readme.txt"]})
+        self.assertEqual(os.stat(self.target / "old.txt").st_mtime, 0, "the copy keeps its source's time")
+        run.driver("click", "Button", "&Cancel")
+        run.answer("&Yes")
+        self.assertEqual(run.exit_code(10), 1)
+        log = (self.world.prefix.drive_c() / "OrvoE2E-copy.log").read_text("cp1252").splitlines()
+        self.assertIn(f"could not copy: Can not copy file to:|C:\\{self.TARGET}\\", log)
+
     def double_click(self, run, entry):
         run.driver("double-click", "ListBox", "#0", entry)
         if not wait_for(lambda: self.selected(run) == entry, 5):
@@ -141,3 +169,49 @@ class CopyFiles(Scenario):
             return run.driver("selected", "ListBox", "#0")
         except DriverFailure:
             return None
+
+
+class CopyProgressAndKill(Scenario):
+    TARGET = "OrvoE2E-Kill"
+
+    def test_the_progress_shows_and_a_killed_run_is_repaired_by_the_next(self):
+        """While large files are copied the bar and the file's name show; the process is then
+        killed from outside in the middle of a copy, and a second run leaves every target
+        complete and nothing of its own behind."""
+        target = self.world.prefix.drive_c() / self.TARGET
+        shutil.rmtree(target, ignore_errors=True)
+        target.mkdir()
+        (target / "big0.dat").write_bytes(b"the old version")
+        os.utime(target / "big0.dat", (0, 0))
+        run = self.installer("kill")
+        files = {f"big{i}.dat": random.Random(i).randbytes(24 * 1024 * 1024) for i in range(12)}
+        for name, data in files.items():
+            run.write(f"disk1/{name}", data)
+        script = ["<wait openingtext>", "Welcome.", "<create directory -NoAsk>", f"C:\\{self.TARGET}",
+                  "<set source directory>", "disk1", "<copy files>", *[f"{n},{n}" for n in files],
+                  "<wait message>", "Copied.", "<end>"]
+        run.write("install.script", script)
+        run.start().main_window()
+        run.wait_lines("MemoTitle", ["Welcome."])
+        self.assertFalse(run.visible("CopyProgressBar"), "no bar before the copy")
+        run.click("FirstButton")
+        run.wait_visible("CopyProgressBar", timeout_ms=10000)
+        self.assertTrue(wait_for(lambda: run.text("CopyFileName") in files, 5), "the file being copied is named")
+        run.process.kill()  # SIGKILL: the program ends at once, wherever it is
+        run.process.wait(10)
+        self.assertTrue((target / "~orvo.tmp").is_dir(), "killed in the middle of a copy")
+        for name in files:
+            if (target / name).exists():
+                self.assertIn((target / name).read_bytes(), (b"the old version", files[name]),
+                              "a target is as it was or complete")
+
+        again = self.installer("kill-again")
+        again.folder.joinpath("disk1").mkdir()
+        for name, data in files.items():
+            again.write(f"disk1/{name}", data)
+        again.write("install.script", script[2:-3] + ["<end>"])
+        again.start("/unattended")
+        self.assertEqual(again.exit_code(120), 0)
+        left = {p.name: p.read_bytes() for p in target.iterdir() if p.is_file()}
+        self.assertEqual(sorted(p.name for p in target.iterdir()), sorted(files), "nothing else is left")
+        self.assertTrue(left == files, "every target complete")

@@ -100,3 +100,22 @@ class Unattended(Scenario):
         log = self.log_lines("OrvoE2E-no-disks.log")
         self.assertIn("no location holds part2.da_", log)
         self.assertEqual(log[-1], "exit code 3")
+
+    def test_disks_serve_missing_sources_and_a_target_failure_is_told(self):
+        run, disk2 = self.two_disk_installation("missing-on-disk1")
+        (run.folder / "disk1" / "part2.da_").rmdir()  # disk 1 does not hold part 2 at all
+        disks = f"/disks=Z:{str(disk2).replace('/', chr(92))}"
+        run.start("/unattended", disks, "/log=C:\\OrvoE2E-missing.log")
+        self.assertEqual(run.exit_code(30), 0)
+        self.assertEqual({p.name: p.read_bytes() for p in self.target.iterdir()}, self.files)
+
+        run, disk2 = self.two_disk_installation("target-fails")
+        run.write("install.script", [
+            "<create directory -NoAsk>", "C:\\OrvoE2E-target-fails",
+            "<set source directory>", "disk2",
+            "<copy files>", "part2.da_,missing\\part2.dat", "<end>"])
+        run.start("/unattended", disks, "/log=C:\\OrvoE2E-target-fails.log")
+        self.assertEqual(run.exit_code(30), 3)
+        log = self.log_lines("OrvoE2E-target-fails.log")
+        self.assertEqual(log[-2:], ["could not copy: Can not copy file to:|C:\\OrvoE2E-target-fails\\missing\\part2.dat",
+                                    "exit code 3"])

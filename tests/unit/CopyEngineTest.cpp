@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
+
 #include <unistd.h>
 
 namespace orvo::test {
@@ -69,7 +72,9 @@ TEST_F(CopyEngine, OnlyANewerSourceIsCopied) {
         {"target missing", At(2020, 5, 1), std::nullopt, true},
         {"source missing", std::nullopt, At(2020, 5, 1), false},
         {"both missing", std::nullopt, std::nullopt, false},
-        {"source from before 1980, target missing", sys::FileTime{1}, std::nullopt, false},
+        {"source from before 1980, target missing", sys::FileTime{1}, std::nullopt, true},
+        {"source from 1 January 1980, target missing", At(1980, 1, 1), std::nullopt, true},
+        {"both from before 1980", sys::FileTime{1}, sys::FileTime{2}, false},
     };
     for (const auto& c : cases) {
         SetUp();
@@ -119,7 +124,8 @@ TEST_F(CopyEngine, CompressedFilesArriveExpandedAndPlainOnesUnchanged) {
     fake::AddFile("C:\\Src\\big.dat", content, At(2020, 1, 1));
     for (const char* name : {"big.da_", "big.dat"}) {
         int progress = 0;
-        CopyIfNewer(std::string("C:\\Src\\") + name, std::string("C:\\App\\") + name, code, text, [&] { ++progress; });
+        CopyIfNewer(std::string("C:\\Src\\") + name, std::string("C:\\App\\") + name, code, text,
+                    [&](std::uint64_t) { return ++progress > 0; });
         EXPECT_EQ(code, CopyDone) << name;
         EXPECT_TRUE(Bytes(std::string("C:\\App\\") + name) == content) << name;
         EXPECT_GE(progress, 1) << name;  // messages run between the chunks
@@ -155,6 +161,36 @@ TEST_F(CopyEngine, FailuresLeaveTheOldTargetAndNoTemporaryFile) {
         EXPECT_EQ(Bytes("C:\\App\\a.dll"), "old") << c.name;
         EXPECT_EQ(fake::FindFileData("C:\\App\\a.dll")->lastWrite, At(2020, 1, 1)) << c.name;
         EXPECT_EQ(TargetFiles(), std::vector<std::string>{"c:\\app\\a.dll"}) << c.name;
+    }
+}
+
+// A temporary name that is taken moves on to the next one; any other reason the file cannot
+// be created fails the copy at once, instead of trying every name.
+TEST_F(CopyEngine, OnlyATakenTemporaryNameIsRetried) {
+    const struct {
+        const char* name;
+        std::function<void()> arrange;
+        unsigned attempts;
+    } cases[] = {
+        {"access denied", [] { fake::Current().filesRefused = true; }, 1},
+        {"every name taken",
+         [] {
+             for (unsigned n = 0; n < 4096; ++n) {
+                 char name[16];
+                 std::snprintf(name, sizeof name, "~%03x", n);
+                 fake::AddFile(std::string("C:\\App\\") + name, "", At(2020, 1, 1));
+             }
+         },
+         4096},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        fake::AddFile("C:\\Src\\a.dll", "new", At(2021, 1, 1));
+        c.arrange();
+        Copy("C:\\Src\\a.dll", "C:\\App\\a.dll");
+        EXPECT_EQ(code, CopyOpenFailed) << c.name;
+        EXPECT_EQ(text, "Can not copy file to:\rC:\\App\\a.dll") << c.name;
+        EXPECT_EQ(fake::Current().filesCreated, c.attempts) << c.name;
     }
 }
 

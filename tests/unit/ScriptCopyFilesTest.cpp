@@ -2,9 +2,12 @@
 // next-disk dialog, and what the command leaves behind.
 
 #include "ScriptTestSupport.h"
+#include "SzddFixtures.h"
 #include "platform/sys/SysFake.h"
 #include "script/MessagePumpThrottle.h"
 #include "util/OrvoFileAndShellUtil.h"
+
+#include <algorithm>
 
 namespace orvo::test {
 namespace {
@@ -84,14 +87,12 @@ TEST_F(CopyFilesCommand, OkRetriesTheSamePathsAndCancelEndsTheRun) {
     EXPECT_FALSE(app.hourglass);
 }
 
-// A file missing on the first disk is passed over, so a failing read stands for a disk that
-// cannot be read.
+// A file missing on the first disk is passed over, so a folder of its name stands for a file
+// that cannot be read.
 TEST_F(CopyFilesCommand, ANewLocationStaysForLaterLinesAndCommands) {
-    fake::AddFile("C:\\Orvo\\c.dll", "unreadable", Year2020);
-    app.OnPoll(2, [] { fake::Current().readsFail = true; });  // after a.dll
+    fake::Current().directories.insert("c:\\orvo\\c.dll");
     dialogs.nextDiskAnswers = {{ui::ModalResultOk, {}}};
     dialogs.nextDiskAnswers.front().whileShown = [](ui::NextDiskFields& dialog) {
-        fake::Current().readsFail = false;
         dialog.Location = "C:\\Orvo\\disk2\\";
     };
     EXPECT_EQ(LoadAndRun(std::string(Root) +
@@ -159,6 +160,152 @@ TEST_F(CopyFilesCommand, AnEmptyBlockDoesNothing) {
     EXPECT_EQ(LoadAndRun(std::string(Root) + "<copy files>\r\n<end>\r\n"), ReadEndCommand);
     EXPECT_EQ(app.polls, 0);
     EXPECT_FALSE(app.hourglass);
+}
+
+// Copying many files into one directory: the directory is listed once, each source is looked
+// up once, no target is looked up on its own, and the files are written in a scratch folder
+// that is gone when the command ends.
+TEST_F(CopyFilesCommand, TargetsAreListedOnceAndWrittenInAScratchFolder) {
+    std::string lines;
+    for (int i = 0; i < 40; ++i) {
+        fake::AddFile("C:\\Orvo\\f" + std::to_string(i), "file " + std::to_string(i), Year2020);
+        lines += "f" + std::to_string(i) + ",F" + std::to_string(i) + "\r\n";
+    }
+    fake::AddFile("C:\\App\\f0", "as new", Year2020);  // the same date: passed over
+    LoadAndRun(std::string(Root) + "<copy files>\r\n" + lines);
+    EXPECT_EQ(fake::Current().directoryListings, 1u);
+    EXPECT_EQ(fake::Current().lookups, 40u);
+    EXPECT_EQ(Bytes("C:\\App\\f0"), "as new");
+    EXPECT_EQ(Bytes("C:\\App\\f39"), "file 39");
+    EXPECT_FALSE(fake::Current().directories.contains("c:\\app\\~orvo.tmp"));
+    std::size_t inApp = 0;
+    for (const auto& key : fake::Current().files) inApp += key.starts_with("c:\\app\\");
+    EXPECT_EQ(inApp, 40u);
+}
+
+// A run killed while a file was written leaves the partial file in the scratch folder, never
+// under the target's name; the next copy into that directory removes it.
+TEST_F(CopyFilesCommand, TheNextRunRemovesWhatAKilledOneLeft) {
+    fake::Current().directories.insert("c:\\app\\~orvo.tmp");
+    fake::AddFile("C:\\App\\~orvo.tmp\\~01f", "half a file", Year2020);
+    LoadAndRun(std::string(Root) + "<copy files>\r\na.dll,a.dll\r\n");
+    EXPECT_EQ(Bytes("C:\\App\\a.dll"), "a");
+    EXPECT_EQ(Bytes("C:\\App\\~orvo.tmp\\~01f"), "<missing>");
+    EXPECT_FALSE(fake::Current().directories.contains("c:\\app\\~orvo.tmp"));
+}
+
+// What a window shows of a copy.
+class RecordedProgress : public ui::CopyProgressView {
+public:
+    void Start(std::uint64_t bytes) override { total = bytes; }
+    void Show(std::uint64_t done, const std::string& fileName) override { shown.emplace_back(done, fileName); }
+    void SetPaused(bool paused) override { pauses.push_back(paused); }
+    void Finish() override { ++finished; }
+    std::uint64_t total = 0;
+    std::vector<std::pair<std::uint64_t, std::string>> shown;
+    std::vector<bool> pauses;
+    int finished = 0;
+};
+
+// The bar counts the bytes the command's lines will write: an SZDD source's expanded size, and
+// nothing for a source that is missing or not newer; it moves as the chunks are written, and
+// pauses while the next-disk dialog waits.
+TEST_F(CopyFilesCommand, TheProgressCountsTheBytesToWrite) {
+    const std::string content = FixtureContent(600000, 5);
+    const std::string compressed = Mscompress(content, folder / "szdd");
+    ASSERT_FALSE(compressed.empty());
+    fake::AddFile("C:\\Orvo\\big.da_", compressed, Year2020);
+    fake::AddFile("C:\\App\\b.dll", "b", Year2020);  // not newer
+    fake::Current().directories.insert("c:\\orvo\\u.dll");  // cannot be read: the dialog
+    fake::Current().millisecondsPerRead = 30;  // every chunk lets the window's messages run
+    RecordedProgress progress;
+    script.ProgressView = &progress;
+    LoadAndRun(std::string(Root) + "<copy files>\r\na.dll,a.dll\r\nb.dll,b.dll\r\nmissing,missing\r\n"
+                                   "big.da_,big.dat\r\nu.dll,u.dll\r\n");
+    EXPECT_EQ(progress.total, 1u + content.size());
+    ASSERT_GE(progress.shown.size(), 3u);
+    EXPECT_TRUE(std::is_sorted(progress.shown.begin(), progress.shown.end(),
+                               [](const auto& a, const auto& b) { return a.first < b.first; }));
+    EXPECT_TRUE(std::any_of(progress.shown.begin(), progress.shown.end(), [&](const auto& shown) {
+        return shown.second == "big.da_" && shown.first > 1 && shown.first < 1 + content.size();
+    }));
+    EXPECT_EQ(progress.shown.back().first, 1u + content.size());
+    EXPECT_EQ(progress.pauses, (std::vector<bool>{true, false}));
+    EXPECT_EQ(progress.finished, 1);
+}
+
+// Quit (confirmed) during a large copy stops it at the next chunk: the old target stays, the
+// partial file goes, and the run ends as stopped by the user.
+TEST_F(CopyFilesCommand, QuitStopsALargeCopyAtTheNextChunk) {
+    fake::AddFile("C:\\Orvo\\big.dat", std::string(2000000, 'n'), Year2020 + 100000000);
+    fake::AddFile("C:\\App\\big.dat", "old", Year2020);
+    fake::Current().millisecondsPerRead = 30;
+    app.OnPoll(2, [this] { script.RequestStop(); });
+    EXPECT_EQ(LoadAndRun(std::string(Root) + "<copy files>\r\nbig.dat,big.dat\r\na.dll,a.dll\r\n"), CopyStopped);
+    EXPECT_EQ(Bytes("C:\\App\\big.dat"), "old");
+    EXPECT_EQ(Bytes("C:\\App\\a.dll"), "<missing>");
+    std::size_t inApp = 0;
+    for (const auto& key : fake::Current().files) inApp += key.starts_with("c:\\app\\");
+    EXPECT_EQ(inApp, 1u);
+    EXPECT_TRUE(dialogs.nextDisksShown.empty());
+    EXPECT_EQ(script.ExitCodeAfterRun(CopyStopped), 1);
+}
+
+// The install log as a list of its lines.
+class RecordedLog : public EventLog {
+public:
+    void Write(const std::string& event) override { lines.push_back(event); }
+    std::vector<std::string> lines;
+};
+
+// Unattended, nobody answers the next-disk dialog: the /disks= locations serve a file that
+// cannot be read and one missing from the source directory; a target that cannot be written
+// ends the run at once, its log telling why.
+TEST_F(CopyFilesCommand, UnattendedTheDiskLocationsServeMissingAndUnreadableSources) {
+    const struct {
+        const char* name;
+        const char* line;
+        const char* disks;
+        const char* copied;  // the target that arrives, or null
+        bool gaveUp;
+        const char* lastLogLine;
+    } cases[] = {
+        {"missing here, on disk 2", "c.dll,c.dll", "C:\\Nowhere;C:\\Orvo\\disk2", "C:\\App\\c.dll", false,
+         "copied: C:\\Orvo\\disk2\\c.dll -> C:\\App\\c.dll (1 bytes, plain)"},
+        {"missing everywhere", "x.dll,x.dll", "C:\\Orvo\\disk2", nullptr, false,
+         "passed over, no source: C:\\Orvo\\x.dll"},
+        {"unreadable here, on disk 2", "u.dll,c.dll", "C:\\Orvo\\disk2", "C:\\App\\c.dll", false,
+         "copied: C:\\Orvo\\disk2\\u.dll -> C:\\App\\c.dll (1 bytes, plain)"},
+        {"unreadable everywhere", "u.dll,u.dll", "C:\\Nowhere", nullptr, true, "no location holds u.dll"},
+        {"target directory missing", "a.dll,Missing\\a.dll", "C:\\Orvo\\disk2", nullptr, true,
+         "could not copy: Can not copy file to:\rC:\\App\\Missing\\a.dll"},
+    };
+    for (const auto& c : cases) {
+        fake::Reset();
+        SetUp();
+        fake::Current().directories.insert("c:\\orvo\\u.dll");  // a folder: cannot be read
+        fake::AddFile("C:\\Orvo\\disk2\\u.dll", "u", Year2020);
+        fake::AddFile("C:\\Orvo\\disk2\\a.dll", "a", Year2020);
+        RecordedLog log;
+        TOrvoScript unattended(app, dialogs);
+        unattended.Unattended = true;
+        unattended.Log = &log;
+        std::string locations = c.disks;
+        for (std::size_t cut; (cut = locations.find(';')) != std::string::npos; locations.erase(0, cut + 1)) {
+            unattended.DiskLocations.push_back(locations.substr(0, cut));
+        }
+        unattended.DiskLocations.push_back(locations);
+        std::string error;
+        ASSERT_EQ(unattended.LoadScript(WriteScript(std::string(Root) + "<copy files>\r\n" + c.line + "\r\n"), error), 0);
+        std::string abortText;
+        unattended.Run(abortText);
+        if (c.copied) {
+            EXPECT_NE(Bytes(c.copied), "<missing>") << c.name;
+        }
+        EXPECT_EQ(unattended.CopyGaveUp, c.gaveUp) << c.name;
+        EXPECT_EQ(log.lines.back(), c.lastLogLine) << c.name;
+        EXPECT_TRUE(dialogs.nextDisksShown.empty()) << c.name;
+    }
 }
 
 // Between the chunks of a large file the window's messages run once the interval has passed

@@ -61,6 +61,7 @@ void SetLastWriteTime(const fs::path& path, ULONGLONG time) {
     ::CloseHandle(file);
 }
 
+constexpr ULONGLONG Year1970 = 116444736000000000;  // 1 January 1970, UTC
 constexpr ULONGLONG Year2020 = 132223104000000000;  // 1 January 2020, UTC
 constexpr ULONGLONG Second = 10000000;
 
@@ -124,6 +125,7 @@ TEST_F(CopyEngineWin, OnlyANewerSourceReplacesTheTarget) {
         {"older", Year2020, Year2020 + 60 * Second, false},
         {"target missing", Year2020, 0, true},
         {"source missing", 0, Year2020, false},
+        {"source from before 1980, target missing", Year1970, 0, true},
     };
     for (const auto& c : cases) {
         fs::remove_all(scratch / "app");
@@ -141,6 +143,38 @@ TEST_F(CopyEngineWin, OnlyANewerSourceReplacesTheTarget) {
         EXPECT_EQ(code, CopyDone) << c.name;
         const std::string expected = c.copied ? "new" : c.target ? "old" : "";
         EXPECT_EQ(ReadAll(Target("a.dll")), expected) << c.name;
+    }
+}
+
+// A directory's own date is that of its last change, usually later than the source's: it is
+// never taken for a target's date, so copying onto a directory reports that it cannot.
+TEST_F(CopyEngineWin, ATargetThatIsADirectoryCannotBeCopiedTo) {
+    WriteAll(Source("a.dll"), "new");
+    SetLastWriteTime(Source("a.dll"), Year2020);
+    const std::string base = (scratch / "app").string() + "\\";
+    CopyIfNewer(Source("a.dll"), base, code, text);
+    EXPECT_EQ(code, CopyOpenFailed);
+    EXPECT_EQ(text, "Can not copy file to:\r" + base);
+    EXPECT_TRUE(TargetFolder().empty());
+}
+
+TEST_F(CopyEngineWin, ANewFileTellsWhetherItsNameIsTaken) {
+    WriteAll(Target("file"), "x");
+    fs::create_directories(scratch / "app" / "folder");
+    const struct {
+        std::string path;
+        bool created, taken;
+    } cases[] = {
+        {Target("free"), true, false},
+        {Target("file"), false, true},
+        {Target("folder"), false, true},
+        {Target("missing\\file"), false, false},
+    };
+    for (const auto& c : cases) {
+        bool taken = !c.taken;
+        const bool created = sys::FileWriter::CreateNew(c.path, taken) != nullptr;
+        EXPECT_EQ(created, c.created) << c.path;
+        EXPECT_EQ(taken, c.taken) << c.path;
     }
 }
 

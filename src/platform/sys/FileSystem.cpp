@@ -28,6 +28,10 @@ std::vector<FoundEntry> FindEntries(const std::string& pattern) { return chosen-
 
 bool FindFile(const std::string& name, FoundFile& found) { return chosen->FindFile(name, found); }
 
+bool ListDirectory(const std::string& directory, std::vector<FoundFile>& entries) {
+    return chosen->ListDirectory(directory, entries);
+}
+
 std::unique_ptr<FileReader> FileReader::Open(const std::string& path) { return chosen->OpenReader(path); }
 
 bool CreateDir(const std::string& path) { return chosen->CreateDir(path); }
@@ -42,7 +46,9 @@ bool RemoveDirectoryA(const std::string& path, std::uint32_t& errorCode) {
     return chosen->RemoveDirectoryA(path, errorCode);
 }
 
-std::unique_ptr<FileWriter> FileWriter::CreateNew(const std::string& path) { return chosen->CreateNewFile(path); }
+std::unique_ptr<FileWriter> FileWriter::CreateNew(const std::string& path, bool& nameTaken) {
+    return chosen->CreateNewFile(path, nameTaken);
+}
 
 bool MoveFileReplacing(const std::string& from, const std::string& to) { return chosen->MoveFileReplacing(from, to); }
 

@@ -22,13 +22,15 @@ public:
     virtual bool DirectoryExists(const std::string& path) = 0;
     virtual std::vector<FoundEntry> FindEntries(const std::string& pattern) = 0;
     virtual bool FindFile(const std::string& name, FoundFile& found) = 0;
+    virtual bool ListDirectory(const std::string& directory, std::vector<FoundFile>& entries) = 0;
     virtual std::unique_ptr<FileReader> OpenReader(const std::string& path) = 0;  // FileReader::Open
 
     virtual bool CreateDir(const std::string& path) = 0;
     virtual bool SetFileAttributesA(const std::string& path, std::uint32_t attributes) = 0;
     virtual bool DeleteFileA(const std::string& path) = 0;
     virtual bool RemoveDirectoryA(const std::string& path, std::uint32_t& errorCode) = 0;
-    virtual std::unique_ptr<FileWriter> CreateNewFile(const std::string& path) = 0;  // FileWriter::CreateNew
+    // FileWriter::CreateNew
+    virtual std::unique_ptr<FileWriter> CreateNewFile(const std::string& path, bool& nameTaken) = 0;
     virtual bool MoveFileReplacing(const std::string& from, const std::string& to) = 0;
     virtual std::uint32_t RenameFile(const std::string& from, const std::string& to) = 0;
     virtual unsigned WinExec(const std::string& commandLine, unsigned show) = 0;

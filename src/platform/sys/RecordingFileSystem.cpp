@@ -264,6 +264,19 @@ bool RecordingFileSystem::FindFile(const std::string& name, FoundFile& found) {
     if (!entry.exists) return false;
     found = entry.file;
     found.name = LastName(name);
+    found.attributes = entry.attributes;
+    return true;
+}
+
+// The directory's entries as the recorded changes left them: its search, each entry described.
+bool RecordingFileSystem::ListDirectory(const std::string& directory, std::vector<FoundFile>& entries) {
+    if (!IsDirectory(NameOf(directory))) return false;
+    for (const FoundEntry& entry : FindEntries(directory + '*')) {
+        if (entry.name == "." || entry.name == "..") continue;
+        FoundFile& found = entries.emplace_back();
+        FindFile(directory + entry.name, found);
+        found.name = entry.name;
+    }
     return true;
 }
 
@@ -321,9 +334,10 @@ bool RecordingFileSystem::RemoveDirectoryA(const std::string& path, std::uint32_
     return false;
 }
 
-std::unique_ptr<FileWriter> RecordingFileSystem::CreateNewFile(const std::string& path) {
+std::unique_ptr<FileWriter> RecordingFileSystem::CreateNewFile(const std::string& path, bool& nameTaken) {
     const Name name = NameOf(path);
-    if (Attributes(name) != -1 || !IsDirectory(ParentOf(name)) || !IsValidEntryName(LastName(name.full))) {
+    nameTaken = Attributes(name) != -1;
+    if (nameTaken || !IsDirectory(ParentOf(name)) || !IsValidEntryName(LastName(name.full))) {
         return nullptr;
     }
     NewEntry(name, AttributeArchive);

@@ -185,11 +185,12 @@ public:
 // A time stamp as the file system keeps it: 100-nanosecond steps since 1 January 1601, UTC.
 using FileTime = std::uint64_t;
 
-// What a search for one name finds (FindFirstFileA): the name as stored, the size, and the
-// last-write time as a local DOS date and time (two-second steps; a time before 1980 reads as
-// 1 January 1980).
+// What a search for one name finds (FindFirstFileA): the name as stored, the attributes, the
+// size, and the last-write time as a local DOS date and time (two-second steps; a time before
+// 1980 reads as 1 January 1980).
 struct FoundFile {
     std::string name;
+    std::uint32_t attributes = 0;
     std::uint64_t size = 0;
     std::uint16_t dosDate = 0;
     std::uint16_t dosTime = 0;
@@ -198,6 +199,9 @@ struct FoundFile {
 bool FindFile(const std::string& name, FoundFile& found);
 // Sets found's date and time to those of the file time, as FindFile reports a last-write time.
 void LocalDosDateTime(FileTime time, FoundFile& found);
+// Everything in the directory (a path ending in a backslash) as one search lists it, "." and
+// ".." left out; false when the directory cannot be listed.
+bool ListDirectory(const std::string& directory, std::vector<FoundFile>& entries);
 
 // A file opened for reading its bytes as stored; closed when the object goes away.
 class FileReader {
@@ -214,8 +218,9 @@ public:
 // goes away.
 class FileWriter {
 public:
-    // Creates path, which must not exist yet; null when it exists or cannot be created.
-    static std::unique_ptr<FileWriter> CreateNew(const std::string& path);
+    // Creates path, which must not exist yet; null when it cannot be created, with nameTaken
+    // telling whether that is because something of that name exists.
+    static std::unique_ptr<FileWriter> CreateNew(const std::string& path, bool& nameTaken);
     // Creates path, emptying a file that is there; others may read it meanwhile. On failure
     // returns null and sets errorText to the system's message for the failure.
     static std::unique_ptr<FileWriter> CreateReplacing(const std::string& path, std::string& errorText);

@@ -63,7 +63,15 @@ struct State {
     };
     std::map<std::string, FileData> fileData;   // by the same keys as files
     std::optional<std::size_t> fileSizeLimit;   // writing a file beyond this size fails: a full disk
+    bool filesRefused = false;                  // creating a new file fails (access denied)
+    unsigned filesCreated = 0;                  // attempts to create a new file
+    unsigned directoryListings = 0;             // directories listed whole
+    unsigned lookups = 0;                       // names looked up one by one (FindFile)
+    // The last-write time of every directory: as recent as a directory's own time usually is
+    // (it changes whenever an entry comes or goes), so later than any source file's.
+    FileTime directoryTime = 134100000000000000;  // 12 December 2025
     bool readsFail = false;                     // every read of an opened file fails
+    unsigned millisecondsPerRead = 0;           // the double's clock moves on by this at each read
 };
 
 // The key under which the double keeps a path: lower case, drive-qualified, no trailing

@@ -352,6 +352,7 @@ public:
 
     std::ptrdiff_t Read(char* buffer, std::size_t size) override {
         if (fake::Current().readsFail) return -1;
+        fake::Current().paused += fake::Current().millisecondsPerRead;
         const std::size_t count = std::min(size, data_.bytes.size() - position_);
         std::memcpy(buffer, data_.bytes.data() + position_, count);
         position_ += count;
@@ -392,18 +393,45 @@ private:
 
 std::unique_ptr<Registry> Registry::Create() { return std::make_unique<FakeRegistry>(); }
 
-bool SystemFiles::FindFile(const std::string& name, FoundFile& found) {
+namespace {
+
+bool Describe(const std::string& name, FoundFile& found) {
     const auto key = fake::Key(name);
     const auto& state = fake::Current();
     if (!state.files.contains(key) && !state.directories.contains(key)) return false;
-    const auto data = state.fileData.find(key);
     found.name = LastComponent(name);
+    found.attributes = static_cast<std::uint32_t>(Attributes(name));
+    if (state.directories.contains(key)) {
+        found.size = 0;
+        ToDosDateTime(state.directoryTime, found);
+        return true;
+    }
+    const auto data = state.fileData.find(key);
     found.size = data == state.fileData.end() ? 0 : data->second.bytes.size();
     ToDosDateTime(data == state.fileData.end() ? 0 : data->second.lastWrite, found);
     return true;
 }
 
+}  // namespace
+
+bool SystemFiles::FindFile(const std::string& name, FoundFile& found) {
+    ++fake::Current().lookups;
+    return Describe(name, found);
+}
+
 void LocalDosDateTime(FileTime time, FoundFile& found) { ToDosDateTime(time, found); }
+
+bool SystemFiles::ListDirectory(const std::string& directory, std::vector<FoundFile>& entries) {
+    ++fake::Current().directoryListings;
+    std::vector<FoundEntry> children;
+    ListChildren(fake::Key(directory), children);
+    if (!fake::Current().directories.contains(fake::Key(directory))) return false;
+    for (const FoundEntry& child : children) {
+        if (child.name == "." || child.name == "..") continue;
+        Describe(directory + child.name, entries.emplace_back());
+    }
+    return true;
+}
 
 std::unique_ptr<FileReader> SystemFiles::OpenReader(const std::string& path) {
     const auto* data = fake::FindFileData(path);
@@ -422,9 +450,12 @@ std::unique_ptr<FileWriter> EmptyFile(const std::string& key) {
 
 }  // namespace
 
-std::unique_ptr<FileWriter> SystemFiles::CreateNewFile(const std::string& path) {
+std::unique_ptr<FileWriter> SystemFiles::CreateNewFile(const std::string& path, bool& nameTaken) {
+    auto& state = fake::Current();
     const auto key = fake::Key(path);
-    if (Attributes(path) != -1 || !fake::Current().directories.contains(fake::ParentKey(key))) return nullptr;
+    ++state.filesCreated;
+    nameTaken = Attributes(path) != -1;
+    if (nameTaken || state.filesRefused || !state.directories.contains(fake::ParentKey(key))) return nullptr;
     return EmptyFile(key);
 }
 

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 namespace orvo::sys {
@@ -272,12 +273,32 @@ bool SystemFiles::FindFile(const std::string& name, FoundFile& found) {
     if (!::GetFileAttributesExA(name.c_str(), GetFileExInfoStandard, &data)) return false;
     const auto cut = name.find_last_of("\\:");
     found.name = cut == std::string::npos ? name : name.substr(cut + 1);
+    found.attributes = data.dwFileAttributes;
     found.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
     ToLocalDosDateTime(data.ftLastWriteTime, found);
     return true;
 }
 
 void LocalDosDateTime(FileTime time, FoundFile& found) { ToLocalDosDateTime(ToFiletime(time), found); }
+
+// One search with large fetches: under Wine the whole directory is read once, however many
+// entries it holds.
+bool SystemFiles::ListDirectory(const std::string& directory, std::vector<FoundFile>& entries) {
+    WIN32_FIND_DATAA found;
+    win32::UniqueFind search(::FindFirstFileExA((directory + '*').c_str(), FindExInfoBasic, &found,
+                                                FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
+    if (!search) return false;
+    do {
+        const std::string_view name = found.cFileName;
+        if (name == "." || name == "..") continue;
+        FoundFile& entry = entries.emplace_back();
+        entry.name = found.cFileName;
+        entry.attributes = found.dwFileAttributes;
+        entry.size = (static_cast<std::uint64_t>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
+        ToLocalDosDateTime(found.ftLastWriteTime, entry);
+    } while (::FindNextFileA(search.Get(), &found));
+    return true;
+}
 
 std::unique_ptr<FileReader> SystemFiles::OpenReader(const std::string& path) {
     win32::UniqueFile file(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
@@ -286,10 +307,17 @@ std::unique_ptr<FileReader> SystemFiles::OpenReader(const std::string& path) {
     return std::make_unique<Win32FileReader>(std::move(file));
 }
 
-std::unique_ptr<FileWriter> SystemFiles::CreateNewFile(const std::string& path) {
+// A directory of that name refuses the file with access denied rather than "exists".
+std::unique_ptr<FileWriter> SystemFiles::CreateNewFile(const std::string& path, bool& nameTaken) {
     win32::UniqueFile file(::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                          FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (!file) return nullptr;
+    nameTaken = false;
+    if (!file) {
+        const DWORD error = ::GetLastError();
+        nameTaken = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ||
+                    (error == ERROR_ACCESS_DENIED && ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES);
+        return nullptr;
+    }
     return std::make_unique<Win32FileWriter>(std::move(file));
 }
 

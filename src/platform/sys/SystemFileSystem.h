@@ -14,13 +14,14 @@ public:
     bool DirectoryExists(const std::string& path) override;
     std::vector<FoundEntry> FindEntries(const std::string& pattern) override;
     bool FindFile(const std::string& name, FoundFile& found) override;
+    bool ListDirectory(const std::string& directory, std::vector<FoundFile>& entries) override;
     std::unique_ptr<FileReader> OpenReader(const std::string& path) override;
 
     bool CreateDir(const std::string& path) override;
     bool SetFileAttributesA(const std::string& path, std::uint32_t attributes) override;
     bool DeleteFileA(const std::string& path) override;
     bool RemoveDirectoryA(const std::string& path, std::uint32_t& errorCode) override;
-    std::unique_ptr<FileWriter> CreateNewFile(const std::string& path) override;
+    std::unique_ptr<FileWriter> CreateNewFile(const std::string& path, bool& nameTaken) override;
     bool MoveFileReplacing(const std::string& from, const std::string& to) override;
     std::uint32_t RenameFile(const std::string& from, const std::string& to) override;
     unsigned WinExec(const std::string& commandLine, unsigned show) override;

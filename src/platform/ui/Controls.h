@@ -2,6 +2,7 @@
 // The control roles the script engine drives, as small interfaces. The main window's Win32
 // controls implement them; tests implement them with fakes. The engine only refers to them.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -67,6 +68,20 @@ public:
     virtual void DeleteLine(int index) = 0;
     // Stops (false) or resumes (true) redrawing while the memo changes.
     virtual void SetRedraw(bool redraw) = 0;
+};
+
+// How far a copy has come, shown while "copy files" runs in a window: a progress bar, the
+// name of the file being copied, and the same progress on the taskbar button.
+class CopyProgressView {
+public:
+    virtual ~CopyProgressView() = default;
+    // Shows the bar at its start; total is the bytes the copies will write.
+    virtual void Start(std::uint64_t total) = 0;
+    virtual void Show(std::uint64_t done, const std::string& fileName) = 0;
+    // The copy waits for an answer (the next-disk dialog) or goes on.
+    virtual void SetPaused(bool paused) = 0;
+    // Hides the bar and the name, and clears the taskbar button.
+    virtual void Finish() = 0;
 };
 
 }  // namespace orvo::ui

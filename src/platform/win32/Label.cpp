@@ -25,6 +25,13 @@ void Label::SetWordWrap() {
     ::InvalidateRect(Handle(), nullptr, TRUE);
 }
 
+void Label::SetPathEllipsis() {
+    const auto style = static_cast<DWORD>(::GetWindowLongA(Handle(), GWL_STYLE));
+    ::SetWindowLongA(Handle(), GWL_STYLE,
+                     static_cast<LONG>((style & ~static_cast<DWORD>(SS_TYPEMASK)) | SS_LEFT | SS_PATHELLIPSIS | SS_NOPREFIX));
+    ::InvalidateRect(Handle(), nullptr, TRUE);
+}
+
 void Label::PaintAfterSiblings() {
     ::SetWindowLongA(Handle(), GWL_EXSTYLE, ::GetWindowLongA(Handle(), GWL_EXSTYLE) | WS_EX_TRANSPARENT);
     ::SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_FRAMECHANGED);

@@ -19,6 +19,8 @@ public:
     void SetLabelFont(const FontSpec& spec);
     // Breaks the caption into lines at the label's width (a label starts on one line).
     void SetWordWrap();
+    // Shortens a caption too long for the label with an ellipsis in its middle, as a path is.
+    void SetPathEllipsis();
     // Sets spec's font, made smaller when the caption would not fit the label's width;
     // gives back the font set.
     FontSpec SetFontFittingWidth(FontSpec spec);

@@ -1,11 +1,16 @@
 // Copies the files of a list one way and prints the seconds it took, for the copy benchmark:
 //   orvo-copy-bench MODE SOURCE_DIR TARGET_DIR LIST
 // LIST is a script: "<copy files>" and lines "source,target". MODE "engine" runs it through
-// the installer's engine with the real message pumping; "lzcopy" and "copyfile" copy the same
-// lines with bare LZCopy or CopyFileA loops. Exit code 1 when a file could not be copied.
+// the installer's engine with the real message pumping, as an unattended run does; "window"
+// does the same in a shown window with its progress bar (needs a display); "lzcopy" and
+// "copyfile" copy the same lines with bare LZCopy or CopyFileA loops. Exit code 1 when a file
+// could not be copied.
 
+#include "platform/win32/Form.h"
+#include "platform/win32/Panel.h"
 #include "platform/win32/Win32Application.h"
 #include "script/OrvoScript3.h"
+#include "shell/CopyProgressPanel.h"
 #include "util/OrvoFileAndShellUtil.h"
 
 #include <windows.h>
@@ -13,6 +18,7 @@
 #include <lzexpand.h>
 
 #include <chrono>
+#include <optional>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -41,6 +47,13 @@ public:
     std::unique_ptr<ui::NextDiskDialog> CreateDialogNextDisk() override {
         return std::make_unique<CancelledNextDisk>();
     }
+};
+
+// A window of the main window's size with its install panel, where the progress shows.
+class CopyWindow : public win32::Form {
+public:
+    CopyWindow() : Form(0, WS_POPUP, "copy benchmark", 508, 367, nullptr), panel(*this, {5, 5, 498, 357}, true) {}
+    win32::Panel panel;
 };
 
 std::vector<std::pair<std::string, std::string>> ReadList(TOrvoScript& script) {
@@ -94,8 +107,17 @@ int main(int argc, char** argv) {
     app.SetHourglass(false);
 
     bool ok = true;
+    std::optional<CopyWindow> window;
+    std::optional<CopyProgressPanel> progress;
+    if (mode == "window") {
+        window.emplace();
+        progress.emplace(window->panel, window->Handle());
+        ::ShowWindow(window->Handle(), SW_SHOW);
+        app.ProcessMessages();
+        script.ProgressView = &*progress;
+    }
     const auto start = std::chrono::steady_clock::now();
-    if (mode == "engine") {
+    if (mode == "engine" || mode == "window") {
         std::string abortText;
         ok = script.Run(abortText) == ReadEndOfScript;
     } else if (mode == "copyifnewer") {

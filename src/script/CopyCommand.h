@@ -1,0 +1,58 @@
+#pragma once
+// What the files of one "copy files" command share: what is known of their target
+// directories, the window's messages run at most once an interval (between files and between
+// the chunks of a large file alike), and the progress shown while the command runs.
+
+#include "platform/ui/Application.h"
+#include "platform/ui/Controls.h"
+#include "script/MessagePumpThrottle.h"
+#include "util/CopyTargets.h"
+
+#include <cstdint>
+#include <string>
+
+namespace orvo {
+
+class CopyCommand {
+public:
+    // view may be null: nothing is shown (an unattended run).
+    CopyCommand(ui::Application& app, ui::CopyProgressView* view, std::uint64_t pumpMilliseconds)
+        : app_(app), view_(view), pump_(app, pumpMilliseconds) {}
+    // The bar reaches its end and goes, with the name.
+    ~CopyCommand() {
+        if (!view_) return;
+        view_->Show(done_, fileName_);
+        view_->Finish();
+    }
+    CopyCommand(const CopyCommand&) = delete;
+    CopyCommand& operator=(const CopyCommand&) = delete;
+
+    bool ShowsProgress() const { return view_ != nullptr; }
+    void Start(std::uint64_t total) {
+        if (view_) view_->Start(total);
+    }
+    // Once the interval has passed: shows the progress, with written bytes of the file being
+    // copied, and lets the window's messages run.
+    void Pump(std::uint64_t written, const std::string& fileName) {
+        if (!pump_.Due()) return;
+        fileName_ = fileName;
+        if (view_) view_->Show(done_ + written, fileName);
+        app_.ProcessMessages();
+    }
+    // A file is in place: its bytes count as done.
+    void Done(std::uint64_t size) { done_ += size; }
+    void SetPaused(bool paused) {
+        if (view_) view_->SetPaused(paused);
+    }
+
+    CopyTargets targets{true};
+
+private:
+    ui::Application& app_;
+    ui::CopyProgressView* view_;
+    MessagePumpThrottle pump_;
+    std::uint64_t done_ = 0;
+    std::string fileName_;
+};
+
+}  // namespace orvo
