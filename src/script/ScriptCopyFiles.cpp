@@ -73,7 +73,7 @@ bool TOrvoScript::CopyWithRetries(const std::string& sourceName, const std::stri
         if (ReadResult == ReadOk) {
             command.Done(outcome.size);
             LogCopy(source, target, outcome);
-            if (outcome.result == CopyOutcome::Result::Copied) ReportCopy(target, existed);
+            if (outcome.result == CopyOutcome::Result::Copied) ReportCopy(target, outcome, existed);
             return true;
         }
         if (outcome.result == CopyOutcome::Result::Stopped) {
@@ -123,11 +123,14 @@ bool TOrvoScript::FileStandsAt(CopyTargets& targets, const std::string& target) 
 }
 
 // The target as installed: a later change to it tells the uninstaller it is the user's now.
-void TOrvoScript::ReportCopy(const std::string& target, bool existedBefore) {
+// The stamp is the source's time as a search of the target will tell it: no lookup of the
+// target, which under Wine costs a read of its directory.
+void TOrvoScript::ReportCopy(const std::string& target, const CopyOutcome& outcome, bool existedBefore) {
+    if (!Events) return;
     sys::FoundFile found;
-    if (!sys::FindFile(target, found)) return;
+    sys::LocalDosDateTime(outcome.lastWrite, found);
     const auto stamp = static_cast<std::uint32_t>(found.dosDate) << 16 | found.dosTime;
-    Report({RunEvent::Kind::FileCopied, target, found.size, stamp, existedBefore});
+    Report({RunEvent::Kind::FileCopied, target, outcome.size, stamp, existedBefore});
 }
 
 // Unattended, nobody answers the next-disk dialog: the locations of /disks= are tried in

@@ -194,6 +194,7 @@ void CopyOpened(sys::FileReader& source, Buffer& buffer, const std::string& sour
         return report.Fail(TargetFailed, CopyOpenFailed, CanNotCopyTo, target);
     }
     report.outcome.result = CopyOutcome::Result::Copied;
+    report.outcome.lastWrite = source.LastWriteTime();
 }
 
 void Expand(const std::string& source, const std::string& target, CopyTargets& targets, CopyReport& report,

@@ -87,6 +87,7 @@ struct CopyOutcome {
     Result result = Result::NoSource;
     bool expanded = false;   // the source was in the compressed format
     std::uint64_t size = 0;  // the bytes written
+    std::uint64_t lastWrite = 0;  // the copied file's last-write time (a sys::FileTime), the source's
 };
 
 // What the copies of one command know about their target directories (CopyTargets.h).
