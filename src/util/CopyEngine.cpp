@@ -1,6 +1,8 @@
-// The copy engine: a file is copied only when its source is newer than its target, through a
-// temporary file that takes the target's name only when it is complete, so that a failed,
-// stopped or killed copy never leaves a broken target.
+// The copy engine: a file is copied only when its source is newer than its target. A file that
+// replaces a target is written as a temporary file that takes the target's name only when it
+// is complete, so that a failed, stopped or killed copy never leaves a broken target in place
+// of a whole one; a new file that is left partial is removed by the copy that fails, or by the
+// next copy into its directory after a kill.
 
 #include "platform/sys/Sys.h"
 #include "util/CopyTargets.h"
@@ -35,13 +37,51 @@ std::int64_t DaysFromCivil(int year, unsigned month, unsigned day) {
 
 bool IsTooLong(const std::string& path) { return path.size() > MaxCopyPathLength; }
 
-// A new file in the work folder (a scratch folder in the target's directory, or that
-// directory itself) that takes the target's place only when it is complete, and is removed
-// otherwise. Its name is as short as a name can be ("~" and three hex digits), so that beside
-// the target it fits wherever the target's path fits.
-class TemporaryFile {
+// Where the copy writes the target's bytes, removed unless it is finished. A target that does
+// not exist yet is written straight under its name (the command's journal knows it until it
+// is whole); any other is written in a new file in the work folder (a scratch folder in the
+// target's directory, or that directory itself) that replaces the target only when it is
+// complete. A temporary name is as short as a name can be ("~" and three hex digits), so that
+// beside the target it fits wherever the target's path fits.
+class TargetFile {
 public:
-    explicit TemporaryFile(const std::string& directory) {
+    TargetFile(const std::string& target, CopyTargets& targets) : target_(target), targets_(targets) {
+        if (targets.WritesStraight(target)) {
+            bool nameTaken = false;
+            writer_ = sys::FileWriter::CreateNew(target, nameTaken);
+            if (writer_) {
+                path_ = target;
+                straight_ = true;
+                return;
+            }
+            targets.Settled(target);
+            if (!nameTaken) return;  // something came in its place since the listing: replaced below
+        }
+        CreateTemporary(targets.WorkFolder(target));
+    }
+    ~TargetFile() {
+        if (path_.empty() || finished_) return;
+        writer_.reset();
+        const bool removed = sys::DeleteFileA(path_);
+        if (straight_ && removed) targets_.Settled(target_);
+    }
+    TargetFile(const TargetFile&) = delete;
+    TargetFile& operator=(const TargetFile&) = delete;
+
+    explicit operator bool() const { return writer_ != nullptr; }
+    bool Write(const char* bytes, std::size_t size) { return writer_->Write(bytes, size); }
+
+    // Closes the file with the given last-write time; a temporary file then replaces the target.
+    bool Finish(sys::FileTime lastWrite) {
+        const bool closed = writer_->SetLastWriteTime(lastWrite) && writer_->Close();
+        writer_.reset();
+        finished_ = closed && (straight_ || sys::MoveFileReplacing(path_, target_));
+        if (finished_ && straight_) targets_.Settled(target_);
+        return finished_;
+    }
+
+private:
+    void CreateTemporary(const std::string& directory) {
         static unsigned next = 0;
         // Only a name that is taken moves on to the next one: any other failure (access
         // denied, a missing directory, a share gone) fails the same way for every name.
@@ -52,58 +92,56 @@ public:
             path_ = directory + '~' + Hex[n >> 8] + Hex[(n >> 4) & 15] + Hex[n & 15];
             writer_ = sys::FileWriter::CreateNew(path_, nameTaken);
         }
-        created_ = writer_ != nullptr;
-    }
-    ~TemporaryFile() {
-        if (!created_ || kept_) return;
-        writer_.reset();
-        sys::DeleteFileA(path_);
-    }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-    explicit operator bool() const { return writer_ != nullptr; }
-    bool Write(const char* bytes, std::size_t size) { return writer_->Write(bytes, size); }
-
-    // Closes the file with the given last-write time and moves it over the target.
-    bool Replace(const std::string& target, sys::FileTime lastWrite) {
-        const bool closed = writer_->SetLastWriteTime(lastWrite) && writer_->Close();
-        writer_.reset();
-        kept_ = closed && sys::MoveFileReplacing(path_, target);
-        return kept_;
+        if (!writer_) path_.clear();
     }
 
-private:
-    std::string path_;
+    const std::string& target_;
+    CopyTargets& targets_;
+    std::string path_;  // the file written, once created
     std::unique_ptr<sys::FileWriter> writer_;
-    bool created_ = false;
-    bool kept_ = false;
+    bool straight_ = false;
+    bool finished_ = false;
 };
 
-// A chunk's room, not cleared: every byte is written before it is read.
+// The rooms of the last copy, kept for the next one: a heap block of this size is otherwise
+// committed and released again around every small file.
+std::unique_ptr<char[]> spareChunkRoom;
+std::unique_ptr<char[]> spareExpandedRoom;
+
+// A chunk's room, not cleared: every byte is written before it is read. It takes the spare
+// room of its kind and gives it back; a copy started while another runs gets one of its own.
 struct Buffer {
-    explicit Buffer(std::size_t length) : bytes(std::make_unique_for_overwrite<char[]>(length)), size(length) {}
+    Buffer(std::size_t length, std::unique_ptr<char[]>& spare)
+        : bytes(spare ? std::move(spare) : std::make_unique_for_overwrite<char[]>(length)), size(length), spare_(spare) {}
+    ~Buffer() {
+        if (!spare_) spare_ = std::move(bytes);
+    }
+    Buffer(const Buffer&) = delete;
+    Buffer& operator=(const Buffer&) = delete;
+
     std::unique_ptr<char[]> bytes;
     std::size_t size;
+
+private:
+    std::unique_ptr<char[]>& spare_;
 };
 
 // Reads the next chunk: as much as fits, less only at the end of the file (a file on a disk
 // gives all that is asked for when it has it); -1 on a read failure.
 std::ptrdiff_t ReadChunk(sys::FileReader& file, Buffer& buffer) { return file.Read(buffer.bytes.get(), buffer.size); }
 
-// Writes the chunks of the source, the first already in buffer, to the temporary file;
+// Writes the chunks of the source, the first already in buffer, to the target's file;
 // expanded when the first chunk starts with the library's header.
 class ChunkCopy {
 public:
-    ChunkCopy(sys::FileReader& source, TemporaryFile& target, const CopyProgress& progress)
+    ChunkCopy(sys::FileReader& source, TargetFile& target, const CopyProgress& progress)
         : source_(source), target_(target), progress_(progress) {}
 
     enum class End { Done, ReadFailed, WriteFailed, Stopped };
 
     End Run(Buffer& buffer, std::size_t size, bool compressed) {
         std::size_t skip = compressed ? SzddHeaderSize : 0;
-        // A file of one chunk needs room for that chunk's expansion only.
-        if (compressed) expanded_.emplace(SzddExpander::MostExpandedSize(size));
+        if (compressed) expanded_.emplace(SzddExpander::MostExpandedSize(buffer.size), spareExpandedRoom);
         for (;;) {
             const bool atEnd = size < buffer.size;
             if (!Put(buffer, skip, size, atEnd)) return End::WriteFailed;
@@ -113,9 +151,6 @@ public:
             if (got < 0) return End::ReadFailed;
             size = static_cast<std::size_t>(got);
             skip = 0;
-            if (expanded_ && expanded_->size < SzddExpander::MostExpandedSize(size)) {
-                expanded_.emplace(SzddExpander::MostExpandedSize(buffer.size));
-            }
         }
     }
     std::uint64_t Written() const { return written_; }
@@ -133,7 +168,7 @@ private:
     }
 
     sys::FileReader& source_;
-    TemporaryFile& target_;
+    TargetFile& target_;
     const CopyProgress& progress_;
     SzddExpander expander_;
     std::optional<Buffer> expanded_;
@@ -171,11 +206,11 @@ void CopyOpened(sys::FileReader& source, Buffer& buffer, const std::string& sour
     if (kind == SzddKind::UnknownMethod) return report.Fail(SourceFailed, CopyOpenFailed, CanNotCopyFrom, sourcePath);
     // A target that is a directory is refused when the copy cannot take its name.
     if (IsTooLong(target)) return report.Fail(TargetFailed, CopyOpenFailed, CanNotCopyTo, target);
-    TemporaryFile temporary(targets.WorkFolder(target));
-    if (!temporary) return report.Fail(TargetFailed, CopyOpenFailed, CanNotCopyTo, target);
+    TargetFile file(target, targets);
+    if (!file) return report.Fail(TargetFailed, CopyOpenFailed, CanNotCopyTo, target);
     report.outcome.expanded = kind == SzddKind::Compressed;
     try {
-        ChunkCopy chunks(source, temporary, progress);
+        ChunkCopy chunks(source, file, progress);
         switch (chunks.Run(buffer, size, report.outcome.expanded)) {
             case ChunkCopy::End::Done:
                 report.outcome.size = chunks.Written();
@@ -190,7 +225,7 @@ void CopyOpened(sys::FileReader& source, Buffer& buffer, const std::string& sour
     } catch (const std::bad_alloc&) {
         return report.OutOfMemory("Out of memory");
     }
-    if (!temporary.Replace(target, source.LastWriteTime())) {
+    if (!file.Finish(source.LastWriteTime())) {
         return report.Fail(TargetFailed, CopyOpenFailed, CanNotCopyTo, target);
     }
     report.outcome.result = CopyOutcome::Result::Copied;
@@ -206,7 +241,7 @@ void Expand(const std::string& source, const std::string& target, CopyTargets& t
     if (!file) return report.Fail(SourceFailed, CopyOpenFailed, CanNotCopyFrom, source);
     std::optional<Buffer> buffer;
     try {
-        buffer.emplace(ChunkSize);
+        buffer.emplace(ChunkSize, spareChunkRoom);
     } catch (const std::bad_alloc&) {
         return report.OutOfMemory("out of memory");
     }

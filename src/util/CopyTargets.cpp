@@ -26,6 +26,15 @@ bool FoldsAsAscii(const std::string& name) {
 
 double DateOf(const sys::FoundFile& found) { return DosDateTimeToDateTime(found.dosDate, found.dosTime); }
 
+// The path of the directory's scratch folder, without a trailing backslash; empty when it
+// would not fit, with the names written in it, within the engine's paths.
+std::string ScratchPathIn(const std::string& directory) {
+    const std::string scratch = directory + ScratchName;
+    const bool fits = !directory.empty() && scratch.size() <= MaxScratchFolderLength &&
+                      scratch.size() + 1 + TemporaryNameLength <= MaxCopyPathLength;
+    return fits ? scratch : std::string{};
+}
+
 void RemoveFilesIn(const std::string& folder) {
     std::vector<sys::FoundFile> leftovers;
     if (!sys::ListDirectory(folder, leftovers)) return;
@@ -41,22 +50,29 @@ std::string DirectoryPart(const std::string& path) {
 
 // Each temporary file is gone by now, taken by its target or removed.
 CopyTargets::~CopyTargets() {
-    for (const auto& [directory, scratch] : scratches_) {
-        std::uint32_t ignored = 0;
-        if (!scratch.empty()) sys::RemoveDirectoryA(scratch, ignored);
+    for (auto& [path, state] : directories_) RemoveScratchFolder(state);
+}
+
+void CopyTargets::RemoveScratchFolder(Directory& state) {
+    if (state.scratch.empty() || (state.journal && !state.journal->AllSettled())) return;
+    if (state.journal) {
+        state.journal.reset();
+        sys::DeleteFileA(state.scratch + CopyJournal::FileName);
     }
+    std::uint32_t ignored = 0;
+    sys::RemoveDirectoryA(state.scratch, ignored);
 }
 
 void CopyTargets::Find(const std::string& target, TFileInfo& info) {
+    if (!listing_) return GetFileInfo(target, info);
     const std::string directory = DirectoryPart(target);
     const std::string name = target.substr(directory.size());
-    if (!listing_ || name.empty() || !FoldsAsAscii(target)) return GetFileInfo(target, info);
-    Listing& listing = ListingOf(directory);
-    if (!listing.listed) return GetFileInfo(target, info);
+    const Directory& state = DirectoryOf(directory);
+    if (name.empty() || !FoldsAsAscii(target) || !state.listed) return GetFileInfo(target, info);
     info = TFileInfo{};
     info.Date = MissingFileDate;
-    const auto entry = listing.entries.find(LowerCase(name));
-    if (entry == listing.entries.end()) return;
+    const auto entry = state.entries.find(LowerCase(name));
+    if (entry == state.entries.end()) return;
     info.Found = true;
     info.Name = name;
     info.Directory = entry->second.directory;
@@ -65,45 +81,71 @@ void CopyTargets::Find(const std::string& target, TFileInfo& info) {
 
 void CopyTargets::Copied(const std::string& target, double date) {
     const std::string directory = DirectoryPart(target);
-    const auto listing = listings_.find(LowerCase(directory));
-    if (listing == listings_.end() || !listing->second.listed) return;
-    listing->second.entries[LowerCase(target.substr(directory.size()))] = Entry{false, date};
+    const auto state = directories_.find(LowerCase(directory));
+    if (state == directories_.end() || !state->second.listed) return;
+    state->second.entries[LowerCase(target.substr(directory.size()))] = Entry{false, date};
 }
 
 std::string CopyTargets::WorkFolder(const std::string& target) {
     const std::string directory = DirectoryPart(target);
     if (!listing_) return directory;
-    const auto known = scratches_.find(LowerCase(directory));
-    const std::string scratch = known != scratches_.end() ? known->second : ScratchFolderIn(directory);
+    const std::string& scratch = ScratchFolderOf(DirectoryOf(directory), directory);
     return scratch.empty() ? directory : scratch;
 }
 
-CopyTargets::Listing& CopyTargets::ListingOf(const std::string& directory) {
-    const auto [at, isNew] = listings_.try_emplace(LowerCase(directory));
-    Listing& listing = at->second;
-    if (!isNew) return listing;
-    std::vector<sys::FoundFile> found;
-    listing.listed = sys::ListDirectory(directory, found);
-    for (const sys::FoundFile& entry : found) {
-        listing.entries[LowerCase(entry.name)] =
-            Entry{(entry.attributes & sys::AttributeDirectory) != 0, DateOf(entry)};
-    }
-    return listing;
+bool CopyTargets::WritesStraight(const std::string& target) {
+    const std::string directory = DirectoryPart(target);
+    const std::string name = target.substr(directory.size());
+    if (!listing_ || name.empty() || !FoldsAsAscii(target)) return false;
+    Directory& state = DirectoryOf(directory);
+    if (!state.listed || state.entries.contains(LowerCase(name))) return false;
+    CopyJournal* journal = JournalOf(state, directory);
+    return journal && journal->Starting(name);
 }
 
-// Makes the directory's scratch folder, or empties the one a killed run left; empty when none
-// can be made (a long path, a directory that refuses it).
-std::string CopyTargets::ScratchFolderIn(const std::string& directory) {
-    std::string scratch = directory + ScratchName;
-    const bool fits = !directory.empty() && scratch.size() <= MaxScratchFolderLength &&
-                      scratch.size() + 1 + TemporaryNameLength <= MaxCopyPathLength;
-    if (!fits) scratch.clear();
-    const bool leftover = fits && sys::DirectoryExists(scratch);
-    if (leftover) RemoveFilesIn(scratch + '\\');
-    if (fits && !leftover && !sys::CreateDir(scratch)) scratch.clear();
-    if (!scratch.empty()) scratch += '\\';
-    scratches_[LowerCase(directory)] = scratch;
-    return scratch;
+void CopyTargets::Settled(const std::string& target) {
+    const std::string directory = DirectoryPart(target);
+    const auto state = directories_.find(LowerCase(directory));
+    if (state != directories_.end() && state->second.journal) state->second.journal->Settled(target.substr(directory.size()));
+}
+
+// The first look at a directory: what a killed run left in its scratch folder goes (the new
+// files it may have left partial too), then the directory is listed.
+CopyTargets::Directory& CopyTargets::DirectoryOf(const std::string& directory) {
+    const auto [at, isNew] = directories_.try_emplace(LowerCase(directory));
+    Directory& state = at->second;
+    if (!isNew) return state;
+    const std::string scratch = ScratchPathIn(directory);
+    if (!scratch.empty() && sys::DirectoryExists(scratch)) {
+        CopyJournal::RemoveUnsettled(directory, scratch + '\\');
+        RemoveFilesIn(scratch + '\\');
+        state.scratchTried = true;
+        state.scratch = scratch + '\\';
+    }
+    std::vector<sys::FoundFile> found;
+    state.listed = sys::ListDirectory(directory, found);
+    for (const sys::FoundFile& entry : found) {
+        state.entries[LowerCase(entry.name)] = Entry{(entry.attributes & sys::AttributeDirectory) != 0, DateOf(entry)};
+    }
+    return state;
+}
+
+// The directory's scratch folder, made on first use; empty when none can be made (a long
+// path, a directory that refuses it).
+const std::string& CopyTargets::ScratchFolderOf(Directory& state, const std::string& directory) {
+    if (state.scratchTried) return state.scratch;
+    state.scratchTried = true;
+    const std::string scratch = ScratchPathIn(directory);
+    if (!scratch.empty() && sys::CreateDir(scratch)) state.scratch = scratch + '\\';
+    return state.scratch;
+}
+
+CopyJournal* CopyTargets::JournalOf(Directory& state, const std::string& directory) {
+    if (state.journalTried) return state.journal.get();
+    state.journalTried = true;
+    const std::string& scratch = ScratchFolderOf(state, directory);
+    if (!scratch.empty()) state.journal = CopyJournal::Start(scratch);
+    return state.journal.get();
 }
 
 }  // namespace orvo

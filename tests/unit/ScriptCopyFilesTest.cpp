@@ -163,19 +163,21 @@ TEST_F(CopyFilesCommand, AnEmptyBlockDoesNothing) {
 }
 
 // Copying many files into one directory: the directory is listed once, each source is looked
-// up once, no target is looked up on its own, and the files are written in a scratch folder
-// that is gone when the command ends.
-TEST_F(CopyFilesCommand, TargetsAreListedOnceAndWrittenInAScratchFolder) {
+// up once, no target is looked up on its own, and the scratch folder where the journal of new
+// files is kept is gone when the command ends.
+TEST_F(CopyFilesCommand, TargetsAreListedOnceAndNothingOfTheCopyStays) {
     std::string lines;
     for (int i = 0; i < 40; ++i) {
         fake::AddFile("C:\\Orvo\\f" + std::to_string(i), "file " + std::to_string(i), Year2020);
         lines += "f" + std::to_string(i) + ",F" + std::to_string(i) + "\r\n";
     }
     fake::AddFile("C:\\App\\f0", "as new", Year2020);  // the same date: passed over
+    fake::AddFile("C:\\App\\f1", "old", Year2020 - 100000000);  // older: replaced
     LoadAndRun(std::string(Root) + "<copy files>\r\n" + lines);
     EXPECT_EQ(fake::Current().directoryListings, 1u);
     EXPECT_EQ(fake::Current().lookups, 40u);
     EXPECT_EQ(Bytes("C:\\App\\f0"), "as new");
+    EXPECT_EQ(Bytes("C:\\App\\f1"), "file 1");
     EXPECT_EQ(Bytes("C:\\App\\f39"), "file 39");
     EXPECT_FALSE(fake::Current().directories.contains("c:\\app\\~orvo.tmp"));
     std::size_t inApp = 0;
@@ -183,13 +185,24 @@ TEST_F(CopyFilesCommand, TargetsAreListedOnceAndWrittenInAScratchFolder) {
     EXPECT_EQ(inApp, 40u);
 }
 
-// A run killed while a file was written leaves the partial file in the scratch folder, never
-// under the target's name; the next copy into that directory removes it.
+// A run killed while files were written leaves a partial file in the scratch folder, and new
+// files written under their own names that the journal there does not mark settled; the next
+// copy into that directory removes them all before it looks at the directory, and so copies
+// those files anew. A journal line the kill cut short names no file the copy created.
 TEST_F(CopyFilesCommand, TheNextRunRemovesWhatAKilledOneLeft) {
+    constexpr sys::FileTime Later = Year2020 + 100000000;  // a partial file is dated when it was written
     fake::Current().directories.insert("c:\\app\\~orvo.tmp");
     fake::AddFile("C:\\App\\~orvo.tmp\\~01f", "half a file", Year2020);
-    LoadAndRun(std::string(Root) + "<copy files>\r\na.dll,a.dll\r\n");
+    fake::AddFile("C:\\App\\~orvo.tmp\\~new", "+A.DLL\n+b.dll\n-B.DLL\n+c.dll\n-c.dll\n+c.dll\n+mine.dll", Later);
+    fake::AddFile("C:\\App\\a.dll", "h", Later);
+    fake::AddFile("C:\\App\\b.dll", "whole", Year2020);
+    fake::AddFile("C:\\App\\c.dll", "ha", Later);
+    fake::AddFile("C:\\App\\mine.dll", "the user's", Later);
+    LoadAndRun(std::string(Root) + "<copy files>\r\na.dll,a.dll\r\nb.dll,b.dll\r\n");
     EXPECT_EQ(Bytes("C:\\App\\a.dll"), "a");
+    EXPECT_EQ(Bytes("C:\\App\\b.dll"), "whole");
+    EXPECT_EQ(Bytes("C:\\App\\c.dll"), "<missing>");
+    EXPECT_EQ(Bytes("C:\\App\\mine.dll"), "the user's");
     EXPECT_EQ(Bytes("C:\\App\\~orvo.tmp\\~01f"), "<missing>");
     EXPECT_FALSE(fake::Current().directories.contains("c:\\app\\~orvo.tmp"));
 }
@@ -234,21 +247,45 @@ TEST_F(CopyFilesCommand, TheProgressCountsTheBytesToWrite) {
     EXPECT_EQ(progress.finished, 1);
 }
 
-// Quit (confirmed) during a large copy stops it at the next chunk: the old target stays, the
-// partial file goes, and the run ends as stopped by the user.
-TEST_F(CopyFilesCommand, QuitStopsALargeCopyAtTheNextChunk) {
-    fake::AddFile("C:\\Orvo\\big.dat", std::string(2000000, 'n'), Year2020 + 100000000);
-    fake::AddFile("C:\\App\\big.dat", "old", Year2020);
-    fake::Current().millisecondsPerRead = 30;
-    app.OnPoll(2, [this] { script.RequestStop(); });
-    EXPECT_EQ(LoadAndRun(std::string(Root) + "<copy files>\r\nbig.dat,big.dat\r\na.dll,a.dll\r\n"), CopyStopped);
-    EXPECT_EQ(Bytes("C:\\App\\big.dat"), "old");
-    EXPECT_EQ(Bytes("C:\\App\\a.dll"), "<missing>");
-    std::size_t inApp = 0;
-    for (const auto& key : fake::Current().files) inApp += key.starts_with("c:\\app\\");
-    EXPECT_EQ(inApp, 1u);
-    EXPECT_TRUE(dialogs.nextDisksShown.empty());
-    EXPECT_EQ(script.ExitCodeAfterRun(CopyStopped), 1);
+// Quit (confirmed) during a large copy stops it at the next chunk, and a full disk fails it: an
+// old target stays, a new one goes, and so does the scratch folder; Quit ends the run as
+// stopped by the user.
+TEST_F(CopyFilesCommand, AStoppedOrFailedLargeCopyLeavesTheTargetAsItWas) {
+    const struct {
+        const char* name;
+        const char* old;  // the target before, or null
+        bool diskFull;
+        int result;
+    } cases[] = {
+        {"quit, replacing", "old", false, CopyStopped},
+        {"quit, new", nullptr, false, CopyStopped},
+        {"disk full, replacing", "old", true, CopyFailed},
+        {"disk full, new", nullptr, true, CopyFailed},
+    };
+    for (const auto& c : cases) {
+        fake::Reset();
+        SetUp();
+        fake::AddFile("C:\\Orvo\\big.dat", std::string(2000000, 'n'), Year2020 + 100000000);
+        if (c.old) fake::AddFile("C:\\App\\big.dat", c.old, Year2020);
+        fake::Current().millisecondsPerRead = 30;
+        if (c.diskFull) fake::Current().fileSizeLimit = 1000000;
+        dialogs.nextDiskAnswers = {{ui::ModalResultCancel, {}}};
+        TOrvoScript run(app, dialogs);
+        app.OnPoll(2, [&run, &c] {
+            if (!c.diskFull) run.RequestStop();
+        });
+        std::string error, abortText;
+        ASSERT_EQ(run.LoadScript(WriteScript(std::string(Root) + "<copy files>\r\nbig.dat,big.dat\r\na.dll,a.dll\r\n"), error), 0);
+        EXPECT_EQ(run.Run(abortText), c.result) << c.name;
+        EXPECT_EQ(Bytes("C:\\App\\big.dat"), c.old ? c.old : "<missing>") << c.name;
+        std::size_t inApp = 0;
+        for (const auto& key : fake::Current().files) inApp += key.starts_with("c:\\app\\");
+        EXPECT_EQ(inApp, c.old ? 1u : 0u) << c.name;
+        EXPECT_FALSE(fake::Current().directories.contains("c:\\app\\~orvo.tmp")) << c.name;
+        if (!c.diskFull) {
+            EXPECT_EQ(run.ExitCodeAfterRun(CopyStopped), 1) << c.name;
+        }
+    }
 }
 
 // The install log as a list of its lines.
