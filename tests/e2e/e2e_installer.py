@@ -127,15 +127,26 @@ class Installer:
         """Copies a whole installation (script and payload) beside the exe, as it is shipped."""
         ship_installation(folder, self.folder)
 
-    def start(self, *args, stdout=subprocess.DEVNULL):
+    def start(self, *args, stdout=subprocess.DEVNULL, wine_debug=None):
         """Starts the exe from another current directory, so that relative names must be
         taken relative to the exe's directory. stdout=subprocess.PIPE keeps what it writes
-        to the console (read it with `output`)."""
+        to the console (read it with `output`). wine_debug names Wine's debug channels whose
+        messages are kept (read them with `wine_messages`)."""
         elsewhere = self.scratch / "elsewhere"
         elsewhere.mkdir(exist_ok=True)
-        self.process = subprocess.Popen([WINE, str(self.exe), *args], cwd=elsewhere, env=self.world.prefix.env,
-                                        stdin=subprocess.DEVNULL, stdout=stdout, stderr=subprocess.DEVNULL)
+        env, stderr = self.world.prefix.env, subprocess.DEVNULL
+        if wine_debug:
+            env = dict(env, WINEDEBUG=wine_debug)
+            stderr = open(self.scratch / "wine-messages.txt", "wb")
+        self.process = subprocess.Popen([WINE, str(self.exe), *args], cwd=elsewhere, env=env,
+                                        stdin=subprocess.DEVNULL, stdout=stdout, stderr=stderr)
+        if wine_debug:
+            stderr.close()
         return self
+
+    def wine_messages(self):
+        """The lines of Wine's debug messages that the run was started to keep."""
+        return (self.scratch / "wine-messages.txt").read_text("latin-1").splitlines()
 
     def main_window(self, timeout=15):
         """Waits for the main window, makes it the driver's current window and finds its controls."""
@@ -187,6 +198,10 @@ class Installer:
 
     def visible(self, role):
         return self.driver("visible", self.ref(role)) == "1"
+
+    def progress(self, role):
+        """A progress bar's position, low and high end."""
+        return tuple(int(n) for n in self.driver("progress", self.ref(role)).split())
 
     def enabled(self, role):
         return self.driver("enabled", self.ref(role)) == "1"

@@ -3,6 +3,7 @@ next-disk dialog, OK retrying the same paths, and Cancel with its question."""
 
 import os
 import random
+import re
 import shutil
 import subprocess
 
@@ -13,6 +14,7 @@ from e2e_world import wait_for
 NEXT_DISK = "Insert next disk"
 NEW_LOCATION = "New location"
 ABORT_QUESTION = "Are you sure you want to abort the installation procedure?"
+TBPF_NOPROGRESS, TBPF_NORMAL, TBPF_PAUSED = 0, 2, 8  # the taskbar button's progress states
 
 
 def payload(size, seed):
@@ -145,7 +147,9 @@ class CopyFiles(Scenario):
             "<set source directory>", "disk1",
             "<copy files>", "old.txt,old.txt", "alone.txt",
             "<end>"])
-        run.start("/log=C:\\OrvoE2E-copy.log").main_window()
+        # Wine's taskbar list tells each call it is given among its messages: the taskbar's
+        # progress is read back from them.
+        run.start("/log=C:\\OrvoE2E-copy.log", wine_debug="-all,fixme+explorerframe").main_window()
         run.click("FirstButton")
         run.dialog(NEXT_DISK)
         self.assertEqual(run.driver("visible", "Static", "alone.txt"), "1", "the needed file is named")
@@ -156,6 +160,19 @@ class CopyFiles(Scenario):
         self.assertEqual(run.exit_code(10), 1)
         log = (self.world.prefix.drive_c() / "OrvoE2E-copy.log").read_text("cp1252").splitlines()
         self.assertIn(f"could not copy: Can not copy file to:|C:\\{self.TARGET}\\", log)
+        self.assertTaskbarProgress(run, total=len(self.files["readme.txt"]) + len(self.files["last.txt"]),
+                                   done=len(self.files["readme.txt"]))
+
+    def assertTaskbarProgress(self, run, total, done):
+        """The taskbar button counted the bytes up to what was copied, paused while the
+        next-disk dialog waited, and was cleared when the command ended."""
+        values = [tuple(int(n) for n in re.search(r"ullCompleted (\d+), ullTotal (\d+)", line).groups())
+                  for line in run.wine_messages() if "SetProgressValue" in line]
+        states = [int(re.search(r"flags (\w+)", line).group(1), 16)
+                  for line in run.wine_messages() if "SetProgressState" in line]
+        self.assertEqual(values[0], (0, total), "the taskbar starts at nothing of the bytes to copy")
+        self.assertEqual(values[-1], (done, total), "and ends at what was copied")
+        self.assertEqual(states, [TBPF_PAUSED, TBPF_NORMAL, TBPF_NOPROGRESS], "paused for the dialog, then cleared")
 
     def double_click(self, run, entry):
         run.driver("double-click", "ListBox", "#0", entry)
@@ -176,13 +193,13 @@ class CopyProgressAndKill(Scenario):
 
     def test_the_progress_shows_and_a_killed_run_is_repaired_by_the_next(self):
         """While large files are copied the bar and the file's name show; the process is then
-        killed from outside in the middle of a copy, and a second run leaves every target
-        complete and nothing of its own behind."""
+        killed from outside in the middle of a new file's copy, and a second run leaves every
+        target complete and nothing of its own behind."""
         target = self.world.prefix.drive_c() / self.TARGET
         shutil.rmtree(target, ignore_errors=True)
         target.mkdir()
-        (target / "big0.dat").write_bytes(b"the old version")
-        os.utime(target / "big0.dat", (0, 0))
+        (target / "big1.dat").write_bytes(b"the old version")
+        os.utime(target / "big1.dat", (0, 0))
         run = self.installer("kill")
         files = {f"big{i}.dat": random.Random(i).randbytes(24 * 1024 * 1024) for i in range(12)}
         for name, data in files.items():
@@ -196,14 +213,22 @@ class CopyProgressAndKill(Scenario):
         self.assertFalse(run.visible("CopyProgressBar"), "no bar before the copy")
         run.click("FirstButton")
         run.wait_visible("CopyProgressBar", timeout_ms=10000)
-        self.assertTrue(wait_for(lambda: run.text("CopyFileName") in files, 5), "the file being copied is named")
+        position, low, high = run.progress("CopyProgressBar")
+        self.assertEqual((low, high), (0, sum(len(data) for data in files.values())), "the bar counts the bytes")
+        self.assertTrue(wait_for(lambda: run.progress("CopyProgressBar")[0] > position, 20), "the bar moves")
+        later = [f"big{i}.dat" for i in range(2, 12)]  # new files, after the one that is replaced
+        self.assertTrue(wait_for(lambda: run.text("CopyFileName") in later, 20), "the file being copied is named")
         run.process.kill()  # SIGKILL: the program ends at once, wherever it is
         run.process.wait(10)
-        self.assertTrue((target / "~orvo.tmp").is_dir(), "killed in the middle of a copy")
-        for name in files:
-            if (target / name).exists():
-                self.assertIn((target / name).read_bytes(), (b"the old version", files[name]),
-                              "a target is as it was or complete")
+        scratch = target / "~orvo.tmp"
+        self.assertTrue(scratch.is_dir(), "killed in the middle of a copy")
+        self.assertIn((target / "big1.dat").read_bytes(), (b"the old version", files["big1.dat"]),
+                      "a target that stood before is as it was or complete")
+        journal = (scratch / "~new").read_text().splitlines()
+        unsettled = {line[1:] for line in journal if line.startswith("+")} - \
+            {line[1:] for line in journal if line.startswith("-")}
+        partial = {name for name in files if (target / name).exists() and (target / name).read_bytes() != files[name]}
+        self.assertLessEqual(partial - {"big1.dat"}, unsettled, "the journal names every partial new file")
 
         again = self.installer("kill-again")
         again.folder.joinpath("disk1").mkdir()

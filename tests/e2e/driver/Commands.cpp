@@ -5,6 +5,8 @@
 #include "Wait.h"
 #include "Words.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <array>
 #include <string_view>
@@ -188,6 +190,13 @@ std::string FirstVisibleLine(Session& s, const Args& a) {
     return std::to_string(Ask(ControlOf(s, a), EM_GETFIRSTVISIBLELINE));
 }
 
+// A progress bar's position and range: "position low high".
+std::string Progress(Session& s, const Args& a) {
+    const HWND bar = ControlOf(s, a);
+    return std::to_string(Ask(bar, PBM_GETPOS)) + " " + std::to_string(Ask(bar, PBM_GETRANGE, TRUE)) + " " +
+           std::to_string(Ask(bar, PBM_GETRANGE, FALSE));
+}
+
 std::string ClickCommand(Session& s, const Args& a) {
     const HWND button = ControlOf(s, a);
     RequireUsable(button);
@@ -359,6 +368,7 @@ constexpr Command Table[] = {
     {"rect", "CTL", "left top width height in the current window's client area", Rect},
     {"child-at", "X Y", "the child window in front at this point of the current window's client area", ChildAt},
     {"first-visible-line", "CTL", "index of the edit control's topmost visible line", FirstVisibleLine},
+    {"progress", "CTL", "the progress bar's position, low and high end", Progress},
     {"click", "CTL", "press the button", ClickCommand},
     {"type", "CTL TEXT", "type into the control; {BACK} {END} {HOME} {DEL} {ENTER} {ESC}", TypeCommand},
     {"items", "CTL", "the list or combo box entries, one a line", Items},
