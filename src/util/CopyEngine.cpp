@@ -196,9 +196,9 @@ struct CopyReport {
 constexpr auto SourceFailed = CopyOutcome::Result::SourceFailed;
 constexpr auto TargetFailed = CopyOutcome::Result::TargetFailed;
 
-// Copies from an opened source with the buffer for its chunks.
-void CopyOpened(sys::FileReader& source, Buffer& buffer, const std::string& sourcePath, const std::string& target,
-                CopyTargets& targets, CopyReport& report, const CopyProgress& progress) {
+// Copies from an opened source, last written at lastWrite, with the buffer for its chunks.
+void CopyOpened(sys::FileReader& source, sys::FileTime lastWrite, Buffer& buffer, const std::string& sourcePath,
+                const std::string& target, CopyTargets& targets, CopyReport& report, const CopyProgress& progress) {
     const std::ptrdiff_t got = ReadChunk(source, buffer);
     if (got < 0) return report.Fail(SourceFailed, CopyFailed, CanNotCreate, target);
     const auto size = static_cast<std::size_t>(got);
@@ -225,11 +225,24 @@ void CopyOpened(sys::FileReader& source, Buffer& buffer, const std::string& sour
     } catch (const std::bad_alloc&) {
         return report.OutOfMemory("Out of memory");
     }
-    if (!file.Finish(source.LastWriteTime())) {
+    if (!file.Finish(lastWrite)) {
         return report.Fail(TargetFailed, CopyOpenFailed, CanNotCopyTo, target);
     }
     report.outcome.result = CopyOutcome::Result::Copied;
-    report.outcome.lastWrite = source.LastWriteTime();
+    report.outcome.lastWrite = lastWrite;
+}
+
+// Copies from an opened source, with a buffer for its chunks. Its time is asked once: under Wine
+// each asking costs a few calls to the system.
+void CopyFrom(sys::FileReader& file, sys::FileTime lastWrite, const std::string& source, const std::string& target,
+              CopyTargets& targets, CopyReport& report, const CopyProgress& progress) {
+    std::optional<Buffer> buffer;
+    try {
+        buffer.emplace(ChunkSize, spareChunkRoom);
+    } catch (const std::bad_alloc&) {
+        return report.OutOfMemory("out of memory");
+    }
+    CopyOpened(file, lastWrite, *buffer, source, target, targets, report, progress);
 }
 
 void Expand(const std::string& source, const std::string& target, CopyTargets& targets, CopyReport& report,
@@ -239,13 +252,22 @@ void Expand(const std::string& source, const std::string& target, CopyTargets& t
     if (IsTooLong(source)) return report.Fail(SourceFailed, CopyOpenFailed, CanNotCopyFrom, source);
     const auto file = sys::FileReader::Open(source);
     if (!file) return report.Fail(SourceFailed, CopyOpenFailed, CanNotCopyFrom, source);
-    std::optional<Buffer> buffer;
-    try {
-        buffer.emplace(ChunkSize, spareChunkRoom);
-    } catch (const std::bad_alloc&) {
-        return report.OutOfMemory("out of memory");
-    }
-    CopyOpened(*file, *buffer, source, target, targets, report, progress);
+    CopyFrom(*file, file->LastWriteTime(), source, target, targets, report, progress);
+}
+
+// The date of a file time as a search of its file tells it.
+double DateOf(sys::FileTime time) {
+    sys::FoundFile found;
+    sys::LocalDosDateTime(time, found);
+    return DosDateTimeToDateTime(found.dosDate, found.dosTime);
+}
+
+// Whether a source of this date is copied over what stands at target.
+CopyOutcome::Result CompareWithTarget(double sourceDate, const std::string& target, CopyTargets& targets) {
+    TFileInfo targetInfo;
+    targets.Find(target, targetInfo);
+    if (!targetInfo.Found || targetInfo.Directory || sourceDate > targetInfo.Date) return CopyOutcome::Result::Copied;
+    return CopyOutcome::Result::NotNewer;
 }
 
 // Whether the source is to be copied (Copied), or passed over. Dates are compared only
@@ -254,14 +276,9 @@ void Expand(const std::string& source, const std::string& target, CopyTargets& t
 // tried, so that the copy reports it cannot be written.
 CopyOutcome::Result CompareDates(const std::string& source, const std::string& target, CopyTargets& targets,
                                  TFileInfo& sourceInfo) {
-    TFileInfo targetInfo;
     GetFileInfo(source, sourceInfo);
     if (!sourceInfo.Found) return CopyOutcome::Result::NoSource;
-    targets.Find(target, targetInfo);
-    if (!targetInfo.Found || targetInfo.Directory || sourceInfo.Date > targetInfo.Date) {
-        return CopyOutcome::Result::Copied;
-    }
-    return CopyOutcome::Result::NotNewer;
+    return CompareWithTarget(sourceInfo.Date, target, targets);
 }
 
 // What to do with the pair: a path too long to copy is refused by the copy before its file is
@@ -331,6 +348,19 @@ void CopyIfNewer(const std::string& source, const std::string& target, int& code
                  CopyTargets& targets, CopyOutcome& outcome, const CopyProgress& progress) {
     CopyReport report{code, text, outcome};
     outcome = {};
+    code = CopyDone;
+    text.clear();
+    // A source that opens is dated from the open file: its name is looked up once, not twice.
+    const auto opened = IsTooLong(source) || IsTooLong(target) ? nullptr : sys::FileReader::Open(source);
+    if (opened) {
+        const sys::FileTime lastWrite = opened->LastWriteTime();
+        const double date = DateOf(lastWrite);
+        outcome.result = CompareWithTarget(date, target, targets);
+        if (outcome.result != CopyOutcome::Result::Copied) return;
+        CopyFrom(*opened, lastWrite, source, target, targets, report, progress);
+        if (outcome.result == CopyOutcome::Result::Copied) targets.Copied(target, date);
+        return;
+    }
     TFileInfo sourceInfo;
     const CopyOutcome::Result decided = Decide(source, target, targets, sourceInfo);
     if (decided == CopyOutcome::Result::Copied) {
@@ -338,8 +368,6 @@ void CopyIfNewer(const std::string& source, const std::string& target, int& code
         if (outcome.result == CopyOutcome::Result::Copied) targets.Copied(target, sourceInfo.Date);
         return;
     }
-    code = CopyDone;
-    text.clear();
     outcome.result = decided;
 }
 

@@ -14,10 +14,7 @@ namespace {
 constexpr char StartingMark = '+';
 constexpr char SettledMark = '-';
 
-bool WriteLine(sys::FileWriter& file, char mark, const std::string& name) {
-    const std::string line = mark + name + '\n';
-    return file.Write(line.data(), line.size());
-}
+std::string Line(char mark, const std::string& name) { return mark + name + '\n'; }
 
 std::string ReadWhole(const std::string& path) {
     std::string text;
@@ -60,8 +57,14 @@ void CopyJournal::RemoveUnsettled(const std::string& directory, const std::strin
     }
 }
 
+CopyJournal::~CopyJournal() {
+    if (!marks_.empty()) file_->Write(marks_.data(), marks_.size());
+}
+
 bool CopyJournal::Starting(const std::string& name) {
-    if (!WriteLine(*file_, StartingMark, name)) return false;
+    const std::string lines = marks_ + Line(StartingMark, name);
+    if (!file_->Write(lines.data(), lines.size())) return false;
+    marks_.clear();
     unsettled_.insert(LowerCase(name));
     return true;
 }
@@ -69,9 +72,8 @@ bool CopyJournal::Starting(const std::string& name) {
 void CopyJournal::Settled(const std::string& name) {
     const auto entry = unsettled_.find(LowerCase(name));
     if (entry == unsettled_.end()) return;
-    // Kept as unsettled when the mark cannot be written: the next run removes the file and
-    // copies it again, which costs a copy and loses nothing.
-    if (WriteLine(*file_, SettledMark, name)) unsettled_.erase(entry);
+    unsettled_.erase(entry);
+    marks_ += Line(SettledMark, name);
 }
 
 }  // namespace orvo

@@ -31,9 +31,15 @@ public:
     static void RemoveUnsettled(const std::string& directory, const std::string& scratchFolder);
 
     explicit CopyJournal(std::unique_ptr<sys::FileWriter> file) : file_(std::move(file)) {}
+    // Writes the marks not yet written.
+    ~CopyJournal();
+    CopyJournal(const CopyJournal&) = delete;
+    CopyJournal& operator=(const CopyJournal&) = delete;
+
     // The file name is about to be created; false when the journal cannot tell it.
     bool Starting(const std::string& name);
-    // The file is whole, or gone again.
+    // The file is whole, or gone again. The mark goes out with the next name started (one
+    // write a file): a run killed before that makes the next run copy that one file again.
     void Settled(const std::string& name);
     // Every file it named is settled: the journal has nothing left to tell a later run.
     bool AllSettled() const { return unsettled_.empty(); }
@@ -41,6 +47,7 @@ public:
 private:
     std::unique_ptr<sys::FileWriter> file_;
     std::multiset<std::string> unsettled_;
+    std::string marks_;  // settled marks not yet written
 };
 
 }  // namespace orvo

@@ -128,22 +128,24 @@ class Bench:
                 raise RuntimeError(f"{mode}: {written.name} differs from {source.name}")
 
     def measure(self):
-        repetitions = 1 if self.smoke else 3
+        repetitions = 1 if self.smoke else 5
         rows = []
         for kind, (count, size) in (SMOKE if self.smoke else FULL).items():
             payload = self.scratch / f"{kind}-{count}x{size}"
             make_payload(payload, count, size)
             names = file_names(count)
             for compressed in (False, True):
-                times = {}
                 # The progress a window shows, against the same copy unattended.
-                for mode in MODES + (["window"] if kind == "small" else []):
-                    samples = []
-                    for repetition in range(repetitions):
-                        samples.append(self.run(mode, payload, compressed, names))
+                modes = MODES + (["window"] if kind == "small" else [])
+                samples = {mode: [] for mode in modes}
+                # Round by round, every mode once: a machine that slows down for a while slows
+                # them all alike, and the ratios of the medians stay fair.
+                for repetition in range(repetitions):
+                    for mode in modes:
+                        samples[mode].append(self.run(mode, payload, compressed, names))
                         if repetition == 0:
                             self.check(mode, payload, compressed, names)
-                    times[mode] = statistics.median(samples)
+                times = {mode: statistics.median(samples[mode]) for mode in modes}
                 rows.append((kind, count, size, compressed, times))
         return rows
 

@@ -175,7 +175,7 @@ TEST_F(CopyFilesCommand, TargetsAreListedOnceAndNothingOfTheCopyStays) {
     fake::AddFile("C:\\App\\f1", "old", Year2020 - 100000000);  // older: replaced
     LoadAndRun(std::string(Root) + "<copy files>\r\n" + lines);
     EXPECT_EQ(fake::Current().directoryListings, 1u);
-    EXPECT_EQ(fake::Current().lookups, 40u);
+    EXPECT_EQ(fake::Current().lookups, 0u);
     EXPECT_EQ(Bytes("C:\\App\\f0"), "as new");
     EXPECT_EQ(Bytes("C:\\App\\f1"), "file 1");
     EXPECT_EQ(Bytes("C:\\App\\f39"), "file 39");
