@@ -128,7 +128,6 @@ class Bench:
                 raise RuntimeError(f"{mode}: {written.name} differs from {source.name}")
 
     def measure(self):
-        repetitions = 1 if self.smoke else 5
         rows = []
         for kind, (count, size) in (SMOKE if self.smoke else FULL).items():
             payload = self.scratch / f"{kind}-{count}x{size}"
@@ -140,6 +139,8 @@ class Bench:
                 samples = {mode: [] for mode in modes}
                 # Round by round, every mode once: a machine that slows down for a while slows
                 # them all alike, and the ratios of the medians stay fair.
+                # 10,000 files take the longest and vary the least between runs.
+                repetitions = 1 if self.smoke else 3 if kind == "many" else 5
                 for repetition in range(repetitions):
                     for mode in modes:
                         samples[mode].append(self.run(mode, payload, compressed, names))
