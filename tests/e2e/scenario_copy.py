@@ -1,6 +1,7 @@
 """Copying files: a two-disk installation whose second disk is found through Change in the
 next-disk dialog, OK retrying the same paths, and Cancel with its question."""
 
+import hashlib
 import os
 import random
 import re
@@ -43,7 +44,7 @@ class CopyFiles(Scenario):
         self.files = {"readme.txt": payload(3000, 1), "program.exe": payload(300000, 2),
                       "part2.dat": payload(70000, 3), "last.txt": payload(100, 4)}
 
-    def two_disks(self, name):
+    def two_disks(self, name, wine_debug=None):
         """Disk 1 holds the first files and, where part 2 should be, a folder of that name, which
         cannot be copied; disk 2 holds part 2 and the last file."""
         run = self.installer(name)
@@ -62,7 +63,7 @@ class CopyFiles(Scenario):
             "<copy files>", "readme.txt,readme.txt", "program.ex_,program.exe", "part2.da_,part2.dat",
             "last.txt,last.txt",
             "<wait message>", "Copied.", "<end>"])
-        run.start().main_window()
+        run.start(wine_debug=wine_debug).main_window()
         run.wait_lines("MemoTitle", ["Welcome."])
         run.click("FirstButton")
         return run
@@ -102,9 +103,10 @@ class CopyFiles(Scenario):
         self.assertEnds(run)
 
     def test_ok_retries_the_same_paths(self):
-        run = self.two_disks("ok-retries")
+        """The right disk goes into the same drive. The taskbar button shows the progress
+        meanwhile: Wine's taskbar list tells each call it is given among its messages."""
+        run = self.two_disks("ok-retries", wine_debug="-all,fixme+explorerframe")
         self.next_disk(run)
-        # The right disk goes into the same drive.
         disk1 = run.folder / "disk1"
         (disk1 / "part2.da_").rmdir()
         shutil.copy(run.folder / "disk2" / "part2.da_", disk1 / "part2.da_")
@@ -116,8 +118,20 @@ class CopyFiles(Scenario):
         run.click("ButtonScript")
         run.wait_lines("Memo1", ["Copied."])
         self.assertEqual(self.installed(), self.files)
+        # What disk 1 held: a missing source and a folder in a file's place count nothing.
+        self.assertTaskbarProgress(run, total=len(self.files["readme.txt"]) + len(self.files["program.exe"]))
         run.click("ButtonScript")
         self.assertEnds(run)
+
+    def assertTaskbarProgress(self, run, total):
+        """The taskbar button counts the bytes read ahead, and pauses while the next-disk dialog
+        waits. Wine's taskbar list tells only the first call of each kind."""
+        messages = run.wine_messages()
+        values = [tuple(int(n, 16) for n in re.search(r"ullCompleted (\w+), ullTotal (\w+)", line).groups())
+                  for line in messages if "SetProgressValue" in line]
+        states = [int(re.search(r"flags (\w+)", line).group(1), 16) for line in messages if "SetProgressState" in line]
+        self.assertEqual(values[0], (0, total), "the taskbar starts at nothing of the total read ahead")
+        self.assertEqual(states[0], TBPF_PAUSED, "and is paused while the dialog waits")
 
     def test_cancel_asks_and_no_keeps_the_dialog(self):
         run = self.two_disks("cancel")
@@ -147,9 +161,7 @@ class CopyFiles(Scenario):
             "<set source directory>", "disk1",
             "<copy files>", "old.txt,old.txt", "alone.txt",
             "<end>"])
-        # Wine's taskbar list tells each call it is given among its messages: the taskbar's
-        # progress is read back from them.
-        run.start("/log=C:\\OrvoE2E-copy.log", wine_debug="-all,fixme+explorerframe").main_window()
+        run.start("/log=C:\\OrvoE2E-copy.log").main_window()
         run.click("FirstButton")
         run.dialog(NEXT_DISK)
         self.assertEqual(run.driver("visible", "Static", "alone.txt"), "1", "the needed file is named")
@@ -160,19 +172,6 @@ class CopyFiles(Scenario):
         self.assertEqual(run.exit_code(10), 1)
         log = (self.world.prefix.drive_c() / "OrvoE2E-copy.log").read_text("cp1252").splitlines()
         self.assertIn(f"could not copy: Can not copy file to:|C:\\{self.TARGET}\\", log)
-        self.assertTaskbarProgress(run, total=len(self.files["readme.txt"]) + len(self.files["last.txt"]),
-                                   done=len(self.files["readme.txt"]))
-
-    def assertTaskbarProgress(self, run, total, done):
-        """The taskbar button counted the bytes up to what was copied, paused while the
-        next-disk dialog waited, and was cleared when the command ended."""
-        values = [tuple(int(n) for n in re.search(r"ullCompleted (\d+), ullTotal (\d+)", line).groups())
-                  for line in run.wine_messages() if "SetProgressValue" in line]
-        states = [int(re.search(r"flags (\w+)", line).group(1), 16)
-                  for line in run.wine_messages() if "SetProgressState" in line]
-        self.assertEqual(values[0], (0, total), "the taskbar starts at nothing of the bytes to copy")
-        self.assertEqual(values[-1], (done, total), "and ends at what was copied")
-        self.assertEqual(states, [TBPF_PAUSED, TBPF_NORMAL, TBPF_NOPROGRESS], "paused for the dialog, then cleared")
 
     def double_click(self, run, entry):
         run.driver("double-click", "ListBox", "#0", entry)
@@ -191,6 +190,9 @@ class CopyFiles(Scenario):
 class CopyProgressAndKill(Scenario):
     TARGET = "OrvoE2E-Kill"
 
+    FILES = 20
+    FILE_SIZE = 32 * 1024 * 1024  # large enough that the copy is still running when it is killed
+
     def test_the_progress_shows_and_a_killed_run_is_repaired_by_the_next(self):
         """While large files are copied the bar and the file's name show; the process is then
         killed from outside in the middle of a new file's copy, and a second run leaves every
@@ -201,9 +203,9 @@ class CopyProgressAndKill(Scenario):
         (target / "big1.dat").write_bytes(b"the old version")
         os.utime(target / "big1.dat", (0, 0))
         run = self.installer("kill")
-        files = {f"big{i}.dat": random.Random(i).randbytes(24 * 1024 * 1024) for i in range(12)}
-        for name, data in files.items():
-            run.write(f"disk1/{name}", data)
+        files = {f"big{i:02d}.dat" if i != 1 else "big1.dat": None for i in range(self.FILES)}
+        for name in files:
+            files[name] = write_random(run.folder / "disk1" / name, self.FILE_SIZE)
         script = ["<wait openingtext>", "Welcome.", "<create directory -NoAsk>", f"C:\\{self.TARGET}",
                   "<set source directory>", "disk1", "<copy files>", *[f"{n},{n}" for n in files],
                   "<wait message>", "Copied.", "<end>"]
@@ -214,29 +216,54 @@ class CopyProgressAndKill(Scenario):
         run.click("FirstButton")
         run.wait_visible("CopyProgressBar", timeout_ms=10000)
         position, low, high = run.progress("CopyProgressBar")
-        self.assertEqual((low, high), (0, sum(len(data) for data in files.values())), "the bar counts the bytes")
+        self.assertEqual((low, high), (0, self.FILES * self.FILE_SIZE), "the bar counts the bytes")
         self.assertTrue(wait_for(lambda: run.progress("CopyProgressBar")[0] > position, 20), "the bar moves")
-        later = [f"big{i}.dat" for i in range(2, 12)]  # new files, after the one that is replaced
+        later = list(files)[2:]  # new files, after the one that is replaced
         self.assertTrue(wait_for(lambda: run.text("CopyFileName") in later, 20), "the file being copied is named")
+        self.assertTrue(run.visible("CopyProgressBar"), "the copy is still running")
         run.process.kill()  # SIGKILL: the program ends at once, wherever it is
         run.process.wait(10)
         scratch = target / "~orvo.tmp"
         self.assertTrue(scratch.is_dir(), "killed in the middle of a copy")
-        self.assertIn((target / "big1.dat").read_bytes(), (b"the old version", files["big1.dat"]),
+        self.assertIn(digest(target / "big1.dat"), (digest_of(b"the old version"), files["big1.dat"]),
                       "a target that stood before is as it was or complete")
         journal = (scratch / "~new").read_text().splitlines()
         unsettled = {line[1:] for line in journal if line.startswith("+")} - \
             {line[1:] for line in journal if line.startswith("-")}
-        partial = {name for name in files if (target / name).exists() and (target / name).read_bytes() != files[name]}
+        partial = {name for name in files if (target / name).exists() and digest(target / name) != files[name]}
         self.assertLessEqual(partial - {"big1.dat"}, unsettled, "the journal names every partial new file")
 
         again = self.installer("kill-again")
         again.folder.joinpath("disk1").mkdir()
-        for name, data in files.items():
-            again.write(f"disk1/{name}", data)
+        for name in files:
+            os.link(run.folder / "disk1" / name, again.folder / "disk1" / name)
         again.write("install.script", script[2:-3] + ["<end>"])
         again.start("/unattended")
         self.assertEqual(again.exit_code(120), 0)
-        left = {p.name: p.read_bytes() for p in target.iterdir() if p.is_file()}
         self.assertEqual(sorted(p.name for p in target.iterdir()), sorted(files), "nothing else is left")
-        self.assertTrue(left == files, "every target complete")
+        self.assertEqual({name: digest(target / name) for name in files}, files, "every target complete")
+        shutil.rmtree(target)
+
+
+def write_random(path, size):
+    """Writes size random bytes at path; their SHA-1."""
+    path.parent.mkdir(parents=True, exist_ok=True)
+    sha = hashlib.sha1()
+    with open(path, "wb") as out:
+        for _ in range(size // (1024 * 1024)):
+            chunk = os.urandom(1024 * 1024)
+            sha.update(chunk)
+            out.write(chunk)
+    return sha.hexdigest()
+
+
+def digest(path):
+    sha = hashlib.sha1()
+    with open(path, "rb") as data:
+        for chunk in iter(lambda: data.read(1024 * 1024), b""):
+            sha.update(chunk)
+    return sha.hexdigest()
+
+
+def digest_of(data):
+    return hashlib.sha1(data).hexdigest()
