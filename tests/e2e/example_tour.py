@@ -22,13 +22,25 @@ from e2e_case import config  # noqa: E402
 from e2e_driver import DriverFailure  # noqa: E402
 from e2e_installer import Installer  # noqa: E402
 from shipping import ship_installation  # noqa: E402
-from e2e_world import WINE, World  # noqa: E402
+from e2e_world import WINE, World, wait_for  # noqa: E402
 
 MAX_STEPS = 50
 
 
-def click_through(run):
-    """Answers each message box with OK and presses the Next button in front, until the end."""
+SAMPLE = "samples.dat"  # not shipped: the tour makes a large one, so that the copy's progress shows
+SAMPLE_SIZE = 384 * 1024 * 1024
+
+
+def make_sample(installation):
+    """The demo's large sample file on disk 2 of the installation folder, random bytes."""
+    with open(Path(installation) / "disk2" / SAMPLE, "wb") as out:
+        for _ in range(SAMPLE_SIZE // (1024 * 1024)):
+            out.write(os.urandom(1024 * 1024))
+
+
+def click_through(run, copied_slowly=None):
+    """Answers each message box with OK and presses the Next button in front, until the end.
+    While the file named copied_slowly is copied, a screenshot of the copy's progress."""
     for step in range(1, MAX_STEPS + 1):
         if run.exit_code(0.5) is not None:
             return
@@ -44,7 +56,18 @@ def click_through(run):
         run.shot(button.lower())
         if run.visible(button):
             run.click(button, settle=0)
+        if copied_slowly and wait_for(lambda: copying(run) == copied_slowly, 2):
+            run.shot("copy-progress")
+            copied_slowly = None
     raise RuntimeError(f"the installation did not end within {MAX_STEPS} steps")
+
+
+def copying(run):
+    """The name of the file being copied, while the progress shows."""
+    try:
+        return run.text("CopyFileName") if run.visible("CopyProgressBar") else None
+    except DriverFailure:
+        return None
 
 
 def tour(build_dir, examples):
@@ -53,9 +76,10 @@ def tour(build_dir, examples):
         run = Installer(world, config(build_dir), "example")
         try:
             run.copy_in(examples)
+            make_sample(run.folder)
             run.start().main_window()
             time.sleep(0.5)
-            click_through(run)
+            click_through(run, copied_slowly=SAMPLE)
             print(f"The installation ended with code {run.exit_code()}. Screenshots of every step:")
             for shot in sorted(run.artefacts.glob("*.png")):
                 print(f"  {shot}")
@@ -71,6 +95,7 @@ def open_window(build_dir, examples, exe):
     scratch = build_dir / "example-run"
     shutil.rmtree(scratch, ignore_errors=True)
     ship_installation(examples, scratch)
+    make_sample(scratch)
     shutil.copy(exe, scratch / "orvo-install.exe")
     env = dict(os.environ, WINEPREFIX=str(build_dir / "example-wineprefix"), WINEDEBUG="-all",
                WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d")
