@@ -289,14 +289,12 @@ CopyOutcome::Result Decide(const std::string& source, const std::string& target,
     return CompareDates(source, target, targets, sourceInfo);
 }
 
-// The expanded size an SZDD header gives, or the file's own size.
-std::uint64_t ExpandedSize(const std::string& path, std::uint64_t size) {
-    if (size < SzddHeaderSize) return size;
-    const auto file = sys::FileReader::Open(path);
+// The expanded size an SZDD header at the start of the file gives, or the file's own size.
+std::uint64_t ExpandedSize(sys::FileReader& file) {
+    const std::uint64_t size = file.Size();
     char header[SzddHeaderSize];
-    if (!file || file->Read(header, sizeof header) != static_cast<std::ptrdiff_t>(sizeof header)) return size;
-    const std::string_view bytes(header, sizeof header);
-    if (ClassifySzddHeader(bytes) != SzddKind::Compressed) return size;
+    if (size < SzddHeaderSize || file.Read(header, sizeof header) != static_cast<std::ptrdiff_t>(sizeof header)) return size;
+    if (ClassifySzddHeader(std::string_view(header, sizeof header)) != SzddKind::Compressed) return size;
     std::uint32_t expanded = 0;
     for (std::size_t i = SzddHeaderSize; i-- > SzddHeaderSize - 4;) expanded = (expanded << 8) | static_cast<unsigned char>(header[i]);
     return expanded;
@@ -387,9 +385,12 @@ void ExpandFile(const std::string& source, const std::string& target, int& code,
 }
 
 std::uint64_t SizeToCopy(const std::string& source, const std::string& target, CopyTargets& targets) {
-    TFileInfo sourceInfo;
-    if (Decide(source, target, targets, sourceInfo) != CopyOutcome::Result::Copied || !sourceInfo.Found) return 0;
-    return ExpandedSize(source, static_cast<std::uint32_t>(sourceInfo.Size));
+    if (IsTooLong(source) || IsTooLong(target)) return 0;
+    const auto opened = sys::FileReader::Open(source);
+    if (!opened || CompareWithTarget(DateOf(opened->LastWriteTime()), target, targets) != CopyOutcome::Result::Copied) {
+        return 0;
+    }
+    return ExpandedSize(*opened);
 }
 
 }  // namespace orvo

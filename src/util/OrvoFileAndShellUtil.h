@@ -104,7 +104,7 @@ void CopyIfNewer(const std::string& source, const std::string& target, int& code
 void CopyIfNewer(const std::string& source, const std::string& target, int& code, std::string& text,
                  CopyTargets& targets, CopyOutcome& outcome, const CopyProgress& progress);
 // The bytes CopyIfNewer would write: the source's size, expanded where it is compressed (its
-// header tells), or 0 when the file would be passed over.
+// header tells), or 0 when the file would be passed over or cannot be opened (its copy fails).
 std::uint64_t SizeToCopy(const std::string& source, const std::string& target, CopyTargets& targets);
 // Copies source to target, expanding a file in the LZ library's compressed format. The target
 // is replaced only by a complete copy, which takes the source's last-write time.

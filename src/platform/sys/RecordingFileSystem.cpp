@@ -63,12 +63,14 @@ std::string ProgramOf(const std::string& commandLine) {
 // A file opened for reading that the run would have written: it has no bytes here.
 class RecordedFileReader final : public FileReader {
 public:
-    explicit RecordedFileReader(FileTime lastWrite) : lastWrite_(lastWrite) {}
+    RecordedFileReader(FileTime lastWrite, std::uint64_t size) : lastWrite_(lastWrite), size_(size) {}
     std::ptrdiff_t Read(char*, std::size_t) override { return 0; }
     FileTime LastWriteTime() const override { return lastWrite_; }
+    std::uint64_t Size() const override { return size_; }
 
 private:
     FileTime lastWrite_;
+    std::uint64_t size_;
 };
 
 // A new file: what is written is counted and dated, and kept nowhere.
@@ -284,7 +286,7 @@ std::unique_ptr<FileReader> RecordingFileSystem::OpenReader(const std::string& p
     const Entry entry = Seen(NameOf(path));
     if (!entry.exists || (entry.attributes & AttributeDirectory)) return nullptr;
     if (entry.machineBytes) return machine_.OpenReader(*entry.machineBytes);
-    return std::make_unique<RecordedFileReader>(entry.lastWrite);
+    return std::make_unique<RecordedFileReader>(entry.lastWrite, entry.file.size);
 }
 
 // --- changes, recorded --------------------------------------------------------------------------

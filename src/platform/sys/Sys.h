@@ -212,6 +212,7 @@ public:
     // Reads up to size bytes: the count read, 0 at the end of the file, -1 on a read failure.
     virtual std::ptrdiff_t Read(char* buffer, std::size_t size) = 0;
     virtual FileTime LastWriteTime() const = 0;
+    virtual std::uint64_t Size() const = 0;
 };
 
 // A file created for writing, each write handed to the system at once; closed when the object

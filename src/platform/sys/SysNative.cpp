@@ -359,6 +359,7 @@ public:
         return static_cast<std::ptrdiff_t>(count);
     }
     FileTime LastWriteTime() const override { return data_.lastWrite; }
+    std::uint64_t Size() const override { return data_.bytes.size(); }
 
 private:
     fake::State::FileData data_;  // as the file was when opened

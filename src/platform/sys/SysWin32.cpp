@@ -231,6 +231,12 @@ public:
         return ToFileTime(written);
     }
 
+    std::uint64_t Size() const override {
+        LARGE_INTEGER size{};
+        ::GetFileSizeEx(file_.Get(), &size);
+        return static_cast<std::uint64_t>(size.QuadPart);
+    }
+
 private:
     win32::UniqueFile file_;
 };
