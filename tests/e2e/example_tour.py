@@ -27,15 +27,22 @@ from e2e_world import WINE, World, wait_for  # noqa: E402
 MAX_STEPS = 50
 
 
-SAMPLE = "samples.dat"  # not shipped: the tour makes a large one, so that the copy's progress shows
+SAMPLE = "samples.dat"  # not in the demo: the tour adds a large one, so that the copy's progress shows
 SAMPLE_SIZE = 384 * 1024 * 1024
 
 
 def make_sample(installation):
-    """The demo's large sample file on disk 2 of the installation folder, random bytes."""
+    """Adds a large sample file of random bytes to disk 2 of the demo (this copy of it) and a
+    line to its script that copies it with the templates."""
     with open(Path(installation) / "disk2" / SAMPLE, "wb") as out:
         for _ in range(SAMPLE_SIZE // (1024 * 1024)):
             out.write(os.urandom(1024 * 1024))
+    script = Path(installation) / "install.script"
+    last_of_disk2 = b"checklist.txt, Checklist.txt\r\n"
+    text = script.read_bytes()
+    if last_of_disk2 not in text:
+        raise RuntimeError(f"the demo's script no longer copies {last_of_disk2!r}: place the sample anew")
+    script.write_bytes(text.replace(last_of_disk2, last_of_disk2 + f"{SAMPLE}, Samples.dat\r\n".encode()))
 
 
 def click_through(run, copied_slowly=None):
