@@ -262,31 +262,22 @@ double DateOf(sys::FileTime time) {
     return DosDateTimeToDateTime(found.dosDate, found.dosTime);
 }
 
-// Whether a source of this date is copied over what stands at target.
-CopyOutcome::Result CompareWithTarget(double sourceDate, const std::string& target, CopyTargets& targets) {
-    TFileInfo targetInfo;
-    targets.Find(target, targetInfo);
-    if (!targetInfo.Found || targetInfo.Directory || sourceDate > targetInfo.Date) return CopyOutcome::Result::Copied;
-    return CopyOutcome::Result::NotNewer;
-}
-
 // Whether the source is to be copied (Copied), or passed over. Dates are compared only
 // between two files: a missing target is always copied (whatever the source's date, which DOS
 // dates clamp to 1980 as they do a missing file's), and a target that is a directory is
 // tried, so that the copy reports it cannot be written.
-CopyOutcome::Result CompareDates(const std::string& source, const std::string& target, CopyTargets& targets,
-                                 TFileInfo& sourceInfo) {
+CopyOutcome::Result CompareSource(const std::string& source, const TFileInfo& targetInfo, TFileInfo& sourceInfo) {
     GetFileInfo(source, sourceInfo);
     if (!sourceInfo.Found) return CopyOutcome::Result::NoSource;
-    return CompareWithTarget(sourceInfo.Date, target, targets);
+    if (!targetInfo.Found || targetInfo.Directory || sourceInfo.Date > targetInfo.Date) return CopyOutcome::Result::Copied;
+    return CopyOutcome::Result::NotNewer;
 }
 
-// What to do with the pair: a path too long to copy is refused by the copy before its file is
-// looked at, so that the refusal is reported rather than taken for a missing file.
-CopyOutcome::Result Decide(const std::string& source, const std::string& target, CopyTargets& targets,
-                           TFileInfo& sourceInfo) {
-    if (IsTooLong(source) || IsTooLong(target)) return CopyOutcome::Result::Copied;
-    return CompareDates(source, target, targets, sourceInfo);
+// The source is opened before it is looked at when nothing stands at the target: it is then
+// copied if it opens, and the open file tells its date (its name is looked up once, not twice).
+// Where a target stands most sources are not newer, and a lookup costs less than an open.
+std::unique_ptr<sys::FileReader> OpenedForNewTarget(const std::string& source, const TFileInfo& targetInfo) {
+    return targetInfo.Found ? nullptr : sys::FileReader::Open(source);
 }
 
 // The expanded size an SZDD header at the start of the file gives, or the file's own size.
@@ -337,36 +328,38 @@ void GetFileInfo(const std::string& name, TFileInfo& info) {
 }
 
 bool IsNewer(const std::string& source, const std::string& target) {
-    CopyTargets lookups(false);
-    TFileInfo sourceInfo;
-    return CompareDates(source, target, lookups, sourceInfo) == CopyOutcome::Result::Copied;
+    TFileInfo targetInfo, sourceInfo;
+    GetFileInfo(target, targetInfo);
+    return CompareSource(source, targetInfo, sourceInfo) == CopyOutcome::Result::Copied;
 }
 
+// A path too long to copy is refused by the copy before its file is looked at, so that the
+// refusal is reported rather than taken for a missing file.
 void CopyIfNewer(const std::string& source, const std::string& target, int& code, std::string& text,
                  CopyTargets& targets, CopyOutcome& outcome, const CopyProgress& progress) {
     CopyReport report{code, text, outcome};
     outcome = {};
     code = CopyDone;
     text.clear();
-    // A source that opens is dated from the open file: its name is looked up once, not twice.
-    const auto opened = IsTooLong(source) || IsTooLong(target) ? nullptr : sys::FileReader::Open(source);
-    if (opened) {
-        const sys::FileTime lastWrite = opened->LastWriteTime();
-        const double date = DateOf(lastWrite);
-        outcome.result = CompareWithTarget(date, target, targets);
-        if (outcome.result != CopyOutcome::Result::Copied) return;
-        CopyFrom(*opened, lastWrite, source, target, targets, report, progress);
-        if (outcome.result == CopyOutcome::Result::Copied) targets.Copied(target, date);
-        return;
-    }
     TFileInfo sourceInfo;
-    const CopyOutcome::Result decided = Decide(source, target, targets, sourceInfo);
-    if (decided == CopyOutcome::Result::Copied) {
-        Expand(source, target, targets, report, progress);
-        if (outcome.result == CopyOutcome::Result::Copied) targets.Copied(target, sourceInfo.Date);
+    CopyOutcome::Result decided = CopyOutcome::Result::Copied;
+    if (!IsTooLong(source) && !IsTooLong(target)) {
+        TFileInfo targetInfo;
+        targets.Find(target, targetInfo);
+        if (const auto opened = OpenedForNewTarget(source, targetInfo)) {
+            const sys::FileTime lastWrite = opened->LastWriteTime();
+            CopyFrom(*opened, lastWrite, source, target, targets, report, progress);
+            if (outcome.result == CopyOutcome::Result::Copied) targets.Copied(target, DateOf(lastWrite));
+            return;
+        }
+        decided = CompareSource(source, targetInfo, sourceInfo);
+    }
+    if (decided != CopyOutcome::Result::Copied) {
+        outcome.result = decided;
         return;
     }
-    outcome.result = decided;
+    Expand(source, target, targets, report, progress);
+    if (outcome.result == CopyOutcome::Result::Copied) targets.Copied(target, sourceInfo.Date);
 }
 
 void CopyIfNewer(const std::string& source, const std::string& target, int& code, std::string& text,
@@ -386,11 +379,11 @@ void ExpandFile(const std::string& source, const std::string& target, int& code,
 
 std::uint64_t SizeToCopy(const std::string& source, const std::string& target, CopyTargets& targets) {
     if (IsTooLong(source) || IsTooLong(target)) return 0;
+    TFileInfo targetInfo, sourceInfo;
+    targets.Find(target, targetInfo);
+    if (targetInfo.Found && CompareSource(source, targetInfo, sourceInfo) != CopyOutcome::Result::Copied) return 0;
     const auto opened = sys::FileReader::Open(source);
-    if (!opened || CompareWithTarget(DateOf(opened->LastWriteTime()), target, targets) != CopyOutcome::Result::Copied) {
-        return 0;
-    }
-    return ExpandedSize(*opened);
+    return opened ? ExpandedSize(*opened) : 0;
 }
 
 }  // namespace orvo
