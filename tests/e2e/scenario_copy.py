@@ -1,5 +1,6 @@
 """Copying files: a two-disk installation whose second disk is found through Change in the
-next-disk dialog, OK retrying the same paths, and Cancel with its question."""
+next-disk dialog, OK retrying the same paths, and Cancel with its question; large copies with
+their progress, stopped by Quit, and killed from outside and repaired by the next run."""
 
 import hashlib
 import os
@@ -187,7 +188,8 @@ class CopyFiles(Scenario):
             return None
 
 
-class CopyProgressAndKill(Scenario):
+class LargeCopies(Scenario):
+    """Copies of large files: the progress, Quit and a kill in the middle of one."""
     TARGET = "OrvoE2E-Kill"
 
     FILES = 20
@@ -242,6 +244,39 @@ class CopyProgressAndKill(Scenario):
         self.assertEqual(again.exit_code(120), 0)
         self.assertEqual(sorted(p.name for p in target.iterdir()), sorted(files), "nothing else is left")
         self.assertEqual({name: digest(target / name) for name in files}, files, "every target complete")
+        shutil.rmtree(target)
+
+    def test_quit_during_a_large_copy_keeps_every_old_target_whole(self):
+        """Quit, confirmed while large files replace older ones, stops the copy at its next
+        chunk: each target is its old version or its new one, whole, and nothing else is left."""
+        target = self.world.prefix.drive_c() / self.TARGET
+        shutil.rmtree(target, ignore_errors=True)
+        target.mkdir()
+        run = self.installer("quit-copy")
+        files = {f"big{i:02d}.dat": write_random(run.folder / "disk1" / f"big{i:02d}.dat", self.FILE_SIZE)
+                 for i in range(self.FILES)}
+        old = {}
+        for name in files:
+            (target / name).write_bytes(f"the old {name}".encode())
+            os.utime(target / name, (0, 0))
+            old[name] = digest(target / name)
+        run.write("install.script", ["<wait openingtext>", "Welcome.", "<create directory -NoAsk>",
+                                     f"C:\\{self.TARGET}", "<set source directory>", "disk1", "<copy files>",
+                                     *[f"{n},{n}" for n in files], "<wait message>", "Copied.", "<end>"])
+        run.start().main_window()
+        run.wait_lines("MemoTitle", ["Welcome."])
+        run.click("FirstButton")
+        run.wait_visible("CopyProgressBar", timeout_ms=10000)
+        first_half = list(files)[1:self.FILES // 2]
+        self.assertTrue(wait_for(lambda: run.text("CopyFileName") in first_half, 20), "the copy is under way")
+        run.click("ButtonAbort")
+        run.answer("&Yes")
+        self.assertEqual(run.exit_code(30), 1)
+        for name in files:
+            self.assertIn(digest(target / name), (old[name], files[name]), f"{name} is whole")
+        last = list(files)[-1]
+        self.assertEqual(digest(target / last), old[last], "the copy stopped before its last file")
+        self.assertEqual(sorted(p.name for p in target.iterdir()), sorted(files), "nothing else is left")
         shutil.rmtree(target)
 
 
