@@ -198,8 +198,7 @@ private:
     void FindMissingSourceOnDisks(const std::string& sourceName, std::size_t& next);
     bool MoveToDiskHolding(const std::string& sourceName, std::size_t& next);
     void LogCopy(const std::string& source, const std::string& target, const CopyOutcome& outcome);
-    void ReportCopy(const std::string& target, const CopyOutcome& outcome, bool existedBefore);
-    static bool FileStandsAt(CopyTargets& targets, const std::string& target);
+    void ReportCopy(const std::string& target, const CopyOutcome& outcome);
 
     ui::Application& App;
     ui::DialogFactory& Dialogs;

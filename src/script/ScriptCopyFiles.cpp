@@ -68,12 +68,11 @@ bool TOrvoScript::CopyWithRetries(const std::string& sourceName, const std::stri
         if (!progress(0)) return false;
         const std::string source = SourceDir + sourceName;
         CopyOutcome outcome;
-        const bool existed = Events && FileStandsAt(command.targets, target);
         CopyIfNewer(source, target, ReadResult, LastErrorText, command.targets, outcome, progress);
         if (ReadResult == ReadOk) {
             command.Done(outcome.size);
             LogCopy(source, target, outcome);
-            if (outcome.result == CopyOutcome::Result::Copied) ReportCopy(target, outcome, existed);
+            if (outcome.result == CopyOutcome::Result::Copied) ReportCopy(target, outcome);
             return true;
         }
         if (outcome.result == CopyOutcome::Result::Stopped) {
@@ -115,22 +114,15 @@ void TOrvoScript::FindMissingSourceOnDisks(const std::string& sourceName, std::s
     if (sys::FileGetAttr(SourceDir + sourceName) == -1) MoveToDiskHolding(sourceName, next);
 }
 
-// Something stands at target, as the command's listing of its directory tells.
-bool TOrvoScript::FileStandsAt(CopyTargets& targets, const std::string& target) {
-    TFileInfo info;
-    targets.Find(target, info);
-    return info.Found;
-}
-
 // The target as installed: a later change to it tells the uninstaller it is the user's now.
 // The stamp is the source's time as a search of the target will tell it: no lookup of the
 // target, which under Wine costs a read of its directory.
-void TOrvoScript::ReportCopy(const std::string& target, const CopyOutcome& outcome, bool existedBefore) {
+void TOrvoScript::ReportCopy(const std::string& target, const CopyOutcome& outcome) {
     if (!Events) return;
     sys::FoundFile found;
     sys::LocalDosDateTime(outcome.lastWrite, found);
     const auto stamp = static_cast<std::uint32_t>(found.dosDate) << 16 | found.dosTime;
-    Report({RunEvent::Kind::FileCopied, target, outcome.size, stamp, existedBefore});
+    Report({RunEvent::Kind::FileCopied, target, outcome.size, stamp, outcome.targetStood});
 }
 
 // Unattended, nobody answers the next-disk dialog: the locations of /disks= are tried in

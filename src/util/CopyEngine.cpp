@@ -8,6 +8,7 @@
 #include "util/CopyTargets.h"
 #include "util/OrvoFileAndShellUtil.h"
 #include "util/SzddExpander.h"
+#include "util/SzddFormat.h"
 
 #include <memory>
 #include <new>
@@ -286,8 +287,10 @@ std::uint64_t ExpandedSize(sys::FileReader& file) {
     char header[SzddHeaderSize];
     if (size < SzddHeaderSize || file.Read(header, sizeof header) != static_cast<std::ptrdiff_t>(sizeof header)) return size;
     if (ClassifySzddHeader(std::string_view(header, sizeof header)) != SzddKind::Compressed) return size;
-    std::uint32_t expanded = 0;
-    for (std::size_t i = SzddHeaderSize; i-- > SzddHeaderSize - 4;) expanded = (expanded << 8) | static_cast<unsigned char>(header[i]);
+    std::uint32_t expanded = 0;  // little-endian
+    for (std::size_t i = szdd::ExpandedSizeOffset + 4; i-- > szdd::ExpandedSizeOffset;) {
+        expanded = (expanded << 8) | static_cast<unsigned char>(header[i]);
+    }
     return expanded;
 }
 
@@ -300,15 +303,6 @@ double DosDateTimeToDateTime(std::uint16_t date, std::uint16_t time) {
     const unsigned seconds = (time >> 11) * 3600u + ((time >> 5) & 63u) * 60u + (time & 31u) * 2u;
     const std::int64_t days = DaysFromCivil(year, month, day) - DaysFromCivil(1899, 12, 30);
     return static_cast<double>(days) + seconds / 86400.0;
-}
-
-bool IsCompressedFile(const std::string& path) {
-    const auto file = sys::FileReader::Open(path);
-    if (!file) return false;
-    char header[SzddHeaderSize];
-    const std::ptrdiff_t got = file->Read(header, sizeof header);
-    if (got <= 0) return false;
-    return ClassifySzddHeader(std::string_view(header, static_cast<std::size_t>(got))) == SzddKind::Compressed;
 }
 
 void GetFileInfo(const std::string& name, TFileInfo& info) {
@@ -346,6 +340,7 @@ void CopyIfNewer(const std::string& source, const std::string& target, int& code
     if (!IsTooLong(source) && !IsTooLong(target)) {
         TFileInfo targetInfo;
         targets.Find(target, targetInfo);
+        outcome.targetStood = targetInfo.Found;
         if (const auto opened = OpenedForNewTarget(source, targetInfo)) {
             const sys::FileTime lastWrite = opened->LastWriteTime();
             CopyFrom(*opened, lastWrite, source, target, targets, report, progress);

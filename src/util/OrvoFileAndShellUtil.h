@@ -86,6 +86,7 @@ struct CopyOutcome {
     };
     Result result = Result::NoSource;
     bool expanded = false;   // the source was in the compressed format
+    bool targetStood = false;  // something stood at the target before (as the command's listing tells)
     std::uint64_t size = 0;  // the bytes written
     std::uint64_t lastWrite = 0;  // the copied file's last-write time (a sys::FileTime), the source's
 };
@@ -110,8 +111,6 @@ std::uint64_t SizeToCopy(const std::string& source, const std::string& target, C
 // is replaced only by a complete copy, which takes the source's last-write time.
 void ExpandFile(const std::string& source, const std::string& target, int& code, std::string& text,
                 const CopyProgress& progress = {});
-// The file is in the LZ library's compressed format (a copy expands it).
-bool IsCompressedFile(const std::string& path);
 // A DOS date and time as days since 30 December 1899, the fraction the time of day.
 double DosDateTimeToDateTime(std::uint16_t date, std::uint16_t time);
 
