@@ -105,13 +105,14 @@ bool StartedAsUninstaller(const CommandLine& line) {
            sys::FileGetAttr(uninstall::RecordBeside(sys::ModuleFileName())) != -1;
 }
 
-// Interactive, the removal shows what it removes in a window of the installer's look.
+// Interactive, the removal shows what it removes in a window of the installer's look; a dry
+// one tells on the console and in the log what it would remove.
 int RemoveInstallation(const CommandLine& line, EventLog* log) {
     RunApplication run(line.unattended, log);
     std::optional<TFormRemoval> form;
     if (!line.unattended) form.emplace(run.App());
-    return uninstall::RemoveInstallationOf(sys::ModuleFileName(),
-                                           {run.App(), log, line.unattended, form ? &*form : nullptr});
+    return uninstall::RemoveInstallationOf(
+        sys::ModuleFileName(), {run.App(), log, line.unattended, form ? &*form : nullptr, line.dryRun});
 }
 
 // The uninstaller's temporary copy finishes what the uninstaller could not do to itself.
@@ -149,7 +150,7 @@ int RunInstaller() {
     const bool removing = line->uninstall || StartedAsUninstaller(*line);
     int code = ExitScriptError;
     try {
-        code = removing ? RemoveInstallation(*line, log.get()) : RunScript(*line, events, dryRun ? &*dryRun : nullptr);
+        code = removing ? RemoveInstallation(*line, events) : RunScript(*line, events, dryRun ? &*dryRun : nullptr);
     } catch (...) {
         // The window could not even be made (no display, say): the log still tells why, and an
         // unattended run ends with its exit code instead of an error box nobody answers.

@@ -2,6 +2,7 @@
 
 #include "platform/Errors.h"
 #include "uninstall/Registration.h"
+#include "uninstall/TemporaryCopies.h"
 #include "uninstall/UninstallRecord.h"
 #include "util/OrvoFileAndShellUtil.h"
 
@@ -41,6 +42,7 @@ std::string InstallationRecorder::CreateUninstaller(const ProductDetails& produc
     held_.clear();
     product_ = product;
     RegisterProduct({product, rootDirectory, uninstaller, EstimatedKiB(), sys::LocalDate()});
+    RemoveEndedCopies();  // what earlier removals of this or another product left in %TEMP%
     return uninstaller;
 }
 

@@ -6,6 +6,7 @@
 #include "script/ExitCodes.h"
 #include "uninstall/Registration.h"
 #include "uninstall/Removal.h"
+#include "uninstall/TemporaryCopies.h"
 #include "uninstall/UninstallRecord.h"
 #include "util/OrvoFileAndShellUtil.h"
 #include "util/OrvoStringUtil.h"
@@ -14,7 +15,8 @@ namespace orvo::uninstall {
 
 namespace {
 
-// How long the copy waits for the first step to end, and tries to delete its exe after.
+// How long the copy waits for the first step to end (it ends right after starting the copy),
+// and tries to delete its exe after.
 constexpr unsigned FirstStepTimeout = 60000;
 constexpr int DeleteAttempts = 20;
 constexpr unsigned DeleteRetryPause = 250;
@@ -54,9 +56,10 @@ bool WriteRecord(const std::string& path, const UninstallRecord& record) {
 }
 
 // Starts a copy of the uninstaller from a fresh folder under %TEMP%, which finishes the
-// removal once this process has ended.
+// removal once this process has ended. The folders of earlier removals' copies go first.
 bool HandOverToCopy(const std::string& uninstaller) {
-    const std::string folder = sys::TempDirectory() + "orvo-uninstall-" + std::to_string(sys::CurrentProcessId());
+    RemoveEndedCopies();
+    const std::string folder = TemporaryCopyFolder(sys::CurrentProcessId());
     if (!sys::CreateDir(folder) && !sys::DirectoryExists(folder)) return false;
     const std::string copy = folder + "\\" + UninstallerFileName;
     int code = CopyDone;
@@ -65,7 +68,17 @@ bool HandOverToCopy(const std::string& uninstaller) {
     if (code != CopyDone) return false;
     const std::string commandLine = "\"" + copy + "\" " + WaitSwitch + std::to_string(sys::CurrentProcessId()) + " \"" +
                                     FinishSwitch + uninstaller + "\"";
-    return sys::WinExec(commandLine, 0) > 31;
+    return sys::StartProcess(copy, commandLine);
+}
+
+// The uninstaller and its record go once this process has ended, which it does right after
+// starting the copy. A dry removal starts nothing and tells what would follow.
+void HandOver(const RemovalRun& run, const std::string& uninstaller) {
+    if (run.dryRun || HandOverToCopy(uninstaller)) {
+        Log(run, "removed after this run: " + uninstaller + ", " + RecordBeside(uninstaller));
+    } else {
+        Log(run, "kept: " + uninstaller + " (no temporary copy could remove it)");
+    }
 }
 
 bool DeleteWithRetries(const std::string& path) {
@@ -106,25 +119,31 @@ int RemoveInstallationOf(const std::string& uninstaller, const RemovalRun& run) 
     });
     for (const KeptEntry& kept : result.kept) Log(run, "kept: " + kept.path + " (" + kept.reason + ")");
     const std::string keptText = KeptText(result, uninstaller);
+    // The entry and the record are no files of the run's file system: a dry removal leaves them.
     if (result.Failed()) {
         // The entry and the uninstaller stay, and the record names what is left, for the next try.
-        WriteRecord(recordPath, {record->product, result.left});
+        if (!run.dryRun) WriteRecord(recordPath, {record->product, result.left});
         run.app.ShowMessage(name +
                             " could not be removed completely. Run the removal again when these are "
                             "free:" +
                             keptText);
         return ExitScriptError;
     }
-    UnregisterProduct(name);
-    // The copy removes the directories that only the uninstaller and the record keep.
-    WriteRecord(recordPath, {record->product, result.left});
-    if (!HandOverToCopy(uninstaller)) Log(run, "kept: " + uninstaller + " (no temporary copy could remove it)");
+    if (!run.dryRun) {
+        UnregisterProduct(name);
+        // The copy removes the directories that only the uninstaller and the record keep.
+        WriteRecord(recordPath, {record->product, result.left});
+    }
+    Log(run, "entry removed: HKEY_CURRENT_USER\\" + UninstallKey(name));
     run.app.ShowMessage(name + " was removed." + (keptText.empty() ? "" : "\rThese were kept:" + keptText));
+    HandOver(run, uninstaller);
     return ExitDone;
 }
 
 int FinishRemoval(const std::string& uninstaller, std::uint32_t firstStep) {
-    sys::WaitForProcessEnd(firstStep, FirstStepTimeout);
+    // Nothing goes while the first step may still run (or nobody can tell): its folder stays for
+    // the next removal, and the uninstaller for another try.
+    if (!sys::WaitForProcessEnd(firstStep, FirstStepTimeout)) return ExitScriptError;
     if (!DeleteWithRetries(uninstaller)) return ExitScriptError;
     const std::string recordPath = RecordBeside(uninstaller);
     std::string error;

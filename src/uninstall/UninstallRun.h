@@ -31,19 +31,23 @@ struct RemovalRun {
     EventLog* log = nullptr;  // the log of /log=, or null
     bool unattended = false;
     RemovalView* view = nullptr;  // or null
+    // Removes through the file system the run chose (a dry run's records instead), and leaves the
+    // entry, the record and the uninstaller as they are: the log tells what would go.
+    bool dryRun = false;
 };
 
 // The uninstall record beside the uninstaller at this path.
 std::string RecordBeside(const std::string& uninstaller);
 
 // The first step, in the uninstaller at uninstaller: asks (unless unattended), removes, says
-// what was kept and why, and hands the rest to a temporary copy. Returns the exit code: 0
+// what was kept and why, and hands the rest to a temporary copy, started last. Returns the exit code: 0
 // when everything went or was kept for its reason, 1 when the user said No, 2 when something
 // could not be removed or the record cannot be read, 4 when there is no record.
 int RemoveInstallationOf(const std::string& uninstaller, const RemovalRun& run);
 
-// The second step, in the temporary copy: waits for the first step's process, then removes
-// the uninstaller, its record and the directories left for it.
+// The second step, in the temporary copy: waits for the first step's process to end, then
+// removes the uninstaller, its record and the directories left for it; removes nothing (exit
+// code 2) when the first step has not ended within a minute.
 int FinishRemoval(const std::string& uninstaller, std::uint32_t firstStep);
 
 }  // namespace orvo::uninstall

@@ -9,7 +9,8 @@
 //   /dir=PATH         the install directory an unattended run takes at "create directory"
 //   /group=NAME       the program group an unattended run takes at "create program group"
 //   /disks=P1;P2;...  where an unattended run looks for a file it cannot copy, in this order
-//   /uninstall        remove the installation whose uninstaller this is (with /unattended: quietly)
+//   /uninstall        remove the installation whose uninstaller this is (with /unattended: quietly;
+//                     with /dryrun: tell what the removal would remove, removing nothing)
 //   /waitfor=ID /finish-uninstall=PATH   the uninstaller's temporary copy: wait for the process
 //                     ID to end, then remove the uninstaller at PATH and what it kept
 // The first argument that is not a switch names the script.

@@ -1,13 +1,15 @@
 """The uninstaller seen from outside. Wine's own `uninstaller` lists the demo installation
 through the entry it made and removes it through the entry's command, keeping what is not
 the installation's; quiet removals of a second version over the first, of an installation
-that failed half-way, and of one whose file is held open; a record edited to name the
-user's profile."""
+that failed half-way, of one whose file is held open, and of some hundred files in seconds;
+a record edited to name the user's profile; the temporary copies' folders that the next
+removal or installation clears; a dry removal that changes nothing."""
 
 import os
 import shutil
 import subprocess
 import time
+from pathlib import Path
 
 from e2e_case import Scenario
 from e2e_driver import Driver, DriverFailure
@@ -90,6 +92,22 @@ class Uninstaller(Scenario):
 
     def log_lines(self, name):
         return (self.world.prefix.drive_c() / name).read_text("cp1252").splitlines()
+
+    def temp_folder(self):
+        return c_path(self.world.prefix, self.wine("cmd", "/c", "echo %TEMP%").stdout.strip())
+
+    def copies_running(self):
+        """Whether a temporary copy of an uninstaller still runs in the prefix."""
+        def command_line(pid):
+            try:
+                return Path(f"/proc/{pid}/cmdline").read_bytes()
+            except OSError:
+                return b""
+        return any(b"orvo-uninstall-" in command_line(pid) for pid in self.world.prefix.processes())
+
+    def snapshot(self, root):
+        """Every file below root with its bytes and last-write time."""
+        return {str(p.relative_to(root)): (p.read_bytes(), p.stat().st_mtime) for p in root.rglob("*") if p.is_file()}
 
     def test_wines_uninstaller_lists_and_removes_the_demo_installation(self):
         target = self.world.prefix.drive_c() / "Orvo Notes"
@@ -236,3 +254,115 @@ class Uninstaller(Scenario):
         removal = subprocess.run([WINE, str(run.exe), "/uninstall", "/unattended"], env=self.world.prefix.env,
                                  stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
         self.assertEqual(removal.returncode, 4)
+
+    def test_a_quiet_removal_of_hundreds_of_files_ends_within_seconds(self):
+        root = self.world.prefix.drive_c() / "OrvoE2E Many"
+        self.forget("OrvoE2E Many", root)
+        names = [f"file{i:03}.txt" for i in range(300)]
+        self.install("many", ["<create directory -NoAsk>", "C:\\OrvoE2E Many", "<copy files>",
+                              *[f"{name}, {name}" for name in names], "<create uninstaller>", "OrvoE2E Many"],
+                     {name: name for name in names})
+        started = time.monotonic()
+        self.assertEqual(self.quiet_removal("OrvoE2E Many", "C:\\OrvoE2E-many.log"), 0)
+        # The files go in about 2 s; a start of the copy that waits for its first message adds 30.
+        self.assertLess(time.monotonic() - started, 15)
+        self.assertIn("removed: C:\\OrvoE2E Many\\file299.txt", self.log_lines("OrvoE2E-many.log"))
+        self.assertGoneSoon(root)
+
+    def test_the_next_removal_or_installation_clears_the_copies_folders_whose_removal_ended(self):
+        temp = self.temp_folder()
+        scratch = self.world.prefix.drive_c() / "OrvoE2E Copies"
+        root = self.world.prefix.drive_c() / "OrvoE2E Twice"
+        self.forget("OrvoE2E Twice", root, scratch)
+        live = Driver(self.config.driver, self.world.prefix.env)  # a process that runs on
+        self.addCleanup(live.close)
+        ended = "orvo-uninstall-4000000000"  # no process has such an id
+        # Folders that are not a finished removal's copy alone: they stay.
+        scratch.mkdir()
+        (scratch / "uninstall.exe").write_bytes(b"MZ somebody's")
+        kept = {f"orvo-uninstall-{live('pid')}": {"uninstall.exe": b"MZ"},
+                "orvo-uninstall-4000000004": {"uninstall.exe": b"MZ", "notes.txt": b"the user's"},
+                "orvo-uninstall-04000000008": {"uninstall.exe": b"MZ"},
+                "orvo-uninstall-4000000012.old": {"uninstall.exe": b"MZ"},
+                "orvo-uninstall-4000000016": None}  # a link to the scratch folder
+        for name, files in kept.items():
+            shutil.rmtree(temp / name, ignore_errors=True)
+            self.addCleanup(shutil.rmtree, temp / name, ignore_errors=True)
+            if files is None:
+                (temp / name).unlink(missing_ok=True)
+                (temp / name).symlink_to(scratch)
+                self.addCleanup((temp / name).unlink, missing_ok=True)
+                continue
+            (temp / name).mkdir()
+            for file, data in files.items():
+                (temp / name / file).write_bytes(data)
+
+        def leave_ended_copy():
+            (temp / ended).mkdir(exist_ok=True)
+            (temp / ended / "uninstall.exe").write_bytes(b"MZ")
+
+        def our_folders():
+            return {p.name for p in temp.glob("orvo-uninstall-*")} - set(kept)
+
+        product = (["<create directory -NoAsk>", "C:\\OrvoE2E Twice", "<copy files>", "a.txt, a.txt",
+                    "<create uninstaller>", "OrvoE2E Twice"], {"a.txt": "a"})
+        self.install("twice-1", *product)
+        self.assertTrue(wait_for(lambda: not self.copies_running(), 30), "an earlier removal's copy still runs")
+        leave_ended_copy()
+        before = our_folders()
+        self.assertEqual(self.quiet_removal("OrvoE2E Twice", "C:\\OrvoE2E-twice.log"), 0)
+        self.assertGoneSoon(root)
+        self.assertTrue(wait_for(lambda: not self.copies_running(), 30), "the copy did not end")
+        latest = our_folders()
+        self.assertEqual(len(latest), 1, f"before {before}, after {latest}")
+        self.assertNotIn(ended, latest)
+        self.assertEqual([p.name for p in (temp / next(iter(latest))).iterdir()], ["uninstall.exe"])
+
+        leave_ended_copy()
+        self.install("twice-2", *product)
+        self.assertEqual(our_folders(), set(), "the installation leaves no copy's folder of an ended removal")
+        for name, files in kept.items():
+            self.assertTrue((temp / name).exists(), name)
+            for file, data in (files or {}).items():
+                self.assertEqual((temp / name / file).read_bytes(), data)
+        self.assertEqual((scratch / "uninstall.exe").read_bytes(), b"MZ somebody's")
+        self.assertEqual(self.quiet_removal("OrvoE2E Twice", "C:\\OrvoE2E-twice.log"), 0)
+        self.assertGoneSoon(root)
+
+    def test_a_dry_removal_tells_what_it_would_remove_and_changes_nothing(self):
+        root = self.world.prefix.drive_c() / "OrvoE2E Dry"
+        group = self.programs() / "OrvoE2E Dry"
+        self.forget("OrvoE2E Dry", root, group)
+        self.install("dry", ["<create directory -NoAsk>", "C:\\OrvoE2E Dry", "<copy files>", "a.txt, a.txt",
+                             "b.txt, b.txt", "<create program group -NoAsk>", "OrvoE2E Dry",
+                             "<create program items>", '"a.txt", Dry a', "<create uninstaller>", "OrvoE2E Dry"],
+                     {"a.txt": "a", "b.txt": "b"})
+        entry, files, shortcuts = self.registry("OrvoE2E Dry"), self.snapshot(root), self.snapshot(group)
+        exe = "C:\\OrvoE2E Dry\\uninstall.exe"
+        # Named with /uninstall, and started with no switch but /dryrun beside its record.
+        for switches in (["/uninstall", "/dryrun"], ["/dryrun"]):
+            with self.subTest(switches=switches):
+                removal = subprocess.run([WINE, exe, *switches, "/log=C:\\OrvoE2E-dry.log"],
+                                         env=self.world.prefix.env, stdin=subprocess.DEVNULL,
+                                         capture_output=True, timeout=120)
+                self.assertEqual(removal.returncode, 0)
+                self.assertFalse(self.copies_running(), "a dry removal starts no copy")
+                log = self.log_lines("OrvoE2E-dry.log")
+                self.assertTrue(log[0].startswith("dry run: nothing on this machine is created"), log[0])
+                self.assertTrue(any(line.startswith("removed: ") and line.endswith("\\OrvoE2E Dry\\Dry a.lnk")
+                                    for line in log), log)
+                for line in ["removed: C:\\OrvoE2E Dry\\a.txt", "removed: C:\\OrvoE2E Dry\\b.txt",
+                             "entry removed: HKEY_CURRENT_USER\\" + UNINSTALL[5:] + "\\OrvoE2E Dry",
+                             f"removed after this run: {exe}, C:\\OrvoE2E Dry\\uninstall-record.txt"]:
+                    self.assertIn(line, log)
+                self.assertEqual(log[-2:], ["exit code 0", "dry run ended: nothing was created, written, "
+                                                           "deleted or started"])
+                self.assertEqual(self.registry("OrvoE2E Dry"), entry)
+                self.assertEqual(self.snapshot(root), files)
+                self.assertEqual(self.snapshot(group), shortcuts)
+
+        # The real removal after it finds everything the record named.
+        self.assertEqual(self.quiet_removal("OrvoE2E Dry", "C:\\OrvoE2E-dry.log"), 0)
+        self.assertGoneSoon(root)
+        self.assertFalse(group.exists())
+        self.assertEqual(self.registry("OrvoE2E Dry"), {})

@@ -2,8 +2,12 @@
 // removal by that record, with what it must keep. Windows' own clients of the entry and the
 // removal of the uninstaller itself are tested end to end under Wine.
 
+#include <algorithm>
+
 #include "ScriptTestSupport.h"
 #include "platform/Errors.h"
+#include "platform/sys/FileSystem.h"
+#include "platform/sys/RecordingFileSystem.h"
 #include "platform/sys/SysFake.h"
 #include "script/ExitCodes.h"
 #include "uninstall/InstallationRecorder.h"
@@ -148,6 +152,70 @@ TEST_F(UninstallerTest, RemovalTakesWhatTheInstallationLeftAndKeepsWhatIsNotItsO
               "\"C:\\users\\orvo\\Temp\\orvo-uninstall-4242\\uninstall.exe\" /waitfor=4242 "
               "\"/finish-uninstall=" +
                   UninstallerPath + "\"");
+}
+
+TEST_F(UninstallerTest, ADryRemovalTellsWhatItWouldRemoveAndChangesNothing) {
+    fake::Current().directories.insert("c:\\apps");
+    Install();
+    const std::string record = Text(Record);
+    const auto registry = fake::Current().registry;
+    RecordedLog log;
+    {
+        sys::RecordingFileSystem files(sys::SystemFileSystem());
+        const sys::FileSystemChoice dry(files);
+        EXPECT_EQ(uninstall::RemoveInstallationOf(UninstallerPath, {app, &log, true, nullptr, true}), ExitDone);
+    }
+    for (const char* line : {"removed: C:\\Apps\\Orvo Notes\\notes.exe", "removed: C:\\Apps\\Orvo Notes\\Docs\\",
+                             "removed: C:\\Start\\Programs\\Orvo Notes\\Orvo Notes.lnk",
+                             "entry removed: HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\"
+                             "Uninstall\\Orvo Notes",
+                             "removed after this run: C:\\Apps\\Orvo Notes\\uninstall.exe, " + Record}) {
+        EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), line), log.lines.end()) << line;
+    }
+    EXPECT_EQ(Text(Record), record);
+    EXPECT_EQ(fake::Current().registry, registry);
+    EXPECT_TRUE(fake::Current().started.empty());
+    for (const char* kept : {"C:\\Apps\\Orvo Notes\\notes.exe", "C:\\Apps\\Orvo Notes\\Docs",
+                             "C:\\Start\\Programs\\Orvo Notes\\Orvo Notes.lnk", UninstallerPath.c_str()}) {
+        EXPECT_TRUE(Exists(kept)) << kept;
+    }
+}
+
+// The temporary copies' folders of earlier removals: those whose first step has ended go with
+// the copy in them; anything that is not exactly such a folder stays.
+TEST_F(UninstallerTest, TheNextRemovalClearsTheCopiesFoldersOfEndedRemovalsOnly) {
+    const std::string temp = "C:\\users\\orvo\\Temp\\";
+    const struct {
+        std::string folder;
+        std::vector<std::string> files;
+        bool goes;
+    } cases[] = {
+        {"orvo-uninstall-17", {"uninstall.exe"}, true},
+        {"orvo-uninstall-18", {}, true},
+        {"orvo-uninstall-77", {"uninstall.exe"}, false},  // its process runs
+        {"orvo-uninstall-19", {"uninstall.exe", "notes.txt"}, false},
+        {"orvo-uninstall-20", {"setup.exe"}, false},
+        {"orvo-uninstall-021", {"uninstall.exe"}, false},
+        {"orvo-uninstall-22.old", {"uninstall.exe"}, false},
+        {"orvo-uninstall-", {"uninstall.exe"}, false},
+        {"orvo-uninstall-4294967296", {"uninstall.exe"}, false},  // no process id
+        {"orvo-uninstall-24", {"uninstall.exe"}, false},          // a link (below)
+    };
+    for (const auto& c : cases) {
+        fake::Current().directories.insert(fake::Key(temp + c.folder));
+        for (const std::string& file : c.files) fake::AddFile(temp + c.folder + "\\" + file, "MZ", Year2020);
+    }
+    fake::Current().attributes[fake::Key(temp + "orvo-uninstall-24")] =
+        sys::AttributeDirectory | sys::AttributeReparsePoint;
+    fake::Current().runningProcesses.insert(77);
+    fake::Current().directories.insert("c:\\apps");
+    Install();
+    EXPECT_EQ(Remove(true), ExitDone);
+    for (const auto& c : cases) {
+        EXPECT_EQ(sys::DirectoryExists(temp + c.folder), !c.goes) << c.folder;
+        for (const std::string& file : c.files) EXPECT_EQ(Exists(temp + c.folder + "\\" + file), !c.goes) << file;
+    }
+    EXPECT_TRUE(Exists(temp + "orvo-uninstall-4242\\uninstall.exe"));  // this removal's copy
 }
 
 TEST_F(UninstallerTest, AFileThatStoodThereBeforeStaysAlsoAfterASecondInstallation) {

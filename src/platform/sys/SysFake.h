@@ -40,12 +40,14 @@ struct State {
     struct RegistryValue {
         std::string data;
         bool isString = true;  // false: a value of another type, such as a number
+        bool operator==(const RegistryValue&) const = default;
     };
     std::map<std::string, std::map<std::string, RegistryValue>> registry;
 
     std::string tempDirectory = "C:\\users\\orvo\\Temp\\";
     std::vector<std::string> deletedAtNextBoot;  // what DeleteAtNextBoot was given, in order
-    std::vector<std::string> started;  // the command lines handed to WinExec, in order
+    std::vector<std::string> started;  // the command lines handed to WinExec or StartProcess, in order
+    std::set<std::uint32_t> runningProcesses;  // the ids of processes that have not ended
     // Refuses a rename when it gives true; each rename asks it once.
     std::function<bool(const std::string& from, const std::string& to)> renameRefused;
     std::vector<std::string> renames;         // "from > to" of every rename that was done

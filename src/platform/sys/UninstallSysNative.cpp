@@ -40,7 +40,14 @@ std::string LocalDate() { return "20261217"; }
 
 std::uint32_t CurrentProcessId() { return 4242; }
 
-bool WaitForProcessEnd(std::uint32_t, unsigned) { return true; }
+bool WaitForProcessEnd(std::uint32_t processId, unsigned) {
+    return !fake::Current().runningProcesses.contains(processId);
+}
+
+bool StartProcess(const std::string&, const std::string& commandLine) {
+    fake::Current().started.push_back(commandLine);
+    return true;
+}
 
 bool DeleteAtNextBoot(const std::string& path) {
     fake::Current().deletedAtNextBoot.push_back(path);

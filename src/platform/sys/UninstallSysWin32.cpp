@@ -1,5 +1,5 @@
 // The OS services the uninstaller needs on Windows: the product's registry entry, the
-// temporary directory, and waiting for the process it takes over from.
+// temporary directory, and starting and waiting for the processes of its two steps.
 
 #include <windows.h>
 
@@ -60,7 +60,24 @@ std::uint32_t CurrentProcessId() { return ::GetCurrentProcessId(); }
 
 bool WaitForProcessEnd(std::uint32_t processId, unsigned timeout) {
     const UniqueProcess process(::OpenProcess(SYNCHRONIZE, FALSE, processId));
-    return !process || ::WaitForSingleObject(process.Get(), timeout) == WAIT_OBJECT_0;
+    // No process has the id (it has ended); any other refusal (access denied) tells nothing.
+    if (!process) return ::GetLastError() == ERROR_INVALID_PARAMETER;
+    return ::WaitForSingleObject(process.Get(), timeout) == WAIT_OBJECT_0;
+}
+
+bool StartProcess(const std::string& path, const std::string& commandLine) {
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started{};
+    std::string line = commandLine;  // CreateProcessA may write into its command line
+    if (!::CreateProcessA(path.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                          &started)) {
+        return false;
+    }
+    // The program runs on without these handles.
+    const UniqueProcess process(started.hProcess);
+    const UniqueProcess thread(started.hThread);
+    return true;
 }
 
 bool DeleteAtNextBoot(const std::string& path) {

@@ -344,6 +344,8 @@ std::string ServePipe(Session&, const Args& a) {
 
 std::string SystemMessageCommand(Session&, const Args& a) { return SystemMessage(std::stoul(Arg(a, 0))); }
 
+std::string ProcessId(Session&, const Args&) { return std::to_string(::GetCurrentProcessId()); }
+
 struct Command {
     std::string_view name;
     std::string_view words;
@@ -384,6 +386,7 @@ constexpr Command Table[] = {
     {"release", "", "close the files held", ReleaseFiles},
     {"serve-pipe", "NAME TEXT", "serve TEXT once on \\\\.\\pipe\\NAME, then break the pipe", ServePipe},
     {"system-message", "CODE", "the system's message text for an error code", SystemMessageCommand},
+    {"pid", "", "the driver's own process id, as Windows programs see it", ProcessId},
 };
 
 }  // namespace
