@@ -111,8 +111,8 @@ int RemoveInstallation(const CommandLine& line, EventLog* log) {
     RunApplication run(line.unattended, log);
     std::optional<TFormRemoval> form;
     if (!line.unattended) form.emplace(run.App());
-    return uninstall::RemoveInstallationOf(
-        sys::ModuleFileName(), {run.App(), log, line.unattended, form ? &*form : nullptr, line.dryRun});
+    return uninstall::RemoveInstallationOf(sys::ModuleFileName(),
+                                           {run.App(), log, line.unattended, form ? &*form : nullptr, line.dryRun});
 }
 
 // The uninstaller's temporary copy finishes what the uninstaller could not do to itself.

@@ -18,11 +18,13 @@ bool IsKeyCharacter(char c) {
            std::string_view(" -_.()").find(c) != std::string_view::npos;
 }
 
-std::string KeyPath(const std::string& displayName) { return std::string(UninstallKeys) + UninstallKey(displayName); }
-
 std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
 
 }  // namespace
+
+std::string UninstallKeyPath(const std::string& displayName) {
+    return std::string(UninstallKeys) + UninstallKey(displayName);
+}
 
 std::string UninstallKey(const std::string& displayName) {
     std::string key = displayName.substr(0, LongestDisplayName);
@@ -33,7 +35,7 @@ std::string UninstallKey(const std::string& displayName) {
 }
 
 void RegisterProduct(const Registration& registration) {
-    const std::string key = KeyPath(registration.product.displayName);
+    const std::string key = UninstallKeyPath(registration.product.displayName);
     const std::string removal = Quoted(registration.uninstaller) + " " + RemoveSwitch;
     const std::pair<const char*, std::string> strings[] = {
         {"DisplayName", registration.product.displayName.substr(0, LongestDisplayName)},
@@ -55,9 +57,9 @@ void RegisterProduct(const Registration& registration) {
 }
 
 void UpdateEstimatedSize(const std::string& displayName, std::uint32_t estimatedKiB) {
-    sys::WriteRegistryNumber(KeyPath(displayName), "EstimatedSize", estimatedKiB);
+    sys::WriteRegistryNumber(UninstallKeyPath(displayName), "EstimatedSize", estimatedKiB);
 }
 
-bool UnregisterProduct(const std::string& displayName) { return sys::DeleteRegistryKey(KeyPath(displayName)); }
+bool UnregisterProduct(const std::string& displayName) { return sys::DeleteRegistryKey(UninstallKeyPath(displayName)); }
 
 }  // namespace orvo::uninstall

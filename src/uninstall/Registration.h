@@ -18,6 +18,8 @@ inline constexpr const char* RemoveSwitch = "/uninstall";
 // The entry's key below HKEY_CURRENT_USER for a product's display name: its letters, digits,
 // blanks and "-_.()" kept, every other character a "_".
 std::string UninstallKey(const std::string& displayName);
+// The same key's whole path below HKEY_CURRENT_USER.
+std::string UninstallKeyPath(const std::string& displayName);
 
 struct Registration {
     ProductDetails product;

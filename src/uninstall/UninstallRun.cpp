@@ -134,7 +134,7 @@ int RemoveInstallationOf(const std::string& uninstaller, const RemovalRun& run) 
         // The copy removes the directories that only the uninstaller and the record keep.
         WriteRecord(recordPath, {record->product, result.left});
     }
-    Log(run, "entry removed: HKEY_CURRENT_USER\\" + UninstallKey(name));
+    Log(run, "entry removed: HKEY_CURRENT_USER\\" + UninstallKeyPath(name));
     run.app.ShowMessage(name + " was removed." + (keptText.empty() ? "" : "\rThese were kept:" + keptText));
     HandOver(run, uninstaller);
     return ExitDone;
