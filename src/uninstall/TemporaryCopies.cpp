@@ -35,7 +35,7 @@ std::optional<std::uint32_t> FirstStepOf(std::string_view name) {
 
 // The folder holds nothing but the copy (or nothing at all, when the copy went already).
 bool HoldsOnlyTheCopy(const std::string& folder) {
-    for (const sys::FoundEntry& entry : sys::FindEntries(folder + "\\*")) {
+    for (const sys::FoundEntry& entry : sys::FindEntries(folder + "\\*.*")) {
         if (entry.name == "." || entry.name == "..") continue;
         if (!SameText(entry.name, UninstallerFileName) || !IsPlain(entry, 0)) return false;
     }
@@ -58,7 +58,8 @@ std::string TemporaryCopyFolder(std::uint32_t firstStep) {
 void RemoveEndedCopies() {
     const std::string temp = sys::TempDirectory();
     if (temp.empty()) return;
-    for (const sys::FoundEntry& entry : sys::FindEntries(temp + std::string(FolderPrefix) + "*")) {
+    // Every entry, each name checked here: a pattern would match short (8.3) names too.
+    for (const sys::FoundEntry& entry : sys::FindEntries(temp + "*.*")) {
         const std::optional<std::uint32_t> firstStep = FirstStepOf(entry.name);
         if (!firstStep || !IsPlain(entry, sys::AttributeDirectory)) continue;
         const std::string folder = temp + entry.name;

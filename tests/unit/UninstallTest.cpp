@@ -161,15 +161,17 @@ TEST_F(UninstallerTest, ADryRemovalTellsWhatItWouldRemoveAndChangesNothing) {
     const auto registry = fake::Current().registry;
     RecordedLog log;
     {
-        sys::RecordingFileSystem files(sys::SystemFileSystem());
-        const sys::FileSystemChoice dry(files);
+        sys::RecordingFileSystem recording(sys::SystemFileSystem());
+        const sys::FileSystemChoice dry(recording);
         EXPECT_EQ(uninstall::RemoveInstallationOf(UninstallerPath, {app, &log, true, nullptr, true}), ExitDone);
     }
-    for (const char* line : {"removed: C:\\Apps\\Orvo Notes\\notes.exe", "removed: C:\\Apps\\Orvo Notes\\Docs\\",
-                             "removed: C:\\Start\\Programs\\Orvo Notes\\Orvo Notes.lnk",
-                             "entry removed: HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\"
-                             "Uninstall\\Orvo Notes",
-                             "removed after this run: C:\\Apps\\Orvo Notes\\uninstall.exe, " + Record}) {
+    const std::vector<std::string> told{
+        "removed: C:\\Apps\\Orvo Notes\\notes.exe", "removed: C:\\Apps\\Orvo Notes\\Docs\\",
+        "removed: C:\\Start\\Programs\\Orvo Notes\\Orvo Notes.lnk",
+        "entry removed: HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\"
+        "Uninstall\\Orvo Notes",
+        "removed after this run: C:\\Apps\\Orvo Notes\\uninstall.exe, " + Record};
+    for (const std::string& line : told) {
         EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), line), log.lines.end()) << line;
     }
     EXPECT_EQ(Text(Record), record);
