@@ -6,8 +6,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
-cmake --preset native >/dev/null
-cmake --build --preset native -j "$(nproc)" --target orvo-compress  # compresses the example's files
 cmake --preset win64 >/dev/null
 cmake --build --preset win64 -j "$(nproc)" --target orvo-install orvo-driver
 python3 tests/e2e/example_tour.py build/win64 examples

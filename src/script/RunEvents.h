@@ -17,9 +17,12 @@ struct RunEvent {
     Kind kind;
     std::string path;
     std::uint64_t size = 0;
-    // The last-write time as a search reports it: DOS date in the high half, time in the low.
+    // The last-write time in UTC as a DOS stamp (util/DosStamp.h): DOS date in the high half,
+    // time in the low.
     std::uint32_t stamp = 0;
     bool existedBefore = false;  // a file stood at the path before the copy replaced it
+    // The stamp is in the local time of the installation (records of earlier versions).
+    bool localStamp = false;
 };
 
 class RunEventListener {

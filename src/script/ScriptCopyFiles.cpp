@@ -8,6 +8,7 @@
 #include "script/HourglassCursor.h"
 #include "script/ScriptLines.h"
 
+#include "util/DosStamp.h"
 #include "util/OrvoFileAndShellUtil.h"
 #include "util/OrvoStringUtil.h"
 
@@ -115,14 +116,11 @@ void TOrvoScript::FindMissingSourceOnDisks(const std::string& sourceName, std::s
 }
 
 // The target as installed: a later change to it tells the uninstaller it is the user's now.
-// The stamp is the source's time as a search of the target will tell it: no lookup of the
-// target, which under Wine costs a read of its directory.
+// The stamp is the source's time, which the copy gave the target: no lookup of the target,
+// which under Wine costs a read of its directory.
 void TOrvoScript::ReportCopy(const std::string& target, const CopyOutcome& outcome) {
     if (!Events) return;
-    sys::FoundFile found;
-    sys::LocalDosDateTime(outcome.lastWrite, found);
-    const auto stamp = static_cast<std::uint32_t>(found.dosDate) << 16 | found.dosTime;
-    Report({RunEvent::Kind::FileCopied, target, outcome.size, stamp, outcome.targetStood});
+    Report({RunEvent::Kind::FileCopied, target, outcome.size, UtcDosStamp(outcome.lastWrite), outcome.targetStood});
 }
 
 // Unattended, nobody answers the next-disk dialog: the locations of /disks= are tried in

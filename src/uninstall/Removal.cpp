@@ -4,6 +4,7 @@
 
 #include "platform/sys/Sys.h"
 #include "shellgroups/OrvoUtil2.h"
+#include "util/DosStamp.h"
 #include "util/OrvoFileAndShellUtil.h"
 #include "util/OrvoStringUtil.h"
 #include "util/ProtectedFolders.h"
@@ -121,9 +122,17 @@ private:
         if (!IsBelowAny(path, places_)) return Keep(path, "outside what the installation created");
         sys::FoundFile found;
         if (!sys::FindFile(path, found)) return true;  // gone already
-        const auto stamp = static_cast<std::uint32_t>(found.dosDate) << 16 | found.dosTime;
-        if (found.size != entry.size || stamp != entry.stamp) return Keep(path, "changed since it was installed");
+        if (!AsInstalled(entry, found)) return Keep(path, "changed since it was installed");
         return Delete(path);
+    }
+
+    // The same size and time as installed. A stamp in the installation's local time may have
+    // moved by whole hours since, with the clock's offset (daylight saving, another zone).
+    static bool AsInstalled(const RunEvent& entry, const sys::FoundFile& found) {
+        if (found.size != entry.size) return false;
+        if (!entry.localStamp) return UtcDosStamp(found.lastWrite) == entry.stamp;
+        const std::uint32_t local = LocalDosStamp(found);
+        return local == entry.stamp || WholeHoursApart(local, entry.stamp);
     }
 
     bool RemoveShortcut(const RunEvent& entry) {

@@ -8,6 +8,7 @@ namespace orvo::uninstall {
 namespace {
 
 constexpr const char* CrLf = "\r\n";
+constexpr char UtcMark = 'Z';
 
 const struct {
     RunEvent::Kind kind;
@@ -61,9 +62,16 @@ bool ParseNumber(std::string_view text, int base, Number& value) {
     return true;
 }
 
-// "1024 5A3B61C2 new C:\path": the file's details before its path.
+// The stamp and the mark of its time: "5A3B61C2Z" in UTC, "5A3B61C2" in local time.
+bool ParseStamp(std::string_view word, RunEvent& entry) {
+    entry.localStamp = !word.ends_with(UtcMark);
+    if (!entry.localStamp) word.remove_suffix(1);
+    return word.size() == 8 && ParseNumber(word, 16, entry.stamp);
+}
+
+// "1024 5A3B61C2Z new C:\path": the file's details before its path.
 bool ParseFileDetails(std::string_view& rest, RunEvent& entry) {
-    if (!ParseNumber(TakeWord(rest), 10, entry.size) || !ParseNumber(TakeWord(rest), 16, entry.stamp)) return false;
+    if (!ParseNumber(TakeWord(rest), 10, entry.size) || !ParseStamp(TakeWord(rest), entry)) return false;
     const std::string_view state = TakeWord(rest);
     entry.existedBefore = state == "replaced";
     return entry.existedBefore || state == "new";
@@ -111,7 +119,8 @@ std::string FormatEntry(const RunEvent& entry) {
     std::string line(WordOf(entry.kind));
     if (entry.kind == RunEvent::Kind::FileCopied) {
         for (const std::string& detail :
-             {std::to_string(entry.size), Hex8(entry.stamp), std::string(entry.existedBefore ? "replaced" : "new")}) {
+             {std::to_string(entry.size), Hex8(entry.stamp) + (entry.localStamp ? "" : std::string(1, UtcMark)),
+              std::string(entry.existedBefore ? "replaced" : "new")}) {
             line.append(1, ' ').append(detail);
         }
     }

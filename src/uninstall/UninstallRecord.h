@@ -7,12 +7,13 @@
 //   version 1.0
 //   publisher Orvo Software
 //   directory C:\Orvo Notes\ (a directory ends in a backslash)
-//   file 1024 5A3B61C2 new C:\Orvo Notes\notes.exe
-//   file 310 5A3B61C2 replaced C:\Orvo Notes\readme.txt
+//   file 1024 5A3B61C2Z new C:\Orvo Notes\notes.exe
+//   file 310 5A3B61C2Z replaced C:\Orvo Notes\readme.txt
 //   group C:\users\me\Start Menu\Programs\Orvo Notes\ (so does a group's)
 //   shortcut C:\users\me\Start Menu\Programs\Orvo Notes\Orvo Notes.lnk
 //
-// A file line holds the size in bytes and the last-write stamp (hexadecimal) as installed,
+// A file line holds the size in bytes and the last-write stamp as installed (a DOS stamp in
+// hexadecimal, in UTC where it ends in Z; the records of earlier versions hold local time),
 // and whether the path was new or a file stood there before. The path is always last, so it
 // may hold blanks. A second installation adds its lines; the last product lines count.
 

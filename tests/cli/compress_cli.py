@@ -17,7 +17,9 @@ import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "win"))
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "e2e"))
 from szdd_sizes import content as text_content  # noqa: E402
+from shipping import REPOSITORY, compressed_files  # noqa: E402
 
 MODE = sys.argv[1]
 TOOL = sys.argv[2:]
@@ -87,6 +89,18 @@ class Compress(unittest.TestCase):
         self.assertEqual(self.compress("-r", "notes.exe"), (0, ""))
         compressed = (self.folder / "notes.ex_").read_bytes()
         self.assertEqual(compressed[:10], b"SZDD\x88\xf0\x27\x33Ae")
+
+    def test_the_demo_ships_its_files_compressed_as_the_compressor_makes_them_now(self):
+        files = compressed_files(REPOSITORY / "examples")
+        self.assertEqual(len(files), 2)
+        for plain, compressed in files:
+            shutil.copy(plain, self.folder / plain.name)
+            self.assertEqual(self.compress(plain.name), (0, ""))
+            made = (self.folder / f"{plain.name}_").read_bytes()
+            self.assertTrue(compressed.exists() and compressed.read_bytes() == made, f"{compressed} is not current")
+            if MODE == "native":
+                expanded = subprocess.run(["msexpand"], input=made, capture_output=True, check=True).stdout
+                self.assertTrue(expanded == plain.read_bytes(), f"msexpand: {compressed}")
 
     def test_exit_codes(self):
         (self.folder / "readme.txt").write_bytes(b"Read me.\r\n")

@@ -6,6 +6,7 @@ a record edited to name the user's profile; the temporary copies' folders that t
 removal or installation clears; a dry removal that changes nothing."""
 
 import os
+import re
 import shutil
 import subprocess
 import time
@@ -59,11 +60,13 @@ class Uninstaller(Scenario):
         self.assertEqual(run.exit_code(60), expected)
         return run
 
-    def quiet_removal(self, key, log):
-        """Runs the entry's QuietUninstallString as a deployment tool does; its exit code."""
+    def quiet_removal(self, key, log, time_zone=None):
+        """Runs the entry's QuietUninstallString as a deployment tool does, in the given time
+        zone (TZ) or the machine's; its exit code."""
         command = self.registry(key)["QuietUninstallString"][1]
         exe, switches = command[1:].split('" ', 1)
-        removal = subprocess.run([WINE, exe, *switches.split(), f"/log={log}"], env=self.world.prefix.env,
+        env = dict(self.world.prefix.env, TZ=time_zone) if time_zone else self.world.prefix.env
+        removal = subprocess.run([WINE, exe, *switches.split(), f"/log={log}"], env=env,
                                  stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
         return removal.returncode
 
@@ -202,6 +205,32 @@ class Uninstaller(Scenario):
         log = self.log_lines("OrvoE2E-quiet.log")
         self.assertIn("removed: C:\\OrvoE2E Quiet\\App\\b.txt", log)
         self.assertEqual(log[-1], "exit code 0")
+
+    def test_a_removal_after_the_clocks_offset_changed_takes_every_file(self):
+        """Installed at UTC, removed an hour east of it (daylight saving, say). The record of an
+        earlier version held local stamps: one line of that form goes too."""
+        root = self.world.prefix.drive_c() / "OrvoE2E Zone"
+        self.forget("OrvoE2E Zone", root)
+        run = self.installer("zone")
+        for name in ("a.txt", "b.txt"):
+            run.write(name, name.encode())
+        run.write("install.script", ["<create directory -NoAsk>", "C:\\OrvoE2E Zone", "<copy files>",
+                                     "a.txt, a.txt", "b.txt, b.txt", "<create uninstaller>", "OrvoE2E Zone"])
+        install = subprocess.run([WINE, str(run.exe), "/unattended"], env=dict(self.world.prefix.env, TZ="UTC0"),
+                                 stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
+        self.assertEqual(install.returncode, 0)
+        record = root / "uninstall-record.txt"
+        lines = record.read_bytes().split(b"\r\n")
+        legacy = [re.sub(rb"^(file \d+ [0-9A-F]{8})Z ", rb"\1 ", line) if line.endswith(b"b.txt") else line
+                  for line in lines]
+        self.assertEqual(sum(line != old for line, old in zip(legacy, lines)), 1, lines)
+        record.write_bytes(b"\r\n".join(legacy))
+
+        self.assertEqual(self.quiet_removal("OrvoE2E Zone", "C:\\OrvoE2E-zone.log", time_zone="XXX-1"), 0)
+        log = self.log_lines("OrvoE2E-zone.log")
+        self.assertFalse([line for line in log if line.startswith("kept: ")], log)
+        self.assertGoneSoon(root)
+        self.assertEqual(self.registry("OrvoE2E Zone"), {})
 
     def test_an_installation_that_failed_half_way_is_removed_by_its_record(self):
         root = self.world.prefix.drive_c() / "OrvoE2E Broken"

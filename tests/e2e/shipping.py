@@ -17,12 +17,21 @@ def compressor():
     return path
 
 
-def ship_installation(source, folder):
-    """Copies an installation into folder as a distributor ships it: each file under
-    to-compress/<disk>/ arrives in <disk>/ compressed by orvo-compress, named <name>_."""
+def compressed_files(source):
+    """The files an installation keeps plain under to-compress/<disk>/, each with the path of
+    its compressed form beside the disk's other files: [(plain, <disk>/<name>_)]."""
     source = Path(source)
+    return [(plain, source / plain.parent.name / f"{plain.name}_")
+            for plain in sorted((source / "to-compress").glob("*/*"))]
+
+
+def ship_installation(source, folder):
+    """Copies an installation into folder as a distributor ships it: the disk folders with
+    their compressed files, without the plain sources under to-compress/ that they were made
+    from. A compressed file the source lacks is made by orvo-compress."""
     shutil.copytree(source, folder, dirs_exist_ok=True, ignore=shutil.ignore_patterns("to-compress"))
-    for plain in sorted((source / "to-compress").glob("*/*")):
-        disk = Path(folder) / plain.parent.name
-        disk.mkdir(exist_ok=True)
-        subprocess.run([compressor(), "-o", disk / f"{plain.name}_", plain], check=True)
+    for plain, compressed in compressed_files(source):
+        shipped = Path(folder) / compressed.relative_to(source)
+        if not shipped.exists():
+            shipped.parent.mkdir(exist_ok=True)
+            subprocess.run([compressor(), "-o", shipped, plain], check=True)

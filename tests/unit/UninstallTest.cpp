@@ -13,6 +13,7 @@
 #include "uninstall/InstallationRecorder.h"
 #include "uninstall/UninstallRecord.h"
 #include "uninstall/UninstallRun.h"
+#include "util/DosStamp.h"
 #include "util/ShortcutWriter.h"
 
 namespace orvo::test {
@@ -22,6 +23,7 @@ namespace fake = sys::fake;
 using uninstall::ParseRecord;
 
 constexpr sys::FileTime Year2020 = 132223104000000000;  // 1 January 2020
+constexpr sys::FileTime Hour = 36000000000;
 const std::string ShellFolders = "hkcu\\software\\microsoft\\windows\\currentversion\\explorer\\shell folders";
 const std::string EntryKey = "hkcu\\software\\microsoft\\windows\\currentversion\\uninstall\\orvo notes";
 const std::string UninstallerPath = "C:\\Apps\\Orvo Notes\\uninstall.exe";
@@ -41,6 +43,12 @@ const std::string Installation =
     "<create program items>\r\n\"notes.exe\", Orvo Notes\r\n"
     "<create uninstaller>\r\nOrvo Notes\r\n1.0\r\nOrvo Software\r\n"
     "<end>\r\n";
+
+std::string Hex8(std::uint32_t value) {
+    char text[9];
+    std::snprintf(text, sizeof text, "%08X", value);
+    return text;
+}
 
 class UninstallerTest : public ScriptTest {
 protected:
@@ -85,7 +93,8 @@ TEST_F(UninstallerTest, TheRecordNamesWhatTheRunCreatedFromItsFirstCommand) {
     EXPECT_EQ(record->product.version, "1.0");
     std::vector<std::string> lines;
     for (const RunEvent& entry : record->entries) lines.push_back(uninstall::FormatEntry(entry));
-    const std::string stamp = lines.size() > 2 ? lines[2].substr(lines[2].find(' ', 5) + 1, 8) : "";
+    const std::string stamp = lines.size() > 2 ? lines[2].substr(lines[2].find(' ', 5) + 1, 9) : "";
+    EXPECT_EQ(stamp, Hex8(UtcDosStamp(Year2020)) + "Z");  // the source's time, in UTC
     EXPECT_EQ(lines, (std::vector<std::string>{
                          "directory C:\\Apps\\Orvo Notes\\",  // C:\Apps was there
                          "directory C:\\Apps\\Orvo Notes\\Docs\\",
@@ -261,11 +270,7 @@ TEST_F(UninstallerTest, ARecordThatNamesTheUsersFoldersRemovesNothingThere) {
     fake::AddFile("C:\\users\\orvo\\Documents\\letter.txt", "dear", Year2020);
     sys::FoundFile letter;
     ASSERT_TRUE(sys::FindFile("C:\\users\\orvo\\Documents\\letter.txt", letter));
-    const std::string stamp = [&] {
-        char text[9];
-        std::snprintf(text, sizeof text, "%08X", static_cast<unsigned>(letter.dosDate) << 16 | letter.dosTime);
-        return std::string(text);
-    }();
+    const std::string stamp = Hex8(LocalDosStamp(letter));
     fake::AddFile(Record,
                   "Orvo-Install uninstall record\r\nproduct Orvo Notes\r\ndirectory C:\\users\\orvo\\\r\n"
                   "directory C:\\users\\orvo\\Documents\\\r\ndirectory C:\\\r\nfile 4 " +
@@ -274,6 +279,39 @@ TEST_F(UninstallerTest, ARecordThatNamesTheUsersFoldersRemovesNothingThere) {
     EXPECT_EQ(Remove(true), ExitDone);
     for (const char* kept : {"C:\\users\\orvo\\Documents\\letter.txt", "C:\\users\\orvo\\Documents", "C:\\"}) {
         EXPECT_TRUE(Exists(kept)) << kept;
+    }
+}
+
+// The double's local time is UTC; an earlier version's record held local stamps, which a
+// change of the clock's offset since moves by whole hours.
+TEST_F(UninstallerTest, AFileAsInstalledGoesWhateverTheClocksOffsetDidSince) {
+    const struct {
+        const char* name;
+        std::string stamp;
+        std::size_t size;
+        bool removed;
+    } cases[] = {
+        {"utc.txt", Hex8(UtcDosStamp(Year2020)) + "Z", 4, true},
+        {"utc-changed.txt", Hex8(UtcDosStamp(Year2020 + Hour)) + "Z", 4, false},
+        {"utc-resized.txt", Hex8(UtcDosStamp(Year2020)) + "Z", 5, false},
+        {"local.txt", Hex8(UtcDosStamp(Year2020)), 4, true},
+        {"local-hour-ahead.txt", Hex8(UtcDosStamp(Year2020 + Hour)), 4, true},
+        {"local-13-hours-behind.txt", Hex8(UtcDosStamp(Year2020 - 13 * Hour)), 4, true},
+        {"local-15-hours-behind.txt", Hex8(UtcDosStamp(Year2020 - 15 * Hour)), 4, false},
+        {"local-hour-and-2-s.txt", Hex8(UtcDosStamp(Year2020 + Hour + 20000000)), 4, false},
+        {"local-hour-resized.txt", Hex8(UtcDosStamp(Year2020 + Hour)), 5, false},
+    };
+    for (const char* directory : {"c:\\apps", "c:\\apps\\orvo notes"}) fake::Current().directories.insert(directory);
+    std::string record = "Orvo-Install uninstall record\r\nproduct Orvo Notes\r\n";
+    for (const auto& each : cases) {
+        const std::string path = std::string("C:\\Apps\\Orvo Notes\\") + each.name;
+        fake::AddFile(path, "data", Year2020);
+        record += "file " + std::to_string(each.size) + " " + each.stamp + " new " + path + "\r\n";
+    }
+    fake::AddFile(Record, record, Year2020);
+    EXPECT_EQ(Remove(true), ExitDone);
+    for (const auto& each : cases) {
+        EXPECT_EQ(Exists(std::string("C:\\Apps\\Orvo Notes\\") + each.name), !each.removed) << each.name;
     }
 }
 
@@ -295,15 +333,18 @@ TEST_F(UninstallerTest, TheRecordReadsBackWhatItWrites) {
         {"Orvo Notes", "2.0", "Orvo"},
         {{RunEvent::Kind::DirectoryCreated, "C:\\A b\\"},
          {RunEvent::Kind::FileCopied, "C:\\A b\\c d.txt", 123456789012, 0xFEDC0A0B, true},
+         {RunEvent::Kind::FileCopied, "C:\\A b\\e.txt", 1, 0x5021000A, false, true},  // an earlier version's
          {RunEvent::Kind::ShortcutWritten, "C:\\S\\x.lnk"},
          {RunEvent::Kind::GroupCreated, "C:\\S\\"}}};
     const auto read = ParseRecord(uninstall::FormatRecord(record), error);
     ASSERT_TRUE(read) << error;
     EXPECT_EQ(uninstall::FormatRecord(*read), uninstall::FormatRecord(record));
     for (const char* broken : {"", "product X\r\n", "Orvo-Install uninstall record\r\nversion 1\r\n",
-                               "Orvo-Install uninstall record\r\nproduct X\r\nfile 1 2 new\r\n",
-                               "Orvo-Install uninstall record\r\nproduct X\r\nfile x 2 new C:\\a\r\n",
-                               "Orvo-Install uninstall record\r\nproduct X\r\nfile 1 2 maybe C:\\a\r\n",
+                               "Orvo-Install uninstall record\r\nproduct X\r\nfile 1 5021000AZ new\r\n",
+                               "Orvo-Install uninstall record\r\nproduct X\r\nfile x 5021000AZ new C:\\a\r\n",
+                               "Orvo-Install uninstall record\r\nproduct X\r\nfile 1 5021000AZ maybe C:\\a\r\n",
+                               "Orvo-Install uninstall record\r\nproduct X\r\nfile 1 21000AZ new C:\\a\r\n",
+                               "Orvo-Install uninstall record\r\nproduct X\r\nfile 1 5021000AY new C:\\a\r\n",
                                "Orvo-Install uninstall record\r\nproduct X\r\nremove C:\\\r\n"}) {
         EXPECT_FALSE(ParseRecord(broken, error)) << broken;
     }

@@ -191,17 +191,18 @@ using FileTime = std::uint64_t;
 
 // What a search for one name finds (FindFirstFileA): the name as stored, the attributes, the
 // size, and the last-write time as a local DOS date and time (two-second steps; a time before
-// 1980 reads as 1 January 1980).
+// 1980 reads as 1 January 1980) and as the file system keeps it.
 struct FoundFile {
     std::string name;
     std::uint32_t attributes = 0;
     std::uint64_t size = 0;
     std::uint16_t dosDate = 0;
     std::uint16_t dosTime = 0;
+    FileTime lastWrite = 0;
 };
 // Searches for name with every attribute allowed; false when nothing of that name exists.
 bool FindFile(const std::string& name, FoundFile& found);
-// Sets found's date and time to those of the file time, as FindFile reports a last-write time.
+// Sets found's times to those of the file time, as FindFile reports a last-write time.
 void LocalDosDateTime(FileTime time, FoundFile& found);
 // Everything in the directory (a path ending in a backslash) as one search lists it, "." and
 // ".." left out; false when the directory cannot be listed.

@@ -5,6 +5,7 @@
 #include "platform/sys/Sys.h"
 #include "platform/sys/SysFake.h"
 #include "platform/sys/SystemFileSystem.h"
+#include "util/DosStamp.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -311,34 +312,12 @@ const State::FileData* FindFileData(const std::string& path) {
 
 namespace {
 
-// The double's local time is UTC. A date from days since 1 January 1970 (the civil calendar).
-void CivilFromDays(std::int64_t days, int& year, int& month, int& day) {
-    days += 719468;
-    const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
-    const auto dayOfEra = static_cast<unsigned>(days - era * 146097);
-    const unsigned yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const unsigned dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const unsigned shiftedMonth = (5 * dayOfYear + 2) / 153;
-    day = static_cast<int>(dayOfYear - (153 * shiftedMonth + 2) / 5 + 1);
-    month = static_cast<int>(shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9);
-    year = static_cast<int>(static_cast<std::int64_t>(yearOfEra) + era * 400 + (month <= 2 ? 1 : 0));
-}
-
+// The double's local time is UTC.
 void ToDosDateTime(FileTime time, FoundFile& found) {
-    constexpr std::int64_t UnixEpochSeconds = 11644473600;  // from 1601 to 1970
-    const std::int64_t seconds = static_cast<std::int64_t>(time / 10000000) - UnixEpochSeconds;
-    const std::int64_t days = (seconds >= 0 ? seconds : seconds - 86399) / 86400;
-    const std::int64_t secondOfDay = seconds - days * 86400;
-    int year = 0, month = 0, day = 0;
-    CivilFromDays(days, year, month, day);
-    if (year < 1980 || year > 2107) {
-        found.dosDate = (1 << 5) | 1;
-        found.dosTime = 0;
-        return;
-    }
-    found.dosDate = static_cast<std::uint16_t>(((year - 1980) << 9) | (month << 5) | day);
-    found.dosTime = static_cast<std::uint16_t>(((secondOfDay / 3600) << 11) | ((secondOfDay / 60 % 60) << 5) |
-                                               (secondOfDay % 60 / 2));
+    const std::uint32_t stamp = UtcDosStamp(time);
+    found.dosDate = static_cast<std::uint16_t>(stamp >> 16);
+    found.dosTime = static_cast<std::uint16_t>(stamp);
+    found.lastWrite = time;
 }
 
 std::string LastComponent(const std::string& path) {

@@ -203,6 +203,7 @@ FILETIME ToFiletime(FileTime time) {
 
 // The local DOS date and time of a file time; 1 January 1980 00:00 for what DOS cannot hold.
 void ToLocalDosDateTime(const FILETIME& time, FoundFile& found) {
+    found.lastWrite = ToFileTime(time);
     FILETIME local;
     WORD date = 0;
     WORD dosTime = 0;
