@@ -15,8 +15,9 @@ fi
 # runs get a folder of their own, with a Wine prefix made now that wine32 is there.
 run_dir=build/win32/e2e
 mkdir -p "$run_dir"
-# The same programs as the 64-bit runs (driver, witness), but the exe under test.
-{ realpath build/win32/src/shell/orvo-install.exe; sed 1d build/win64/e2e-programs.txt; } >"$run_dir/e2e-programs.txt"
+# The same helpers as the 64-bit runs (driver, witness), but the programs under test.
+{ realpath build/win32/src/shell/orvo-install.exe; sed -n 2,3p build/win64/e2e-programs.txt;
+  realpath build/win32/src/compress/orvo-compress.exe; } >"$run_dir/e2e-programs.txt"
 
 echo "--- end-to-end scenarios against the i686 exe"
 python3 tests/e2e/run_scenarios.py "$run_dir"

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Runs every test of the project: native unit tests under sanitizers, the Windows tests and
 # the end-to-end scenarios under Wine, the fuzz smoke run, one short run of each benchmark
-# (no figure is judged: tools/bench.sh prints them), and the 32-bit release exe: its build
-# and size everywhere, its end-to-end scenarios wherever this machine runs 32-bit code.
-# Installs what it needs first.
+# (no figure is judged: tools/bench.sh prints them), and the 32-bit release exe: its build,
+# size and imported DLLs everywhere, its end-to-end scenarios wherever this machine runs
+# 32-bit code. Installs what it needs first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
@@ -41,6 +41,7 @@ step "win32: the 32-bit release exe"
 cmake --preset win32 >/dev/null
 cmake --build --preset win32 -j "$jobs"
 tools/exe-size.sh
+tools/known-dll-imports.sh build/win32/src/shell/orvo-install.exe build/win32/src/compress/orvo-compress.exe
 tools/test-i686.sh
 
 echo

@@ -40,6 +40,7 @@ class Scenario(unittest.TestCase):
 
 
 def config(build_dir):
-    """The paths of the installer, the driver and the witness program, as the build wrote them down."""
-    exe, driver, witness = (Path(build_dir) / "e2e-programs.txt").read_text().split()
-    return SimpleNamespace(exe=exe, driver=driver, witness=witness)
+    """The paths of the installer, the driver, the witness program and the compressor, as the
+    build wrote them down."""
+    exe, driver, witness, compress = (Path(build_dir) / "e2e-programs.txt").read_text().split()
+    return SimpleNamespace(exe=exe, driver=driver, witness=witness, compress=compress)

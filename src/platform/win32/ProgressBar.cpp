@@ -2,15 +2,22 @@
 
 #include <commctrl.h>
 
+#include "platform/win32/SystemLibrary.h"
+
 namespace orvo::win32 {
 
 namespace {
 
-// The common controls register their classes only when asked.
+// The common controls register their classes only when asked. Their DLL is no KnownDLL: it
+// is loaded from the system directory, not imported (DllSearch.cpp), and kept until the
+// program ends, since the code of its windows lives in it.
 const char* ProgressClass() {
+    static const UniqueModule commonControls = LoadSystemLibrary("comctl32.dll");
     static const bool registered = [] {
+        const auto initialise =
+            SystemFunction<decltype(&::InitCommonControlsEx)>(commonControls.Get(), "InitCommonControlsEx");
         INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_PROGRESS_CLASS};
-        return ::InitCommonControlsEx(&controls) != FALSE;
+        return commonControls && initialise && initialise(&controls) != FALSE;
     }();
     (void)registered;
     return PROGRESS_CLASSA;

@@ -48,10 +48,12 @@ inline void CloseFileHandle(HANDLE h) { ::CloseHandle(h); }
 inline void DeleteGdiObject(HGDIOBJ h) { ::DeleteObject(h); }
 inline void CloseFind(HANDLE h) { ::FindClose(h); }
 inline void CloseKey(HKEY h) { ::RegCloseKey(h); }
+inline void FreeLibraryModule(HMODULE h) { ::FreeLibrary(h); }
 
 using UniqueFile = UniqueHandle<HANDLE, CloseFileHandle, -1>;
 using UniqueFind = UniqueHandle<HANDLE, CloseFind, -1>;
 using UniqueKey = UniqueHandle<HKEY, CloseKey>;
+using UniqueModule = UniqueHandle<HMODULE, FreeLibraryModule>;
 using UniqueFont = UniqueHandle<HFONT, DeleteGdiObject>;
 using UniqueBrush = UniqueHandle<HBRUSH, DeleteGdiObject>;
 
