@@ -7,28 +7,34 @@
 #include "platform/ui/Controls.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orvo {
 
 class TOrvoScript;
 
-class UnattendedPanel final : public ui::Panel {
+// A role's visibility, kept for the engine to read back.
+template <class Role>
+class UnattendedControl : public Role {
 public:
-    explicit UnattendedPanel(bool visible) : visible_(visible) {}
+    explicit UnattendedControl(bool visible = true) : visible_(visible) {}
     bool Visible() const override { return visible_; }
     void SetVisible(bool visible) override { visible_ = visible; }
-    void BringToFront() override {}
 
 private:
     bool visible_;
 };
 
-class UnattendedButton final : public ui::Button {
+class UnattendedPanel final : public UnattendedControl<ui::Panel> {
 public:
-    UnattendedButton(ui::Panel& panel, bool visible) : panel_(panel), visible_(visible) {}
-    bool Visible() const override { return visible_; }
-    void SetVisible(bool visible) override { visible_ = visible; }
+    using UnattendedControl::UnattendedControl;
+    void BringToFront() override {}
+};
+
+class UnattendedButton final : public UnattendedControl<ui::Button> {
+public:
+    UnattendedButton(ui::Panel& panel, bool visible) : UnattendedControl(visible), panel_(panel) {}
     std::string Caption() const override { return caption_; }
     void SetCaption(const std::string& caption) override { caption_ = caption; }
     bool Enabled() const override { return enabled_; }
@@ -40,28 +46,22 @@ public:
 private:
     ui::Panel& panel_;
     std::string caption_;
-    bool visible_;
     bool enabled_ = true;
     ui::ClickHandler onClick_;
 };
 
-class UnattendedLabel final : public ui::Label {
+class UnattendedLabel final : public UnattendedControl<ui::Label> {
 public:
-    bool Visible() const override { return visible_; }
-    void SetVisible(bool visible) override { visible_ = visible; }
     std::string Caption() const override { return caption_; }
     void SetCaption(const std::string& caption) override { caption_ = caption; }
 
 private:
     std::string caption_;
-    bool visible_ = true;
 };
 
 // Nobody types, so the key filter is never asked.
-class UnattendedEdit final : public ui::Edit {
+class UnattendedEdit final : public UnattendedControl<ui::Edit> {
 public:
-    bool Visible() const override { return visible_; }
-    void SetVisible(bool visible) override { visible_ = visible; }
     std::string Text() const override { return text_; }
     void SetText(const std::string& text) override { text_ = text; }
     bool ReadOnly() const override { return readOnly_; }
@@ -70,14 +70,11 @@ public:
 
 private:
     std::string text_;
-    bool visible_ = true;
     bool readOnly_ = true;
 };
 
-class UnattendedMemo final : public ui::Memo {
+class UnattendedMemo final : public UnattendedControl<ui::Memo> {
 public:
-    bool Visible() const override { return visible_; }
-    void SetVisible(bool visible) override { visible_ = visible; }
     int LineCount() const override;
     std::string Line(int index) const override;
     void Clear() override { lines_.clear(); }
@@ -88,7 +85,6 @@ public:
 
 private:
     std::vector<std::string> lines_;
-    bool visible_ = true;
 };
 
 // The main window's roles as the window starts: the about panel in front with the opening
