@@ -2,9 +2,9 @@
 quiet removals make no window, so they run to their end; an interactive run cannot show its
 window and ends with exit code 2.
 
-These scenarios have a prefix of their own: Wine gives every program of a wineserver started
-without a display its null display driver, so the run's shared prefix (started on Xvfb) cannot
-show it."""
+These scenarios have a prefix of their own, whose wineserver starts without a display: Wine then
+gives every program in it the null display driver. The run's shared prefix has its wineserver on
+Xvfb, where every program has a display."""
 
 import shutil
 import subprocess
@@ -20,8 +20,8 @@ UNINSTALL = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall"
 PRODUCT = "OrvoE2E Headless"
 ROOT = "C:\\OrvoE2E Headless"
 PAYLOAD = {"app.txt": "the program", "docs/manual.txt": "the manual"}
-# Every command that drives a control of the main window, with the prompts' answers taken
-# from the command line.
+# Commands that drive each control of the main window, the prompts taking their answers from
+# the command line.
 SCRIPT = [
     "<wait openingtext>", "Welcome",
     "<set title>", "Headless",
@@ -47,10 +47,10 @@ class NoDisplay(Scenario):
         cls.prefix = WinePrefix(cls.world.build_dir / "e2e-wineprefix-no-display", None)
         cls.addClassCleanup(cls.prefix.stop)
 
-    def installer(self, name=None, exe_folder="setup"):
-        """A scratch installer, as in every scenario, started in this prefix."""
+    def headless_installer(self, name):
+        """A scratch installer with the script and its payload, started in this prefix."""
         run = Installer(SimpleNamespace(build_dir=self.world.build_dir, prefix=self.prefix), self.config,
-                        f"no-display-{name}", exe_folder)
+                        f"no-display-{name}")
         self.addCleanup(run.close)
         for relative, text in PAYLOAD.items():
             run.write(relative, text.encode())
@@ -75,7 +75,7 @@ class NoDisplay(Scenario):
             shutil.rmtree(c_path(self.prefix, leftover), ignore_errors=True)
 
     def test_an_interactive_run_cannot_show_its_window_and_ends_with_exit_code_2(self):
-        run = self.installer("interactive")
+        run = self.headless_installer("interactive")
         run.start(f"/log={windows_path(run.scratch / 'interactive.log')}")
         self.assertEqual(run.exit_code(60), 2)
         self.assertEqual(self.log_lines(run, "interactive.log"),
@@ -83,7 +83,7 @@ class NoDisplay(Scenario):
 
     def test_a_dry_run_tells_what_it_would_do(self):
         self.forget()
-        run = self.installer("dry-run")
+        run = self.headless_installer("dry-run")
         run.start("/dryrun", *ANSWERS, stdout=subprocess.PIPE)
         lines = run.output()
         self.assertEqual(run.process.returncode, 0, lines)
@@ -96,7 +96,7 @@ class NoDisplay(Scenario):
     def test_an_installation_and_its_quiet_removal_run_to_their_end(self):
         self.forget()
         root, group = c_path(self.prefix, ROOT), c_path(self.prefix, self.group())
-        run = self.installer("install")
+        run = self.headless_installer("install")
         run.start("/unattended", *ANSWERS, f"/log={windows_path(run.scratch / 'install.log')}")
         self.assertEqual(run.exit_code(60), 0)
         self.assertEqual((root / "app.txt").read_text(), PAYLOAD["app.txt"])
