@@ -1,6 +1,6 @@
 // The installer's main routine: reads the command line, then checks the script (/check), or
-// runs it in the main window until it closes, or unattended with the window hidden, or as a
-// dry run that changes nothing. Its exit code tells how the run ended (script/ExitCodes.h).
+// runs it in the main window until it closes, or unattended without a window, or as a dry run
+// that changes nothing. Its exit code tells how the run ended (script/ExitCodes.h).
 
 #include "dialogs/Win32DialogFactory.h"
 #include "platform/win32/ExceptionHandler.h"
@@ -16,6 +16,7 @@
 #include "shell/MainForm.h"
 #include "shell/RemovalForm.h"
 #include "shell/ScriptFileChoice.h"
+#include "shell/WindowlessRun.h"
 #include "uninstall/InstallationRecorder.h"
 #include "uninstall/UninstallRecord.h"
 #include "uninstall/UninstallRun.h"
@@ -64,6 +65,22 @@ private:
     ui::Application* app_ = nullptr;
 };
 
+// What the command line tells the engine, in a window or without one.
+void PrepareScript(TOrvoScript& script, const CommandLine& line, EventLog* log, DryRun* dryRun,
+                   uninstall::InstallationRecorder& recorder) {
+    if (dryRun) {
+        script.Uninstaller = &dryRun->Uninstaller();
+    } else {
+        script.Events = &recorder;
+        script.Uninstaller = &recorder;
+    }
+    script.Log = log;
+    script.Unattended = line.unattended;
+    script.DirectoryAnswer = line.dir;
+    script.GroupAnswer = line.group;
+    script.DiskLocations = line.disks;
+}
+
 int RunScript(const CommandLine& line, EventLog* log, DryRun* dryRun) {
     const win32::OleSession ole;  // the shell's shortcut object needs OLE on this thread
     RunApplication run(line.unattended, log);
@@ -72,21 +89,14 @@ int RunScript(const CommandLine& line, EventLog* log, DryRun* dryRun) {
     uninstall::InstallationRecorder recorder;  // outlives the run it records
     Win32DialogFactory dialogs(app);
     ShortcutWriter.ResolveWithoutUi = line.unattended;  // nobody could answer the shell's search
-    TFormMain form(app, dialogs, line.script);
-    if (dryRun) {
-        form.Script->Uninstaller = &dryRun->Uninstaller();
-    } else {
-        form.Script->Events = &recorder;
-        form.Script->Uninstaller = &recorder;
+    if (!line.unattended) {
+        TFormMain form(app, dialogs, line.script);
+        PrepareScript(*form.Script, line, log, dryRun, recorder);
+        return form.Terminated() ? form.ExitCode() : RunInWindow(form);
     }
-    form.Script->Log = log;
-    form.Script->Unattended = line.unattended;
-    form.Script->DirectoryAnswer = line.dir;
-    form.Script->GroupAnswer = line.group;
-    form.Script->DiskLocations = line.disks;
-    if (form.Terminated()) return form.ExitCode();
-    if (!line.unattended) return RunInWindow(form);
-    const int code = form.RunUnattended();
+    WindowlessRun windowless(app, dialogs);
+    PrepareScript(windowless.Script, line, log, dryRun, recorder);
+    const int code = windowless.Run(line.script);
     // An error box the script asked for met nobody: no user stopped the run, an error did.
     return code == ExitCancelled && run.AnsweredAbort() ? ExitScriptError : code;
 }

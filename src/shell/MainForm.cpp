@@ -2,13 +2,9 @@
 
 #include "platform/win32/Colors.h"
 #include "platform/win32/ErrorBox.h"
-#include "platform/win32/ExceptionHandler.h"
 #include "script/ExitCodes.h"
-#include "shell/ScriptFileChoice.h"
 
 namespace orvo {
-
-std::string ScriptFileName = "install.script";
 
 namespace {
 
@@ -121,13 +117,9 @@ void TFormMain::FormCreate(const std::optional<std::string>& firstArgument) {
     Script->BindControls(&MemoTitle, &Memo1, &Label1, &LabelTitle, &Edit1, &ButtonScript, &ButtonAbort, &ButtonEdit,
                          &FirstButton);
     Script->ProgressView = &CopyProgress;
-    const ScriptFileChoice choice = ChooseScriptFile(firstArgument);
-    ScriptFileName = choice.path;
-    if (!choice.found) {
-        app_.ShowMessage(ScriptNotFoundMessage(ScriptFileName));
-        terminated_ = true;
-        exitCode_ = ExitScriptNotFound;
-    }
+    if (ChooseScript(app_, firstArgument)) return;
+    terminated_ = true;
+    exitCode_ = ExitScriptNotFound;
 }
 
 void TFormMain::FormShow() {
@@ -148,39 +140,15 @@ void TFormMain::Timer1Timer() {
     try {
         RunScript();
     } catch (...) {
-        NoteRunError(std::current_exception());
+        exitCode_ = NoteRunError(*Script, std::current_exception());
         throw;
     }
     Close();
 }
 
-int TFormMain::RunUnattended() {
-    scriptStarted_ = true;
-    Script->ProgressView = nullptr;  // nobody sees the window
-    try {
-        RunScript();
-    } catch (...) {
-        NoteRunError(std::current_exception());
-    }
-    return exitCode_;
-}
-
-void TFormMain::NoteRunError(std::exception_ptr error) {
-    exitCode_ = ExitScriptError;
-    Script->LogEvent("error: " + win32::ExceptionMessage(error));
-}
-
 void TFormMain::RunScript() {
     RunningScope scope(running_, closePending_, *this);
-    std::string errorText;
-    if (Script->LoadScript(ScriptFileName, errorText) != 0) {
-        exitCode_ = ExitScriptNotFound;
-        app_.ShowMessage("Error opening installation script file: \r\r" + ScriptFileName);
-        return;
-    }
-    std::string abortText;
-    exitCode_ = Script->ExitCodeAfterRun(Script->Run(abortText));
-    if (!abortText.empty()) app_.ShowMessage("Installation aborted: \r" + abortText);
+    exitCode_ = LoadAndRunScript(*Script, app_);
 }
 
 void TFormMain::FirstButtonClick() {

@@ -13,16 +13,13 @@
 #include "platform/win32/Timer.h"
 #include "script/OrvoScript3.h"
 #include "shell/CopyProgressPanel.h"
+#include "shell/ScriptRun.h"
 
-#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
 
 namespace orvo {
-
-// The path of the script to run; chosen in FormCreate.
-extern std::string ScriptFileName;
 
 class TFormMain : public win32::Form {
 public:
@@ -34,9 +31,6 @@ public:
     bool Running() const { return running_; }
     // Asks the window to close; during a run it closes once the run has unwound.
     void Close();
-    // Runs the script at once with the window hidden (an unattended installation); an error
-    // that ends the run goes to the install log. Returns the exit code.
-    int RunUnattended();
     // The exit code of the run (ExitCodes.h): how it ended; cancelled until it has ended.
     int ExitCode() const { return exitCode_; }
 
@@ -73,7 +67,6 @@ private:
     void SetUpInstallPanel();
     void SetUpAboutPanel();
     void RunScript();
-    void NoteRunError(std::exception_ptr error);
     void OnShow() override { FormShow(); }
     void OnFirstActivate() override { FormActivate(); }
     void OnCloseRequest() override;

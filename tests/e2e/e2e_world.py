@@ -47,13 +47,17 @@ class Display:
 
 
 class WinePrefix:
-    """A Wine prefix under the build folder, made once and kept; one wineserver per run."""
+    """A Wine prefix under the build folder, made once and kept; one wineserver per run. With
+    display None, the prefix, its wineserver and every program in it run without a display."""
 
     def __init__(self, path, display):
         self.path = Path(path)
         self.env = dict(os.environ, WINEPREFIX=str(self.path), WINEDEBUG="-all",
-                        WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d", DISPLAY=display.name)
+                        WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d")
         self.env.pop("WAYLAND_DISPLAY", None)
+        self.env.pop("DISPLAY", None)
+        if display:
+            self.env["DISPLAY"] = display.name
         self._create_once()
         self.server = subprocess.Popen([WINESERVER, "-f", "-p"], env=self.env,
                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
