@@ -11,6 +11,7 @@ import shutil
 import subprocess
 import time
 from pathlib import Path
+from pathlib import Path
 
 from e2e_case import Scenario
 from e2e_driver import Driver, DriverFailure
@@ -82,6 +83,15 @@ class Uninstaller(Scenario):
         except DriverFailure:
             return None
         return text if text.startswith(beginning) else None
+
+    def finishing_copies(self):
+        """The processes in the prefix that are an uninstaller's temporary copy."""
+        def command_line(pid):
+            try:
+                return Path(f"/proc/{pid}/cmdline").read_bytes()
+            except OSError:
+                return b""
+        return [pid for pid in self.world.prefix.processes() if b"/finish-uninstall=" in command_line(pid)]
 
     @staticmethod
     def removal_window(driver):
@@ -160,6 +170,9 @@ class Uninstaller(Scenario):
         driver("answer", "&Yes", 10000)
         said = wait_for(lambda: self.closing_message(driver, "Orvo Notes was removed."), 60)
         self.assertTrue(said and said.startswith("Orvo Notes was removed.\rThese were kept:"), said)
+        # The copy that removes the uninstaller starts only once the message is answered: a user
+        # who walks away from it cannot outlast the copy's wait.
+        self.assertEqual(self.finishing_copies(), [])
         self.assertIn("C:\\Orvo Notes\\Templates\\Checklist.txt: changed since it was installed", said)
         self.assertIn("C:\\Orvo Notes\\Notes\\Welcome.txt: it stood there before the installation", said)
         shown = self.removal_window(driver)
