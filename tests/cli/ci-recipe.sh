@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The distributor's CI recipe of the README, step by step, on the shipped demo installation:
 # check the script natively, install it unattended under Wine in a throw-away prefix on a
-# virtual display, and read the exit code and the log.
+# machine without a display, as a CI job is, and read the exit code and the log.
 #   ci-recipe.sh ORVO_CHECK ORVO_INSTALL_EXE WINE
 # WINE is the loader for the exe: wine for the 32-bit release exe, /usr/lib/wine/wine64 for a
 # 64-bit build (the only kind a machine that refuses 32-bit code runs).
@@ -18,9 +18,10 @@ cp "$exe" "$dist/orvo-install.exe"
 
 # --- the recipe ---
 "$orvo_check" "$dist/install.script"
+unset DISPLAY
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 status=0
-xvfb-run -a "$wine" "$dist/orvo-install.exe" /unattended '/dir=C:\Orvo CI' '/log=C:\install.log' || status=$?
+"$wine" "$dist/orvo-install.exe" /unattended '/dir=C:\Orvo CI' '/log=C:\install.log' || status=$?
 echo "exit code $status"
 grep '^copied: ' "$WINEPREFIX/drive_c/install.log"
 # --- end of the recipe ---
