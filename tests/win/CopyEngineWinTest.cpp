@@ -283,8 +283,8 @@ TEST_F(CopyFilesWin, EverySpellingOfATargetMeetsTheFileWindowsOpens) {
     const std::string shortName = fs::path(shortPath).filename().string();
     ASSERT_NE(shortName, "keep file.txt");
     const std::string spellings[] = {
-        "sub\keep file.txt",     "SUB\KEEP FILE.TXT",  "sub/keep file.txt",          "sub\keep file.txt.",
-        "sub\keep file.txt. .", "sub/../sub/keep file.txt", "sub\" + shortName,
+        "sub\\keep file.txt",    "SUB\\KEEP FILE.TXT",        "sub/keep file.txt",   "sub\\keep file.txt.",
+        "sub\\keep file.txt. .", "sub/../sub/keep file.txt", "sub\\" + shortName,
     };
     WriteAll(folder / "disk1" / "keep.txt", "shipped");
     for (const std::string& spelling : spellings) {
@@ -308,7 +308,7 @@ TEST_F(CopyFilesWin, EverySpellingOfATargetMeetsTheFileWindowsOpens) {
 // journal-like file in it removes nothing, nothing in it goes, and a product file of that
 // name still installs, new or replacing an older one.
 TEST_F(CopyFilesWin, AScratchFolderNameThatIsNotOursIsLeftAlone) {
-    const fs::path app = folder / "app";
+    const fs::path target = folder / "app";
     const struct {
         const char* name;
         const char* lines;
@@ -321,33 +321,33 @@ TEST_F(CopyFilesWin, AScratchFolderNameThatIsNotOursIsLeftAlone) {
         {"a product file replaced", "a.txt,a.txt\r\np.txt,~orvo.tmp\r\nb.txt,b.txt\r\n", nullptr, "~orvo.tmp"},
     };
     for (const auto& c : cases) {
-        fs::remove_all(app);
-        fs::create_directories(app);
+        fs::remove_all(target);
+        fs::create_directories(target);
         for (const char* name : {"a.txt", "b.txt", "p.txt"}) {
             WriteAll(folder / "disk1" / name, name);
             SetLastWriteTime(folder / "disk1" / name, Year2020 + 60 * Second);
         }
         if (c.userFile) {
-            fs::create_directories(app / "~orvo.tmp");
-            WriteAll(app / c.userFile, "the user's notes");
-            WriteAll(app / "~orvo.tmp" / "~new", "+a.txt\n+mine.txt\n");
-            WriteAll(app / "mine.txt", "the user's own file");
+            fs::create_directories(target / "~orvo.tmp");
+            WriteAll(target / c.userFile, "the user's notes");
+            WriteAll(target / "~orvo.tmp" / "~new", "+a.txt\n+mine.txt\n");
+            WriteAll(target / "mine.txt", "the user's own file");
         }
         if (c.productFile) {
-            WriteAll(app / c.productFile, "old");
-            SetLastWriteTime(app / c.productFile, Year2020);
+            WriteAll(target / c.productFile, "old");
+            SetLastWriteTime(target / c.productFile, Year2020);
         }
         EXPECT_EQ(RunFrom(Disk("disk1"), std::string("<copy files>\r\n") + c.lines + "<end>\r\n"), ReadEndCommand) << c.name;
-        EXPECT_EQ(ReadAll(app / "a.txt"), "a.txt") << c.name;
+        EXPECT_EQ(ReadAll(target / "a.txt"), "a.txt") << c.name;
         if (c.userFile) {
-            EXPECT_EQ(ReadAll(app / c.userFile), "the user's notes") << c.name;
-            EXPECT_EQ(ReadAll(app / "~orvo.tmp" / "~new"), "+a.txt\n+mine.txt\n") << c.name;
-            EXPECT_EQ(ReadAll(app / "mine.txt"), "the user's own file") << c.name;
+            EXPECT_EQ(ReadAll(target / c.userFile), "the user's notes") << c.name;
+            EXPECT_EQ(ReadAll(target / "~orvo.tmp" / "~new"), "+a.txt\n+mine.txt\n") << c.name;
+            EXPECT_EQ(ReadAll(target / "mine.txt"), "the user's own file") << c.name;
         } else {
-            EXPECT_EQ(ReadAll(app / "~orvo.tmp"), "p.txt") << c.name;
+            EXPECT_EQ(ReadAll(target / "~orvo.tmp"), "p.txt") << c.name;
         }
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(app)) names.push_back(entry.path().filename().string());
+        for (const auto& entry : fs::directory_iterator(target)) names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         const std::vector<std::string> expected =
             c.userFile ? std::vector<std::string>{"a.txt", "b.txt", "mine.txt", "~orvo.tmp"}
