@@ -23,7 +23,7 @@ public:
     // The bar reaches its end and goes, with the name.
     ~CopyCommand() {
         if (!view_) return;
-        view_->Show(done_, fileName_);
+        Show(done_, fileName_);
         view_->Finish();
     }
     CopyCommand(const CopyCommand&) = delete;
@@ -42,7 +42,7 @@ public:
         ExpandShare(file);
         if (!pump_.Due()) return;
         fileName_ = fileName;
-        if (view_) view_->Show(done_ + written, fileName);
+        if (view_) Show(done_ + written, fileName);
         app_.ProcessMessages();
     }
     // A file is in place: its bytes count as done.
@@ -62,7 +62,14 @@ private:
         if (fileExpanded_ || !file.expanded) return;
         fileExpanded_ = true;
         total_ = total_ - std::min(total_, file.stored) + file.expandsTo;
-        if (view_) view_->SetTotal(total_);
+        totalChanged_ = true;
+    }
+    // The bar takes a changed total only when it is shown: many small compressed files change
+    // it once each, and the bar's range is a message to the window.
+    void Show(std::uint64_t done, const std::string& fileName) {
+        if (totalChanged_) view_->SetTotal(total_);
+        totalChanged_ = false;
+        view_->Show(done, fileName);
     }
 
     ui::Application& app_;
@@ -71,6 +78,7 @@ private:
     std::uint64_t total_ = 0;
     std::uint64_t done_ = 0;
     bool fileExpanded_ = false;
+    bool totalChanged_ = false;
     std::string fileName_;
 };
 

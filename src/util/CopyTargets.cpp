@@ -99,7 +99,7 @@ bool CopyTargets::RemoveScratchFolder(Directory& state) {
 CopyTargets::Place CopyTargets::PlaceOf(const std::string& target) {
     Place place;
     if (!listing_) return place;
-    const std::string full = sys::FullPathName(target);
+    const std::string& full = FullPathOf(target);
     const auto cut = full.find_last_of('\\');
     if (cut == std::string::npos) return place;
     place.directory = full.substr(0, cut + 1);
@@ -111,6 +111,15 @@ CopyTargets::Place CopyTargets::PlaceOf(const std::string& target) {
     if (!state.scratch.empty() && place.key == state.scratchKey && RemoveScratchFolder(state)) state.scratchTried = false;
     place.listed = state.listed && !place.name.empty() && place.name.find(':') == std::string::npos && FoldsAsAscii(full);
     return place;
+}
+
+// A copy asks about its target several times: the system reads the path once.
+const std::string& CopyTargets::FullPathOf(const std::string& path) {
+    if (path != lastPath_) {
+        lastFullPath_ = sys::FullPathName(path);
+        lastPath_ = path;
+    }
+    return lastFullPath_;
 }
 
 void CopyTargets::Find(const std::string& target, TFileInfo& info) {

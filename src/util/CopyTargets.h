@@ -77,6 +77,7 @@ private:
         bool listed = false;  // the directory's listing answers for the name
     };
     Place PlaceOf(const std::string& target);
+    const std::string& FullPathOf(const std::string& path);
     Directory& DirectoryOf(const std::string& directory);
     static void List(const std::string& directory, Directory& state);
     static bool RemoveLeftovers(const std::string& directory, const Directory& state);
@@ -85,6 +86,7 @@ private:
 
     bool listing_;
     std::map<std::string, Directory> directories_;  // by path, folded
+    std::string lastPath_, lastFullPath_;  // the path asked for last, and its full path
 };
 
 // The directory part of path, up to and including its last backslash or drive colon.
