@@ -43,8 +43,9 @@ void TOrvoScript::DoCopyFiles(std::string& line, bool& IsCommand, int& ReadResul
     }
 }
 
-// The bytes this command's lines will write, read ahead over its parameter lines: what the
-// progress bar counts up to.
+// The bytes this command's lines will read, read ahead over its parameter lines from one
+// listing of each source and target directory: what the progress bar counts up to at first
+// (a compressed file's share grows to its expanded size when it is opened for its copy).
 std::uint64_t TOrvoScript::BytesToCopy(const std::string& base, CopyTargets& targets) const {
     std::uint64_t total = 0;
     for (std::size_t i = LineIndex; i < ScriptLines.size() && !IsCommandLine(ScriptLines[i]); ++i) {
@@ -61,17 +62,18 @@ bool TOrvoScript::CopyWithRetries(const std::string& sourceName, const std::stri
     std::size_t nextDisk = 0;  // an unattended run's next location to try
     if (Unattended) FindMissingSourceOnDisks(sourceName, nextDisk);
     // Quit stops the copy at its next chunk, and the command before its next file.
+    CopyOutcome outcome;
     const CopyProgress progress = [&](std::uint64_t written) {
-        command.Pump(written, sourceName);
+        command.Pump(written, sourceName, outcome);
         return !StopRequested;
     };
+    command.StartFile();
     for (;;) {
         if (!progress(0)) return false;
         const std::string source = SourceDir + sourceName;
-        CopyOutcome outcome;
         CopyIfNewer(source, target, ReadResult, LastErrorText, command.targets, outcome, progress);
         if (ReadResult == ReadOk) {
-            command.Done(outcome.size);
+            command.Done(outcome);
             LogCopy(source, target, outcome);
             if (outcome.result == CopyOutcome::Result::Copied) ReportCopy(target, outcome);
             return true;

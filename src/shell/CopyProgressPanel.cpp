@@ -11,15 +11,19 @@ CopyProgressPanel::CopyProgressPanel(const win32::Window& panel, HWND window)
 }
 
 void CopyProgressPanel::Start(std::uint64_t total) {
-    total_ = total;
-    scale_ = total / INT_MAX + 1;
-    Bar.SetRange(static_cast<int>(total / scale_));
+    SetTotal(total);
     Bar.SetPosition(0);
     FileName.SetCaption("");
     Bar.Show(true);
     FileName.Show(true);
     taskbar_ = std::make_unique<win32::TaskbarProgress>(window_);
     taskbar_->SetValue(0, total);
+}
+
+void CopyProgressPanel::SetTotal(std::uint64_t total) {
+    total_ = total;
+    scale_ = total / INT_MAX + 1;
+    Bar.SetRange(static_cast<int>(total / scale_));
 }
 
 void CopyProgressPanel::Show(std::uint64_t done, const std::string& fileName) {

@@ -18,6 +18,7 @@ public:
     CopyProgressPanel(const win32::Window& panel, HWND window);
 
     void Start(std::uint64_t total) override;
+    void SetTotal(std::uint64_t total) override;
     void Show(std::uint64_t done, const std::string& fileName) override;
     void SetPaused(bool paused) override;
     void Finish() override;

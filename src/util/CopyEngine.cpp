@@ -19,7 +19,6 @@ namespace orvo {
 namespace {
 
 constexpr std::size_t ChunkSize = 256 * 1024;
-constexpr unsigned TemporaryNames = 4096;
 
 constexpr const char* CanNotCopyFrom = "Can not copy file from:";
 constexpr const char* CanNotCopyTo = "Can not copy file to:";
@@ -42,8 +41,7 @@ bool IsTooLong(const std::string& path) { return path.size() > MaxCopyPathLength
 // not exist yet is written straight under its name (the command's journal knows it until it
 // is whole); any other is written in a new file in the work folder (a scratch folder in the
 // target's directory, or that directory itself) that replaces the target only when it is
-// complete. A temporary name is as short as a name can be ("~" and three hex digits), so that
-// beside the target it fits wherever the target's path fits.
+// complete.
 class TargetFile {
 public:
     TargetFile(const std::string& target, CopyTargets& targets) : target_(target), targets_(targets) {
@@ -88,9 +86,7 @@ private:
         // denied, a missing directory, a share gone) fails the same way for every name.
         bool nameTaken = true;
         for (unsigned tries = 0; tries < TemporaryNames && nameTaken; ++tries) {
-            constexpr char Hex[] = "0123456789abcdef";
-            const unsigned n = next++ % TemporaryNames;
-            path_ = directory + '~' + Hex[n >> 8] + Hex[(n >> 4) & 15] + Hex[n & 15];
+            path_ = directory + TemporaryName(next++ % TemporaryNames);
             writer_ = sys::FileWriter::CreateNew(path_, nameTaken);
         }
         if (!writer_) path_.clear();
@@ -197,6 +193,15 @@ struct CopyReport {
 constexpr auto SourceFailed = CopyOutcome::Result::SourceFailed;
 constexpr auto TargetFailed = CopyOutcome::Result::TargetFailed;
 
+// The expanded size a compressed file's header gives (little-endian).
+std::uint64_t SzddExpandedSize(std::string_view header) {
+    std::uint32_t expanded = 0;
+    for (std::size_t i = szdd::ExpandedSizeOffset + 4; i-- > szdd::ExpandedSizeOffset;) {
+        expanded = (expanded << 8) | static_cast<unsigned char>(header[i]);
+    }
+    return expanded;
+}
+
 // Copies from an opened source, last written at lastWrite, with the buffer for its chunks.
 void CopyOpened(sys::FileReader& source, sys::FileTime lastWrite, Buffer& buffer, const std::string& sourcePath,
                 const std::string& target, CopyTargets& targets, CopyReport& report, const CopyProgress& progress) {
@@ -210,6 +215,10 @@ void CopyOpened(sys::FileReader& source, sys::FileTime lastWrite, Buffer& buffer
     TargetFile file(target, targets);
     if (!file) return report.Fail(TargetFailed, CopyOpenFailed, CanNotCopyTo, target);
     report.outcome.expanded = kind == SzddKind::Compressed;
+    if (report.outcome.expanded) {
+        report.outcome.stored = source.Size();
+        report.outcome.expandsTo = SzddExpandedSize(std::string_view(buffer.bytes.get(), size));
+    }
     try {
         ChunkCopy chunks(source, file, progress);
         switch (chunks.Run(buffer, size, report.outcome.expanded)) {
@@ -281,19 +290,6 @@ std::unique_ptr<sys::FileReader> OpenedForNewTarget(const std::string& source, c
     return targetInfo.Found ? nullptr : sys::FileReader::Open(source);
 }
 
-// The expanded size an SZDD header at the start of the file gives, or the file's own size.
-std::uint64_t ExpandedSize(sys::FileReader& file) {
-    const std::uint64_t size = file.Size();
-    char header[SzddHeaderSize];
-    if (size < SzddHeaderSize || file.Read(header, sizeof header) != static_cast<std::ptrdiff_t>(sizeof header)) return size;
-    if (ClassifySzddHeader(std::string_view(header, sizeof header)) != SzddKind::Compressed) return size;
-    std::uint32_t expanded = 0;  // little-endian
-    for (std::size_t i = szdd::ExpandedSizeOffset + 4; i-- > szdd::ExpandedSizeOffset;) {
-        expanded = (expanded << 8) | static_cast<unsigned char>(header[i]);
-    }
-    return expanded;
-}
-
 }  // namespace
 
 double DosDateTimeToDateTime(std::uint16_t date, std::uint16_t time) {
@@ -306,12 +302,18 @@ double DosDateTimeToDateTime(std::uint16_t date, std::uint16_t time) {
 }
 
 void GetFileInfo(const std::string& name, TFileInfo& info) {
+    std::uint64_t size = 0;
+    GetFileInfo(name, info, size);
+}
+
+void GetFileInfo(const std::string& name, TFileInfo& info, std::uint64_t& size) {
     info.Found = false;
     sys::FoundFile found;
     if (!sys::FindFile(name, found)) {
         info.Name.clear();
         info.Date = MissingFileDate;
         info.Size = 0;
+        size = 0;
         return;
     }
     info.Name = found.name;
@@ -319,6 +321,7 @@ void GetFileInfo(const std::string& name, TFileInfo& info) {
     info.Date = DosDateTimeToDateTime(found.dosDate, found.dosTime);
     info.Size = static_cast<std::int32_t>(static_cast<std::uint32_t>(found.size));
     info.Found = true;
+    size = found.size;
 }
 
 bool IsNewer(const std::string& source, const std::string& target) {
@@ -374,11 +377,13 @@ void ExpandFile(const std::string& source, const std::string& target, int& code,
 
 std::uint64_t SizeToCopy(const std::string& source, const std::string& target, CopyTargets& targets) {
     if (IsTooLong(source) || IsTooLong(target)) return 0;
-    TFileInfo targetInfo, sourceInfo;
+    TFileInfo sourceInfo, targetInfo;
+    std::uint64_t size = 0;
+    targets.Find(source, sourceInfo, size);
+    if (!sourceInfo.Found || sourceInfo.Directory) return 0;
     targets.Find(target, targetInfo);
-    if (targetInfo.Found && CompareSource(source, targetInfo, sourceInfo) != CopyOutcome::Result::Copied) return 0;
-    const auto opened = sys::FileReader::Open(source);
-    return opened ? ExpandedSize(*opened) : 0;
+    const bool newer = !targetInfo.Found || targetInfo.Directory || sourceInfo.Date > targetInfo.Date;
+    return newer ? size : 0;
 }
 
 }  // namespace orvo

@@ -46,15 +46,18 @@ std::map<std::string, std::string> UnsettledNames(std::string_view journal) {
 std::unique_ptr<CopyJournal> CopyJournal::Start(const std::string& scratchFolder) {
     bool nameTaken = false;
     auto file = sys::FileWriter::CreateNew(scratchFolder + FileName, nameTaken);
-    if (!file) return nullptr;
+    if (!file || !file->Write(Signature.data(), Signature.size())) return nullptr;
     return std::make_unique<CopyJournal>(std::move(file));
 }
 
-void CopyJournal::RemoveUnsettled(const std::string& directory, const std::string& scratchFolder) {
-    for (const auto& [key, name] : UnsettledNames(ReadWhole(scratchFolder + FileName))) {
+bool CopyJournal::RemoveUnsettled(const std::string& directory, const std::string& scratchFolder) {
+    const std::string journal = ReadWhole(scratchFolder + FileName);
+    if (!journal.starts_with(Signature)) return false;
+    for (const auto& [key, name] : UnsettledNames(std::string_view(journal).substr(Signature.size()))) {
         // A name with a path in it was never written by a copy into this directory.
         if (name.find_first_of("\\/:") == std::string::npos) sys::DeleteFileA(directory + name);
     }
+    return true;
 }
 
 CopyJournal::~CopyJournal() {

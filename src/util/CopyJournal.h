@@ -8,12 +8,17 @@
 // settled once the file is whole or removed again. A run killed in between leaves the journal
 // behind; the next copy into that directory removes every file it names unsettled, so that the
 // copy makes them anew. A file that stood there before is never written this way.
+//
+// The journal is started when its scratch folder is made, and its first line is a signature:
+// a folder of the scratch folder's name that holds no journal with that line is someone
+// else's (the user's, or a product's), and nothing in it is ever read as a journal or removed.
 
 #include "platform/sys/Sys.h"
 
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 
 namespace orvo {
 
@@ -22,13 +27,15 @@ public:
     // The journal's name in a scratch folder: as short as the temporary names there, so that
     // it fits wherever they fit, and never one of them.
     static constexpr const char* FileName = "~new";
+    // Its first line: a "~new" file that begins otherwise is not ours.
+    static constexpr std::string_view Signature = "Orvo-Install copy journal, version 1\n";
 
-    // Starts a journal in the scratch folder (ending in a backslash); null when it cannot be
-    // written there.
+    // Starts a journal in the scratch folder (ending in a backslash), its signature written;
+    // null when it cannot be written there.
     static std::unique_ptr<CopyJournal> Start(const std::string& scratchFolder);
-    // Removes the files in directory that the journal a killed run left in its scratch folder
-    // names unsettled.
-    static void RemoveUnsettled(const std::string& directory, const std::string& scratchFolder);
+    // Whether the folder holds a journal of ours; if so, removes the files in directory that
+    // the journal a killed run left there names unsettled. A folder without one is left alone.
+    static bool RemoveUnsettled(const std::string& directory, const std::string& scratchFolder);
 
     explicit CopyJournal(std::unique_ptr<sys::FileWriter> file) : file_(std::move(file)) {}
     // Writes the marks not yet written.

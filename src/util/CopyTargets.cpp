@@ -10,13 +10,24 @@ namespace orvo {
 
 namespace {
 
-// The scratch folder's name in a target directory. A leftover one is a killed run's: its
-// files are partial copies that no target ever took.
-constexpr const char* ScratchName = "~orvo.tmp";
+// The names a scratch folder takes in a target directory, in this order: "~orvo.tmp", then
+// "~orvo1.tmp" and on. A folder of one of these names is ours only when its journal says so
+// (CopyJournal.h); one that is not (the user's, or a product's) is left alone, and the copy
+// takes the next name.
+constexpr unsigned ScratchNames = 10;
 // CreateDirectoryA takes paths up to MAX_PATH less room for an 8.3 name; a scratch folder and
-// the temporary names in it ("~" and three hex digits) must also fit the engine's paths.
+// the temporary names in it must also fit the engine's paths.
 constexpr std::size_t MaxScratchFolderLength = 247;
 constexpr std::size_t TemporaryNameLength = 4;
+constexpr const char* HexDigits = "0123456789abcdef";
+
+std::string ScratchName(unsigned number) {
+    return number == 0 ? "~orvo.tmp" : "~orvo" + std::to_string(number) + ".tmp";
+}
+
+bool IsTemporaryName(const std::string& name) {
+    return name.size() == TemporaryNameLength && name[0] == '~' && name.find_first_not_of(HexDigits, 1) == std::string::npos;
+}
 
 // Names compare as Windows compares them only where that is plain ASCII folding: a name with
 // other characters is looked up by the system itself.
@@ -24,21 +35,33 @@ bool FoldsAsAscii(const std::string& name) {
     return std::none_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
 
+// A name with a tilde may be the short name of a file that the listing knows by its long name
+// only ("LONGFI~1.TXT"): the system resolves it.
+bool MayBeShortName(const std::string& name) { return name.find('~') != std::string::npos; }
+
 double DateOf(const sys::FoundFile& found) { return DosDateTimeToDateTime(found.dosDate, found.dosTime); }
 
-// The path of the directory's scratch folder, without a trailing backslash; empty when it
-// would not fit, with the names written in it, within the engine's paths.
-std::string ScratchPathIn(const std::string& directory) {
-    const std::string scratch = directory + ScratchName;
+// The path of a scratch folder of this name in the directory, without a trailing backslash;
+// empty when it would not fit, with the names written in it, within the engine's paths.
+std::string ScratchPathIn(const std::string& directory, const std::string& name) {
+    const std::string scratch = directory + name;
     const bool fits = !directory.empty() && scratch.size() <= MaxScratchFolderLength &&
                       scratch.size() + 1 + TemporaryNameLength <= MaxCopyPathLength;
     return fits ? scratch : std::string{};
 }
 
-void RemoveFilesIn(const std::string& folder) {
+// The partial temporary files a killed run left in a scratch folder of ours; nothing else.
+void RemoveTemporaryFiles(const std::string& folder) {
     std::vector<sys::FoundFile> leftovers;
     if (!sys::ListDirectory(folder, leftovers)) return;
-    for (const sys::FoundFile& file : leftovers) sys::DeleteFileA(folder + file.name);
+    for (const sys::FoundFile& file : leftovers) {
+        if (IsTemporaryName(file.name)) sys::DeleteFileA(folder + file.name);
+    }
+}
+
+void RemoveFolder(const std::string& folder) {
+    std::uint32_t ignored = 0;
+    sys::RemoveDirectoryA(folder, ignored);
 }
 
 }  // namespace
@@ -48,104 +71,169 @@ std::string DirectoryPart(const std::string& path) {
     return cut == std::string::npos ? std::string{} : path.substr(0, cut + 1);
 }
 
+std::string TemporaryName(unsigned number) {
+    return {'~', HexDigits[(number >> 8) & 15], HexDigits[(number >> 4) & 15], HexDigits[number & 15]};
+}
+
 // Each temporary file is gone by now, taken by its target or removed.
 CopyTargets::~CopyTargets() {
     for (auto& [path, state] : directories_) RemoveScratchFolder(state);
 }
 
-void CopyTargets::RemoveScratchFolder(Directory& state) {
-    if (state.scratch.empty() || (state.journal && !state.journal->AllSettled())) return;
-    if (state.journal) {
-        state.journal.reset();
-        sys::DeleteFileA(state.scratch + CopyJournal::FileName);
+// False, and the folder stays in use, while its journal names a file that may be partial.
+bool CopyTargets::RemoveScratchFolder(Directory& state) {
+    if (state.scratch.empty() || (state.journal && !state.journal->AllSettled())) return false;
+    state.journal.reset();
+    sys::DeleteFileA(state.scratch + CopyJournal::FileName);
+    RemoveFolder(state.scratch);
+    state.scratch.clear();
+    state.scratchKey.clear();
+    return true;
+}
+
+// The system's own reading of the target's path (GetFullPathNameA): slashes become backslashes,
+// "." and ".." go, and so do the trailing dots and blanks of the name, which Windows drops. So
+// every spelling of one file meets that file's entry in its directory's listing, and is not
+// taken for a new file written over a newer one. A name the listing cannot answer for (other
+// characters than ASCII, a stream "name:stream") is looked up by the system.
+CopyTargets::Place CopyTargets::PlaceOf(const std::string& target) {
+    Place place;
+    if (!listing_) return place;
+    const std::string& full = FullPathOf(target);
+    const auto cut = full.find_last_of('\\');
+    if (cut == std::string::npos) return place;
+    place.directory = full.substr(0, cut + 1);
+    place.name = full.substr(cut + 1);
+    place.key = LowerCase(place.name);
+    place.state = &DirectoryOf(place.directory);
+    Directory& state = *place.state;
+    // A product file of the scratch folder's name: the folder moves out of its way.
+    if (!state.scratch.empty() && place.key == state.scratchKey && RemoveScratchFolder(state)) state.scratchTried = false;
+    place.listed = state.listed && !place.name.empty() && place.name.find(':') == std::string::npos && FoldsAsAscii(full);
+    return place;
+}
+
+// A copy asks about its target several times: the system reads the path once.
+const std::string& CopyTargets::FullPathOf(const std::string& path) {
+    if (path != lastPath_) {
+        lastFullPath_ = sys::FullPathName(path);
+        lastPath_ = path;
     }
-    std::uint32_t ignored = 0;
-    sys::RemoveDirectoryA(state.scratch, ignored);
+    return lastFullPath_;
 }
 
 void CopyTargets::Find(const std::string& target, TFileInfo& info) {
-    if (!listing_) return GetFileInfo(target, info);
-    const std::string directory = DirectoryPart(target);
-    const std::string name = target.substr(directory.size());
-    const Directory& state = DirectoryOf(directory);
-    if (name.empty() || !FoldsAsAscii(target) || !state.listed) return GetFileInfo(target, info);
+    std::uint64_t size = 0;
+    Find(target, info, size);
+}
+
+void CopyTargets::Find(const std::string& path, TFileInfo& info, std::uint64_t& size) {
+    const Place place = PlaceOf(path);
+    auto* entries = place.listed ? &place.state->entries : nullptr;
+    const auto entry = entries ? entries->find(place.key) : std::map<std::string, Entry>::iterator{};
+    if (!entries || (entry == entries->end() && MayBeShortName(place.name))) {
+        GetFileInfo(path, info, size);
+        if (entries && info.Found) (*entries)[place.key] = Entry{info.Directory, info.Date, size};
+        return;
+    }
     info = TFileInfo{};
     info.Date = MissingFileDate;
-    const auto entry = state.entries.find(LowerCase(name));
-    if (entry == state.entries.end()) return;
+    size = 0;
+    if (entry == entries->end()) return;
     info.Found = true;
-    info.Name = name;
+    info.Name = place.name;
     info.Directory = entry->second.directory;
     info.Date = entry->second.date;
+    size = entry->second.size;
 }
 
 void CopyTargets::Copied(const std::string& target, double date) {
-    const std::string directory = DirectoryPart(target);
-    const auto state = directories_.find(LowerCase(directory));
-    if (state == directories_.end() || !state->second.listed) return;
-    state->second.entries[LowerCase(target.substr(directory.size()))] = Entry{false, date};
+    const Place place = PlaceOf(target);
+    if (place.listed) place.state->entries[place.key] = Entry{false, date, 0};
 }
 
 std::string CopyTargets::WorkFolder(const std::string& target) {
-    const std::string directory = DirectoryPart(target);
-    if (!listing_) return directory;
-    const std::string& scratch = ScratchFolderOf(DirectoryOf(directory), directory);
-    return scratch.empty() ? directory : scratch;
+    const Place place = PlaceOf(target);
+    if (!place.state) return DirectoryPart(target);
+    const std::string& scratch = ScratchFolderOf(*place.state, place.directory, place.key);
+    return scratch.empty() ? place.directory : scratch;
 }
 
 bool CopyTargets::WritesStraight(const std::string& target) {
-    const std::string directory = DirectoryPart(target);
-    const std::string name = target.substr(directory.size());
-    if (!listing_ || name.empty() || !FoldsAsAscii(target)) return false;
-    Directory& state = DirectoryOf(directory);
-    if (!state.listed || state.entries.contains(LowerCase(name))) return false;
-    CopyJournal* journal = JournalOf(state, directory);
-    return journal && journal->Starting(name);
+    const Place place = PlaceOf(target);
+    if (!place.listed || place.state->entries.contains(place.key)) return false;
+    ScratchFolderOf(*place.state, place.directory, place.key);
+    CopyJournal* journal = place.state->journal.get();
+    return journal && journal->Starting(place.name);
 }
 
 void CopyTargets::Settled(const std::string& target) {
-    const std::string directory = DirectoryPart(target);
-    const auto state = directories_.find(LowerCase(directory));
-    if (state != directories_.end() && state->second.journal) state->second.journal->Settled(target.substr(directory.size()));
+    const Place place = PlaceOf(target);
+    if (place.state && place.state->journal) place.state->journal->Settled(place.name);
 }
 
-// The first look at a directory: what a killed run left in its scratch folder goes (the new
-// files it may have left partial too), then the directory is listed.
+// The first look at a directory: it is listed, and what killed runs left in scratch folders of
+// ours goes (the new files they may have left partial too), then the directory is listed anew.
 CopyTargets::Directory& CopyTargets::DirectoryOf(const std::string& directory) {
     const auto [at, isNew] = directories_.try_emplace(LowerCase(directory));
     Directory& state = at->second;
     if (!isNew) return state;
-    const std::string scratch = ScratchPathIn(directory);
-    if (!scratch.empty() && sys::DirectoryExists(scratch)) {
-        CopyJournal::RemoveUnsettled(directory, scratch + '\\');
-        RemoveFilesIn(scratch + '\\');
-        state.scratchTried = true;
-        state.scratch = scratch + '\\';
-    }
-    std::vector<sys::FoundFile> found;
-    state.listed = sys::ListDirectory(directory, found);
-    for (const sys::FoundFile& entry : found) {
-        state.entries[LowerCase(entry.name)] = Entry{(entry.attributes & sys::AttributeDirectory) != 0, DateOf(entry)};
-    }
+    List(directory, state);
+    if (RemoveLeftovers(directory, state)) List(directory, state);
     return state;
 }
 
-// The directory's scratch folder, made on first use; empty when none can be made (a long
-// path, a directory that refuses it).
-const std::string& CopyTargets::ScratchFolderOf(Directory& state, const std::string& directory) {
-    if (state.scratchTried) return state.scratch;
-    state.scratchTried = true;
-    const std::string scratch = ScratchPathIn(directory);
-    if (!scratch.empty() && sys::CreateDir(scratch)) state.scratch = scratch + '\\';
-    return state.scratch;
+void CopyTargets::List(const std::string& directory, Directory& state) {
+    std::vector<sys::FoundFile> found;
+    state.entries.clear();
+    state.listed = sys::ListDirectory(directory, found);
+    for (const sys::FoundFile& entry : found) {
+        state.entries[LowerCase(entry.name)] =
+            Entry{(entry.attributes & sys::AttributeDirectory) != 0, DateOf(entry), entry.size};
+    }
 }
 
-CopyJournal* CopyTargets::JournalOf(Directory& state, const std::string& directory) {
-    if (state.journalTried) return state.journal.get();
-    state.journalTried = true;
-    const std::string& scratch = ScratchFolderOf(state, directory);
-    if (!scratch.empty()) state.journal = CopyJournal::Start(scratch);
-    return state.journal.get();
+// True when a scratch folder of ours was there: its journal's unsettled files, its temporary
+// files and the folder itself are removed (the folder stays when someone put more in it).
+bool CopyTargets::RemoveLeftovers(const std::string& directory, const Directory& state) {
+    bool found = false;
+    for (unsigned number = 0; number < ScratchNames; ++number) {
+        const std::string name = ScratchName(number);
+        const auto entry = state.entries.find(name);
+        if (entry == state.entries.end() || !entry->second.directory) continue;
+        const std::string folder = directory + name + '\\';
+        if (!CopyJournal::RemoveUnsettled(directory, folder)) continue;
+        RemoveTemporaryFiles(folder);
+        sys::DeleteFileA(folder + CopyJournal::FileName);
+        RemoveFolder(folder);
+        found = true;
+    }
+    return found;
+}
+
+// The directory's scratch folder, made on first use under the first of its names that nothing
+// in the directory has, nor the target at hand; empty when none can be made (a long path, a
+// directory that refuses it). It is ours from the start: its journal is written at once.
+const std::string& CopyTargets::ScratchFolderOf(Directory& state, const std::string& directory,
+                                                const std::string& targetKey) {
+    if (state.scratchTried) return state.scratch;
+    state.scratchTried = true;
+    while (state.nextScratchName < ScratchNames) {
+        const std::string name = ScratchName(state.nextScratchName++);
+        if (name == targetKey || state.entries.contains(name)) continue;
+        const std::string folder = ScratchPathIn(directory, name);
+        if (folder.empty() || !sys::CreateDir(folder)) break;
+        state.journal = CopyJournal::Start(folder + '\\');
+        if (!state.journal) {
+            sys::DeleteFileA(folder + '\\' + CopyJournal::FileName);
+            RemoveFolder(folder);
+            break;
+        }
+        state.scratch = folder + '\\';
+        state.scratchKey = name;
+        break;
+    }
+    return state.scratch;
 }
 
 }  // namespace orvo

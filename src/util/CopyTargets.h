@@ -19,6 +19,7 @@
 #include "util/CopyJournal.h"
 #include "util/OrvoFileAndShellUtil.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -38,6 +39,8 @@ public:
 
     // What stands at target, as GetFileInfo tells it.
     void Find(const std::string& target, TFileInfo& info);
+    // The same for any path (a source, read ahead), with its size.
+    void Find(const std::string& path, TFileInfo& info, std::uint64_t& size);
     // The target now holds a file of this date.
     void Copied(const std::string& target, double date);
     // The folder, ending in a backslash, where the file for target is written before it takes
@@ -54,25 +57,44 @@ private:
     struct Entry {
         bool directory = false;
         double date = 0;
+        std::uint64_t size = 0;
     };
     struct Directory {
         bool listed = false;  // the directory could be listed
         std::map<std::string, Entry> entries;  // by name, letters folded to lower case
         bool scratchTried = false;
+        unsigned nextScratchName = 0;  // the scratch names before it were tried or used here
         std::string scratch;  // its scratch folder with a trailing backslash, or empty
-        std::unique_ptr<CopyJournal> journal;
-        bool journalTried = false;
+        std::string scratchKey;  // the scratch folder's name, folded
+        std::unique_ptr<CopyJournal> journal;  // in the scratch folder, while there is one
     };
+    // A target as the system opens it: its directory and its name there.
+    struct Place {
+        Directory* state = nullptr;  // null: no listing (a single copy)
+        std::string directory;  // with a trailing backslash
+        std::string name;
+        std::string key;      // the name, folded
+        bool listed = false;  // the directory's listing answers for the name
+    };
+    Place PlaceOf(const std::string& target);
+    const std::string& FullPathOf(const std::string& path);
     Directory& DirectoryOf(const std::string& directory);
-    const std::string& ScratchFolderOf(Directory& state, const std::string& directory);
-    CopyJournal* JournalOf(Directory& state, const std::string& directory);
-    static void RemoveScratchFolder(Directory& state);
+    static void List(const std::string& directory, Directory& state);
+    static bool RemoveLeftovers(const std::string& directory, const Directory& state);
+    const std::string& ScratchFolderOf(Directory& state, const std::string& directory, const std::string& key);
+    static bool RemoveScratchFolder(Directory& state);
 
     bool listing_;
     std::map<std::string, Directory> directories_;  // by path, folded
+    std::string lastPath_, lastFullPath_;  // the path asked for last, and its full path
 };
 
 // The directory part of path, up to and including its last backslash or drive colon.
 std::string DirectoryPart(const std::string& path);
+
+// The temporary files a copy writes before they take their targets' names: "~" and three hex
+// digits, as short as a name can be, so that they fit wherever their target's path fits.
+constexpr unsigned TemporaryNames = 4096;
+std::string TemporaryName(unsigned number);
 
 }  // namespace orvo

@@ -85,7 +85,9 @@ struct CopyOutcome {
         Stopped,       // the progress said stop: the target is as it was
     };
     Result result = Result::NoSource;
-    bool expanded = false;   // the source was in the compressed format
+    bool expanded = false;   // the source was in the compressed format (told once it is opened)
+    std::uint64_t stored = 0;     // a compressed source's size as stored, and the size its
+    std::uint64_t expandsTo = 0;  // header gives: told before its first chunk is written
     bool targetStood = false;  // something stood at the target before (as the command's listing tells)
     std::uint64_t size = 0;  // the bytes written
     std::uint64_t lastWrite = 0;  // the copied file's last-write time (a sys::FileTime), the source's
@@ -95,6 +97,8 @@ struct CopyOutcome {
 class CopyTargets;
 
 void GetFileInfo(const std::string& name, TFileInfo& info);
+// The same, with the whole size (Size holds its low 32 bits).
+void GetFileInfo(const std::string& name, TFileInfo& info, std::uint64_t& size);
 // The source exists and the target does not, or is a directory, or is a file with an earlier
 // last-write time.
 bool IsNewer(const std::string& source, const std::string& target);
@@ -104,8 +108,9 @@ void CopyIfNewer(const std::string& source, const std::string& target, int& code
 // The same for one file of a command's copies, telling what it did.
 void CopyIfNewer(const std::string& source, const std::string& target, int& code, std::string& text,
                  CopyTargets& targets, CopyOutcome& outcome, const CopyProgress& progress);
-// The bytes CopyIfNewer would write: the source's size, expanded where it is compressed (its
-// header tells), or 0 when the file would be passed over or cannot be opened (its copy fails).
+// The bytes CopyIfNewer would read: the source's size as its directory's listing gives it, or
+// 0 when the file would be passed over (missing, not newer, a directory). A compressed file
+// writes more: its copy tells how much (CopyOutcome::expandsTo) when it opens the file.
 std::uint64_t SizeToCopy(const std::string& source, const std::string& target, CopyTargets& targets);
 // Copies source to target, expanding a file in the LZ library's compressed format. The target
 // is replaced only by a complete copy, which takes the source's last-write time.

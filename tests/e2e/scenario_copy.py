@@ -119,14 +119,16 @@ class CopyFiles(Scenario):
         run.click("ButtonScript")
         run.wait_lines("Memo1", ["Copied."])
         self.assertEqual(self.installed(), self.files)
-        # What disk 1 held: a missing source and a folder in a file's place count nothing.
-        self.assertTaskbarProgress(run, total=len(self.files["readme.txt"]) + len(self.files["program.exe"]))
+        # What disk 1 held, as its listing gives it: a compressed file as stored (its share
+        # grows once it is opened), and a missing source and a folder in a file's place nothing.
+        stored = (run.folder / "disk1" / "program.ex_").stat().st_size
+        self.assertTaskbarProgress(run, total=len(self.files["readme.txt"]) + stored)
         run.click("ButtonScript")
         self.assertEnds(run)
 
     def assertTaskbarProgress(self, run, total):
-        """The taskbar button counts the bytes read ahead, and pauses while the next-disk dialog
-        waits. Wine's taskbar list tells only the first call of each kind."""
+        """The taskbar button starts from the bytes read ahead, and pauses while the next-disk
+        dialog waits. Wine's taskbar list tells only the first call of each kind."""
         messages = run.wine_messages()
         values = [tuple(int(n, 16) for n in re.search(r"ullCompleted (\w+), ullTotal (\w+)", line).groups())
                   for line in messages if "SetProgressValue" in line]

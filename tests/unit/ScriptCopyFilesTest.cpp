@@ -5,6 +5,7 @@
 #include "SzddFixtures.h"
 #include "platform/sys/SysFake.h"
 #include "script/MessagePumpThrottle.h"
+#include "util/CopyJournal.h"
 #include "util/OrvoFileAndShellUtil.h"
 
 #include <algorithm>
@@ -193,7 +194,8 @@ TEST_F(CopyFilesCommand, TheNextRunRemovesWhatAKilledOneLeft) {
     constexpr sys::FileTime Later = Year2020 + 100000000;  // a partial file is dated when it was written
     fake::Current().directories.insert("c:\\app\\~orvo.tmp");
     fake::AddFile("C:\\App\\~orvo.tmp\\~01f", "half a file", Year2020);
-    fake::AddFile("C:\\App\\~orvo.tmp\\~new", "+A.DLL\n+b.dll\n-B.DLL\n+c.dll\n-c.dll\n+c.dll\n+mine.dll", Later);
+    fake::AddFile("C:\\App\\~orvo.tmp\\~new",
+                  std::string(CopyJournal::Signature) + "+A.DLL\n+b.dll\n-B.DLL\n+c.dll\n-c.dll\n+c.dll\n+mine.dll", Later);
     fake::AddFile("C:\\App\\a.dll", "h", Later);
     fake::AddFile("C:\\App\\b.dll", "whole", Year2020);
     fake::AddFile("C:\\App\\c.dll", "ha", Later);
@@ -210,19 +212,26 @@ TEST_F(CopyFilesCommand, TheNextRunRemovesWhatAKilledOneLeft) {
 // What a window shows of a copy.
 class RecordedProgress : public ui::CopyProgressView {
 public:
-    void Start(std::uint64_t bytes) override { total = bytes; }
-    void Show(std::uint64_t done, const std::string& fileName) override { shown.emplace_back(done, fileName); }
+    void Start(std::uint64_t bytes) override { started = total = bytes; }
+    void SetTotal(std::uint64_t bytes) override { total = bytes; }
+    void Show(std::uint64_t done, const std::string& fileName) override {
+        shown.emplace_back(done, fileName);
+        beyondTotal = beyondTotal || done > total;
+    }
     void SetPaused(bool paused) override { pauses.push_back(paused); }
     void Finish() override { ++finished; }
+    std::uint64_t started = 0;
     std::uint64_t total = 0;
+    bool beyondTotal = false;  // a Show went past the total of its time
     std::vector<std::pair<std::uint64_t, std::string>> shown;
     std::vector<bool> pauses;
     int finished = 0;
 };
 
-// The bar counts the bytes the command's lines will write: an SZDD source's expanded size, and
-// nothing for a source that is missing or not newer; it moves as the chunks are written, and
-// pauses while the next-disk dialog waits.
+// The bar counts the bytes the command's lines will write: a source's size as its directory's
+// listing gives it (no source is opened ahead), grown to an SZDD source's expanded size before
+// its chunks are written, and nothing for a source that is missing or not newer; it moves as
+// the chunks are written, and pauses while the next-disk dialog waits.
 TEST_F(CopyFilesCommand, TheProgressCountsTheBytesToWrite) {
     const std::string content = FixtureContent(600000, 5);
     const std::string compressed = Mscompress(content, folder / "szdd");
@@ -235,12 +244,14 @@ TEST_F(CopyFilesCommand, TheProgressCountsTheBytesToWrite) {
     script.ProgressView = &progress;
     LoadAndRun(std::string(Root) + "<copy files>\r\na.dll,a.dll\r\nb.dll,b.dll\r\nmissing,missing\r\n"
                                    "big.da_,big.dat\r\nu.dll,u.dll\r\n");
+    EXPECT_EQ(progress.started, 1u + compressed.size());
     EXPECT_EQ(progress.total, 1u + content.size());
+    EXPECT_FALSE(progress.beyondTotal);
     ASSERT_GE(progress.shown.size(), 3u);
     EXPECT_TRUE(std::is_sorted(progress.shown.begin(), progress.shown.end(),
                                [](const auto& a, const auto& b) { return a.first < b.first; }));
     EXPECT_TRUE(std::any_of(progress.shown.begin(), progress.shown.end(), [&](const auto& shown) {
-        return shown.second == "big.da_" && shown.first > 1 && shown.first < 1 + content.size();
+        return shown.second == "big.da_" && shown.first > 1 + compressed.size() && shown.first < 1 + content.size();
     }));
     EXPECT_EQ(progress.shown.back().first, 1u + content.size());
     EXPECT_EQ(progress.pauses, (std::vector<bool>{true, false}));

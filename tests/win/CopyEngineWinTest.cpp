@@ -10,6 +10,7 @@
 // After windows.h, whose types it uses.
 #include <lzexpand.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -269,6 +270,90 @@ TEST_F(CopyFilesWin, CancelAfterAMissingTargetDirectoryEndsTheRun) {
     EXPECT_EQ(RunFrom(Disk("disk1"), "<copy files>\r\none.txt,missing\\one.txt\r\n<end>\r\n"), CopyOpenFailed);
     ASSERT_EQ(dialogs.nextDisksShown.size(), 1u);
     EXPECT_EQ(script.LastErrorText, "Can not copy file to:\r" + (folder / "app").string() + "\\missing\\one.txt");
+}
+
+// A target is the file Windows opens under the script's spelling of its name: a newer file
+// stays, whatever the spelling, and an older one is replaced rather than joined by another.
+TEST_F(CopyFilesWin, EverySpellingOfATargetMeetsTheFileWindowsOpens) {
+    const fs::path sub = folder / "app" / "sub";
+    fs::create_directories(sub);
+    WriteAll(sub / "keep file.txt", "");
+    char shortPath[MAX_PATH] = {};
+    ASSERT_GT(::GetShortPathNameA((sub / "keep file.txt").string().c_str(), shortPath, MAX_PATH), 0u);
+    const std::string shortName = fs::path(shortPath).filename().string();
+    ASSERT_NE(shortName, "keep file.txt");
+    const std::string spellings[] = {
+        "sub\\keep file.txt",    "SUB\\KEEP FILE.TXT",        "sub/keep file.txt",   "sub\\keep file.txt.",
+        "sub\\keep file.txt. .", "sub/../sub/keep file.txt", "sub\\" + shortName,
+    };
+    WriteAll(folder / "disk1" / "keep.txt", "shipped");
+    for (const std::string& spelling : spellings) {
+        for (const bool sourceNewer : {false, true}) {
+            fs::remove_all(sub);
+            fs::create_directories(sub);
+            WriteAll(sub / "keep file.txt", "the user's");
+            SetLastWriteTime(sub / "keep file.txt", Year2020 + 60 * Second);
+            SetLastWriteTime(folder / "disk1" / "keep.txt", Year2020 + (sourceNewer ? 120 : 0) * Second);
+            EXPECT_EQ(RunFrom(Disk("disk1"), "<copy files>\r\nkeep.txt, " + spelling + "\r\n<end>\r\n"), ReadEndCommand)
+                << spelling;
+            EXPECT_EQ(ReadAll(sub / "keep file.txt"), sourceNewer ? "shipped" : "the user's") << spelling;
+            std::vector<std::string> names;
+            for (const auto& entry : fs::directory_iterator(sub)) names.push_back(entry.path().filename().string());
+            EXPECT_EQ(names, std::vector<std::string>{"keep file.txt"}) << spelling;
+        }
+    }
+}
+
+// A folder of the scratch folder's name that the copy did not make is someone else's: a
+// journal-like file in it removes nothing, nothing in it goes, and a product file of that
+// name still installs, new or replacing an older one.
+TEST_F(CopyFilesWin, AScratchFolderNameThatIsNotOursIsLeftAlone) {
+    const fs::path target = folder / "app";
+    const struct {
+        const char* name;
+        const char* lines;
+        const char* userFile;  // a file of the user's in the folder named like the scratch folder
+        const char* productFile;  // an older file the product replaces, or null
+    } cases[] = {
+        {"the user's folder", "a.txt,a.txt\r\nb.txt,b.txt\r\n", "~orvo.tmp\\notes.txt", nullptr},
+        {"a new product file first", "p.txt,~orvo.tmp\r\na.txt,a.txt\r\nb.txt,b.txt\r\n", nullptr, nullptr},
+        {"a new product file after others", "a.txt,a.txt\r\np.txt,~orvo.tmp\r\nb.txt,b.txt\r\n", nullptr, nullptr},
+        {"a product file replaced", "a.txt,a.txt\r\np.txt,~orvo.tmp\r\nb.txt,b.txt\r\n", nullptr, "~orvo.tmp"},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(target);
+        fs::create_directories(target);
+        for (const char* name : {"a.txt", "b.txt", "p.txt"}) {
+            WriteAll(folder / "disk1" / name, name);
+            SetLastWriteTime(folder / "disk1" / name, Year2020 + 60 * Second);
+        }
+        if (c.userFile) {
+            fs::create_directories(target / "~orvo.tmp");
+            WriteAll(target / c.userFile, "the user's notes");
+            WriteAll(target / "~orvo.tmp" / "~new", "+a.txt\n+mine.txt\n");
+            WriteAll(target / "mine.txt", "the user's own file");
+        }
+        if (c.productFile) {
+            WriteAll(target / c.productFile, "old");
+            SetLastWriteTime(target / c.productFile, Year2020);
+        }
+        EXPECT_EQ(RunFrom(Disk("disk1"), std::string("<copy files>\r\n") + c.lines + "<end>\r\n"), ReadEndCommand) << c.name;
+        EXPECT_EQ(ReadAll(target / "a.txt"), "a.txt") << c.name;
+        if (c.userFile) {
+            EXPECT_EQ(ReadAll(target / c.userFile), "the user's notes") << c.name;
+            EXPECT_EQ(ReadAll(target / "~orvo.tmp" / "~new"), "+a.txt\n+mine.txt\n") << c.name;
+            EXPECT_EQ(ReadAll(target / "mine.txt"), "the user's own file") << c.name;
+        } else {
+            EXPECT_EQ(ReadAll(target / "~orvo.tmp"), "p.txt") << c.name;
+        }
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(target)) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        const std::vector<std::string> expected =
+            c.userFile ? std::vector<std::string>{"a.txt", "b.txt", "mine.txt", "~orvo.tmp"}
+                       : std::vector<std::string>{"a.txt", "b.txt", "~orvo.tmp"};
+        EXPECT_EQ(names, expected) << c.name;
+    }
 }
 
 }  // namespace

@@ -359,7 +359,8 @@ void RecordingFileSystem::FileDated(const std::string& key, FileTime lastWrite) 
     LocalDosDateTime(lastWrite, found->second.file);
 }
 
-// A target that is a directory or read-only is not replaced.
+// A target that is a directory or read-only is not replaced, as on Windows (Wine replaces a
+// read-only file: a dry run under Wine predicts what Windows would do).
 bool RecordingFileSystem::MoveFileReplacing(const std::string& from, const std::string& to) {
     const Name source = NameOf(from);
     const Name target = NameOf(to);

@@ -77,6 +77,9 @@ public:
     virtual ~CopyProgressView() = default;
     // Shows the bar at its start; total is the bytes the copies will write.
     virtual void Start(std::uint64_t total) = 0;
+    // The bytes to copy changed (a compressed file expands to other than it holds); the bar keeps
+    // its place until the next Show.
+    virtual void SetTotal(std::uint64_t total) = 0;
     virtual void Show(std::uint64_t done, const std::string& fileName) = 0;
     // The copy waits for an answer (the next-disk dialog) or goes on.
     virtual void SetPaused(bool paused) = 0;
