@@ -241,7 +241,8 @@ class Uninstaller(Scenario):
 
         self.assertEqual(self.quiet_removal("OrvoE2E Zone", "C:\\OrvoE2E-zone.log", time_zone="XXX-1"), 0)
         log = self.log_lines("OrvoE2E-zone.log")
-        self.assertFalse([line for line in log if line.startswith("kept: ")], log)
+        for name in ("a.txt", "b.txt"):
+            self.assertIn(f"removed: C:\\OrvoE2E Zone\\{name}", log)
         self.assertGoneSoon(root)
         self.assertEqual(self.registry("OrvoE2E Zone"), {})
 
