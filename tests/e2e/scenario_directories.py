@@ -24,7 +24,10 @@ class Directories(Scenario):
         return path
 
     def prompt(self, lines):
-        return self.run_to_prompt(lines, PROMPT)
+        """The prompt with its edit box shown: the label's text comes first, the box a moment later."""
+        run = self.run_to_prompt(lines, PROMPT)
+        run.wait_visible("Edit1")
+        return run
 
     def test_prompt_with_typed_characters(self):
         root = self.fresh("OrvoE2E-Typed")
