@@ -17,9 +17,14 @@ namespace orvo {
 
 class CopyCommand {
 public:
+    // The bar and the file's name change at most this often: each change repaints them, which
+    // under Wine costs a few milliseconds, a tenth of the small files' copy at every message
+    // pumping; ten changes a second still move smoothly.
+    static constexpr std::uint64_t RepaintMilliseconds = 100;
+
     // view may be null: nothing is shown (an unattended run).
     CopyCommand(ui::Application& app, ui::CopyProgressView* view, std::uint64_t pumpMilliseconds)
-        : app_(app), view_(view), pump_(app, pumpMilliseconds) {}
+        : app_(app), view_(view), pump_(app, pumpMilliseconds), repaint_(app, RepaintMilliseconds) {}
     // The bar reaches its end and goes, with the name.
     ~CopyCommand() {
         if (!view_) return;
@@ -42,7 +47,7 @@ public:
         ExpandShare(file);
         if (!pump_.Due()) return;
         fileName_ = fileName;
-        if (view_) Show(done_ + written, fileName);
+        if (view_ && repaint_.Due()) Show(done_ + written, fileName);
         app_.ProcessMessages();
     }
     // A file is in place: its bytes count as done.
@@ -75,6 +80,7 @@ private:
     ui::Application& app_;
     ui::CopyProgressView* view_;
     MessagePumpThrottle pump_;
+    MessagePumpThrottle repaint_;
     std::uint64_t total_ = 0;
     std::uint64_t done_ = 0;
     bool fileExpanded_ = false;
