@@ -1,5 +1,7 @@
 #include "uninstall/InstallationRecorder.h"
 
+#include <algorithm>
+
 #include "platform/Errors.h"
 #include "uninstall/Registration.h"
 #include "uninstall/TemporaryCopies.h"
@@ -8,26 +10,14 @@
 
 namespace orvo::uninstall {
 
-namespace {
-
-std::uint64_t BytesOfFiles(const std::vector<RunEvent>& entries) {
-    std::uint64_t bytes = 0;
-    for (const RunEvent& entry : entries) {
-        if (entry.kind == RunEvent::Kind::FileCopied) bytes += entry.size;
-    }
-    return bytes;
-}
-
-}  // namespace
-
 InstallationRecorder::~InstallationRecorder() {
     if (product_) UpdateEstimatedSize(product_->displayName, EstimatedKiB());
 }
 
 void InstallationRecorder::Happened(const RunEvent& event) {
-    if (event.kind == RunEvent::Kind::FileCopied) copiedBytes_ += event.size;
+    NoteFile(event);
     if (!record_) return held_.push_back(event);
-    Write(FormatEntry(event) + "\r\n");
+    WriteEntry(event);
 }
 
 std::string InstallationRecorder::CreateUninstaller(const ProductDetails& product, const std::string& rootDirectory) {
@@ -36,9 +26,12 @@ std::string InstallationRecorder::CreateUninstaller(const ProductDetails& produc
     std::string text;
     ExpandFile(sys::ModuleFileName(), uninstaller, code, text);
     if (code != CopyDone) throw InOutError(text, static_cast<std::uint32_t>(-code));
-    if (!record_) OpenRecord(rootDirectory + RecordFileName);
+    if (!record_) {
+        root_ = rootDirectory;
+        OpenRecord(rootDirectory + RecordFileName);
+    }
     Write(FormatProduct(product));
-    for (const RunEvent& event : held_) Write(FormatEntry(event) + "\r\n");
+    for (const RunEvent& event : held_) WriteEntry(event);
     held_.clear();
     product_ = product;
     RegisterProduct({product, rootDirectory, uninstaller, EstimatedKiB(), sys::LocalDate()});
@@ -46,27 +39,43 @@ std::string InstallationRecorder::CreateUninstaller(const ProductDetails& produc
     return uninstaller;
 }
 
-// An earlier installation's record is kept and added to: one removal takes both away.
+// An earlier installation's record is kept and added to: one removal takes both away. What
+// of it can be read is written anew (its lines below the root relative to it); a line that
+// cannot, edited in by hand say, goes, and the log names it.
 void InstallationRecorder::OpenRecord(const std::string& path) {
-    const std::optional<std::string> earlier = ReadRecordFile(path);
-    std::string error;
-    const auto parsed = earlier ? ParseRecord(*earlier, error) : std::nullopt;
+    std::string error;  // even a record that lost its header keeps its entries
+    const UninstallRecord earlier = ParseRecord(ReadRecordFile(path).value_or(""), root_, error);
     std::string errorText;
     record_ = sys::FileWriter::CreateReplacing(path, errorText);
     if (!record_) throw InOutError("Can not create file:\r" + path + "\r" + errorText, 0);
-    if (parsed) {
-        copiedBytes_ += BytesOfFiles(parsed->entries);
-        Write(*earlier);
-    } else {
-        Write(std::string(RecordHeader) + "\r\n");
+    Write(std::string(RecordHeader) + "\r\n");
+    for (const std::string& line : earlier.unread) {
+        if (log_) log_->Write("passed over in the record: " + line);
+    }
+    for (const RunEvent& entry : earlier.entries) {
+        NoteFile(entry);
+        WriteEntry(entry);
     }
 }
 
 // Each line goes to the system at once, like the install log's.
 void InstallationRecorder::Write(const std::string& text) { record_->Write(text.data(), text.size()); }
 
-std::uint32_t InstallationRecorder::EstimatedKiB() const {
-    return static_cast<std::uint32_t>((copiedBytes_ + 1023) / 1024);
+void InstallationRecorder::WriteEntry(const RunEvent& entry) { Write(FormatEntry(entry, root_) + "\r\n"); }
+
+void InstallationRecorder::NoteFile(const RunEvent& entry) {
+    if (entry.kind == RunEvent::Kind::FileCopied) files_.emplace_back(entry.path, entry.size);
 }
 
-}  // namespace orvo::uninstall
+// Each path counts once, at its newest size: an installation over an earlier one replaces its
+// files rather than adding to them.
+std::uint32_t InstallationRecorder::EstimatedKiB() const {
+    std::vector<std::pair<std::string, std::size_t>> keys;  // PathKey, place in files_
+    for (std::size_t index = 0; index < files_.size(); ++index) keys.emplace_back(PathKey(files_[index].first), index);
+    std::sort(keys.begin(), keys.end());  // a path's entries together, the newest last
+    std::uint64_t bytes = 0;
+    for (std::size_t at = 0; at < keys.size(); ++at) {
+        if (at + 1 == keys.size() || keys[at + 1].first != keys[at].first) bytes += files_[keys[at].second].second;
+    }
+    return static_cast<std::uint32_t>((bytes + 1023) / 1024);
+}
