@@ -15,7 +15,6 @@ InstallationRecorder::~InstallationRecorder() {
 }
 
 void InstallationRecorder::Happened(const RunEvent& event) {
-    NoteFile(event);
     if (!record_) return held_.push_back(event);
     WriteEntry(event);
 }
@@ -52,19 +51,16 @@ void InstallationRecorder::OpenRecord(const std::string& path) {
     for (const std::string& line : earlier.unread) {
         if (log_) log_->Write("passed over in the record: " + line);
     }
-    for (const RunEvent& entry : earlier.entries) {
-        NoteFile(entry);
-        WriteEntry(entry);
-    }
+    for (const RunEvent& entry : earlier.entries) WriteEntry(entry);
 }
 
 // Each line goes to the system at once, like the install log's.
 void InstallationRecorder::Write(const std::string& text) { record_->Write(text.data(), text.size()); }
 
-void InstallationRecorder::WriteEntry(const RunEvent& entry) { Write(FormatEntry(entry, root_) + "\r\n"); }
-
-void InstallationRecorder::NoteFile(const RunEvent& entry) {
+// The record's files are counted in its order, the newest last.
+void InstallationRecorder::WriteEntry(const RunEvent& entry) {
     if (entry.kind == RunEvent::Kind::FileCopied) files_.emplace_back(entry.path, entry.size);
+    Write(FormatEntry(entry, root_) + "\r\n");
 }
 
 // Each path counts once, at its newest size: an installation over an earlier one replaces its
@@ -79,3 +75,5 @@ std::uint32_t InstallationRecorder::EstimatedKiB() const {
     }
     return static_cast<std::uint32_t>((bytes + 1023) / 1024);
 }
+
+}  // namespace orvo::uninstall

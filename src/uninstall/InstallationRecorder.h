@@ -32,7 +32,6 @@ private:
     void OpenRecord(const std::string& path);
     void Write(const std::string& text);
     void WriteEntry(const RunEvent& entry);
-    void NoteFile(const RunEvent& entry);
     std::uint32_t EstimatedKiB() const;
 
     EventLog* log_;
@@ -40,7 +39,7 @@ private:
     std::unique_ptr<sys::FileWriter> record_;
     std::string root_;                       // the record's root directory, with a trailing backslash
     std::optional<ProductDetails> product_;  // the registered product
-    // Every file the record names, earlier runs' too, with its size: path, bytes.
+    // Every file the record names, earlier runs' too, in its order: path, bytes.
     std::vector<std::pair<std::string, std::uint64_t>> files_;
 };
 

@@ -129,7 +129,7 @@ int RemoveInstallationOf(const std::string& uninstaller, const RemovalRun& run) 
     // The entry and the record are no files of the run's file system: a dry removal leaves them.
     if (result.Failed()) {
         // The entry and the uninstaller stay, and the record names what is left, for the next try.
-        if (!run.dryRun) WriteRecord(recordPath, {record.product, result.left});
+        if (!run.dryRun) WriteRecord(recordPath, {record.product, result.left, {}});
         run.app.ShowMessage(name +
                             " could not be removed completely. Run the removal again when these are "
                             "free:" +
@@ -139,7 +139,7 @@ int RemoveInstallationOf(const std::string& uninstaller, const RemovalRun& run) 
     if (!run.dryRun) {
         UnregisterProduct(name);
         // The copy removes the directories that only the uninstaller and the record keep.
-        WriteRecord(recordPath, {record.product, result.left});
+        WriteRecord(recordPath, {record.product, result.left, {}});
     }
     Log(run, "entry removed: HKEY_CURRENT_USER\\" + UninstallKeyPath(name));
     run.app.ShowMessage(name + " was removed." + (keptText.empty() ? "" : "\rThese were kept:" + keptText));

@@ -440,7 +440,7 @@ TEST_F(UninstallerTest, NothingBelowAnotherInstallationsRootIsRemoved) {
 // must still tell the file was new.
 TEST_F(UninstallerTest, ARetriedRemovalTakesAFileTheFirstInstallationPutThere) {
     fake::Current().directories.insert("c:\\apps");
-    for (int version = 1; version <= 3; ++version) {
+    for (sys::FileTime version = 1; version <= 3; ++version) {
         fake::AddFile("C:\\Disk\\notes.exe", "notes.exe version " + std::to_string(version), Year2020 + version * Hour);
         Install(NotesOnly);
     }
@@ -476,7 +476,7 @@ TEST_F(UninstallerTest, TheEstimatedSizeCountsEachFileOnceAtItsNewestSize) {
         std::string estimated;
     } cases[] = {{{100, 100, 100}, "100"}, {{100, 40}, "40"}, {{40, 100}, "100"}};
     fake::Current().directories.insert("c:\\apps");
-    int version = 0;
+    sys::FileTime version = 0;
     for (const auto& c : cases) {
         for (const std::size_t kib : c.kib) {
             ++version;
