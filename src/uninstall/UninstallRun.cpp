@@ -38,11 +38,14 @@ bool HoldsOnlyTheUninstaller(const std::string& directory, const std::string& un
     return true;
 }
 
-std::string KeptText(const RemovalResult& result, const std::string& uninstaller) {
+// What stays, told in the log and given back for the closing message; not a directory that
+// goes after this run with the uninstaller.
+std::string TellKept(const RemovalRun& run, const RemovalResult& result, const std::string& uninstaller) {
     std::string text;
     for (const KeptEntry& kept : result.kept) {
         if (!kept.failed && sys::DirectoryExists(kept.path) && HoldsOnlyTheUninstaller(kept.path, uninstaller))
             continue;
+        Log(run, "kept: " + kept.path + " (" + kept.reason + ")");
         text += "\r" + kept.path + ": " + kept.reason;
     }
     return text;
@@ -119,8 +122,7 @@ int RemoveInstallationOf(const std::string& uninstaller, const RemovalRun& run) 
         Log(run, "removed: " + path);
         if (run.view) run.view->Removed(path);
     });
-    for (const KeptEntry& kept : result.kept) Log(run, "kept: " + kept.path + " (" + kept.reason + ")");
-    std::string keptText = KeptText(result, uninstaller);
+    std::string keptText = TellKept(run, result, uninstaller);
     // A line edited into the record names nothing the removal could be sure of: it is told.
     for (const std::string& line : record.unread) {
         Log(run, "passed over in the record: " + line);
