@@ -59,19 +59,20 @@ void InstallationRecorder::Write(const std::string& text) { record_->Write(text.
 
 // The record's files are counted in its order, the newest last.
 void InstallationRecorder::WriteEntry(const RunEvent& entry) {
-    if (entry.kind == RunEvent::Kind::FileCopied) files_.emplace_back(entry.path, entry.size);
+    if (entry.kind == RunEvent::Kind::FileCopied) files_.push_back(entry);
     Write(FormatEntry(entry, root_) + "\r\n");
 }
 
 // Each path counts once, at its newest size: an installation over an earlier one replaces its
-// files rather than adding to them.
+// files rather than adding to them. (A plain list, as the removal's: no sort or map in the exe.)
 std::uint32_t InstallationRecorder::EstimatedKiB() const {
-    std::vector<std::pair<std::string, std::size_t>> keys;  // PathKey, place in files_
-    for (std::size_t index = 0; index < files_.size(); ++index) keys.emplace_back(PathKey(files_[index].first), index);
-    std::sort(keys.begin(), keys.end());  // a path's entries together, the newest last
+    std::vector<std::string> counted;  // PathKey
     std::uint64_t bytes = 0;
-    for (std::size_t at = 0; at < keys.size(); ++at) {
-        if (at + 1 == keys.size() || keys[at + 1].first != keys[at].first) bytes += files_[keys[at].second].second;
+    for (auto file = files_.rbegin(); file != files_.rend(); ++file) {  // the newest first
+        std::string key = PathKey(file->path);
+        if (std::find(counted.begin(), counted.end(), key) != counted.end()) continue;
+        counted.push_back(std::move(key));
+        bytes += file->size;
     }
     return static_cast<std::uint32_t>((bytes + 1023) / 1024);
 }

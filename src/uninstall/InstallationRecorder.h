@@ -39,8 +39,7 @@ private:
     std::unique_ptr<sys::FileWriter> record_;
     std::string root_;                       // the record's root directory, with a trailing backslash
     std::optional<ProductDetails> product_;  // the registered product
-    // Every file the record names, earlier runs' too, in its order: path, bytes.
-    std::vector<std::pair<std::string, std::uint64_t>> files_;
+    std::vector<RunEvent> files_;  // every file the record names, earlier runs' too, in its order
 };
 
 }  // namespace orvo::uninstall

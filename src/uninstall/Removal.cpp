@@ -117,9 +117,10 @@ private:
     const std::string* OtherRootOver(const std::string& path) const {
         const std::string place = AbsoluteDirectory(path);
         if (StartsWithText(place, root_)) return nullptr;
-        const auto root = std::find_if(otherRoots_.begin(), otherRoots_.end(),
-                                       [&place](const std::string& each) { return StartsWithText(place, each); });
-        return root == otherRoots_.end() ? nullptr : &*root;
+        for (const std::string& root : otherRoots_) {
+            if (StartsWithText(place, root)) return &root;
+        }
+        return nullptr;
     }
 
     // False when the entry stays for a later removal.

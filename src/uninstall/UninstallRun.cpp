@@ -122,12 +122,9 @@ int RemoveInstallationOf(const std::string& uninstaller, const RemovalRun& run) 
         Log(run, "removed: " + path);
         if (run.view) run.view->Removed(path);
     });
-    std::string keptText = TellKept(run, result, uninstaller);
-    // A line edited into the record names nothing the removal could be sure of: it is told.
-    for (const std::string& line : record.unread) {
-        Log(run, "passed over in the record: " + line);
-        keptText += "\rthe record's " + line + " (not understood, passed over)";
-    }
+    // A line edited into the record names nothing the removal could be sure of: the log tells it.
+    for (const std::string& line : record.unread) Log(run, "passed over in the record: " + line);
+    const std::string keptText = TellKept(run, result, uninstaller);
     // The entry and the record are no files of the run's file system: a dry removal leaves them.
     if (result.Failed()) {
         // The entry and the uninstaller stay, and the record names what is left, for the next try.

@@ -60,7 +60,7 @@ std::vector<std::string> SubkeyValues(const std::string& key, const std::string&
             DWORD size = sizeof value;
             if (::RegGetValueA(parent.Get(), subkey, name.c_str(), RRF_RT_REG_SZ, nullptr, value, &size) ==
                 ERROR_SUCCESS) {
-                values.emplace_back(value);
+                values.push_back(std::string(value));
             }
         }
     }
