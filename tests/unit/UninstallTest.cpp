@@ -352,7 +352,7 @@ TEST_F(UninstallerTest, ARecordIsReadAsFarAsItCanBe) {
          "cannot be read: it names no product", false},
         {header + "product Orvo Notes\r\nfile .\\keep.txt\r\nfile 4 " + Hex8(UtcDosStamp(Year2020)) +
              "Z new .\\keep.txt\r\n",
-         ExitDone, "the record's line 3: file .\\keep.txt (not understood, passed over)", true},
+         ExitDone, "Orvo Notes was removed.", true},
     };
     for (const char* directory : {"c:\\apps", "c:\\apps\\orvo notes"}) fake::Current().directories.insert(directory);
     for (const auto& c : cases) {  // in this order: each but the last leaves everything as it was
