@@ -86,7 +86,7 @@ int RunScript(const CommandLine& line, EventLog* log, DryRun* dryRun) {
     RunApplication run(line.unattended, log);
     ui::Application& app = run.App();
 
-    uninstall::InstallationRecorder recorder;  // outlives the run it records
+    uninstall::InstallationRecorder recorder(log);  // outlives the run it records
     Win32DialogFactory dialogs(app);
     ShortcutWriter.ResolveWithoutUi = line.unattended;  // nobody could answer the shell's search
     if (!line.unattended) {

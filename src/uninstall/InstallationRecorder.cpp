@@ -1,5 +1,7 @@
 #include "uninstall/InstallationRecorder.h"
 
+#include <algorithm>
+
 #include "platform/Errors.h"
 #include "uninstall/Registration.h"
 #include "uninstall/TemporaryCopies.h"
@@ -8,26 +10,13 @@
 
 namespace orvo::uninstall {
 
-namespace {
-
-std::uint64_t BytesOfFiles(const std::vector<RunEvent>& entries) {
-    std::uint64_t bytes = 0;
-    for (const RunEvent& entry : entries) {
-        if (entry.kind == RunEvent::Kind::FileCopied) bytes += entry.size;
-    }
-    return bytes;
-}
-
-}  // namespace
-
 InstallationRecorder::~InstallationRecorder() {
     if (product_) UpdateEstimatedSize(product_->displayName, EstimatedKiB());
 }
 
 void InstallationRecorder::Happened(const RunEvent& event) {
-    if (event.kind == RunEvent::Kind::FileCopied) copiedBytes_ += event.size;
     if (!record_) return held_.push_back(event);
-    Write(FormatEntry(event) + "\r\n");
+    WriteEntry(event);
 }
 
 std::string InstallationRecorder::CreateUninstaller(const ProductDetails& product, const std::string& rootDirectory) {
@@ -36,9 +25,12 @@ std::string InstallationRecorder::CreateUninstaller(const ProductDetails& produc
     std::string text;
     ExpandFile(sys::ModuleFileName(), uninstaller, code, text);
     if (code != CopyDone) throw InOutError(text, static_cast<std::uint32_t>(-code));
-    if (!record_) OpenRecord(rootDirectory + RecordFileName);
+    if (!record_) {
+        root_ = rootDirectory;
+        OpenRecord(rootDirectory + RecordFileName);
+    }
     Write(FormatProduct(product));
-    for (const RunEvent& event : held_) Write(FormatEntry(event) + "\r\n");
+    for (const RunEvent& event : held_) WriteEntry(event);
     held_.clear();
     product_ = product;
     RegisterProduct({product, rootDirectory, uninstaller, EstimatedKiB(), sys::LocalDate()});
@@ -46,27 +38,43 @@ std::string InstallationRecorder::CreateUninstaller(const ProductDetails& produc
     return uninstaller;
 }
 
-// An earlier installation's record is kept and added to: one removal takes both away.
+// An earlier installation's record is kept and added to: one removal takes both away. What
+// of it can be read is written anew (its lines below the root relative to it); a line that
+// cannot, edited in by hand say, goes, and the log names it.
 void InstallationRecorder::OpenRecord(const std::string& path) {
-    const std::optional<std::string> earlier = ReadRecordFile(path);
-    std::string error;
-    const auto parsed = earlier ? ParseRecord(*earlier, error) : std::nullopt;
+    std::string error;  // even a record that lost its header keeps its entries
+    const UninstallRecord earlier = ParseRecord(ReadRecordFile(path).value_or(""), root_, error);
     std::string errorText;
     record_ = sys::FileWriter::CreateReplacing(path, errorText);
     if (!record_) throw InOutError("Can not create file:\r" + path + "\r" + errorText, 0);
-    if (parsed) {
-        copiedBytes_ += BytesOfFiles(parsed->entries);
-        Write(*earlier);
-    } else {
-        Write(std::string(RecordHeader) + "\r\n");
+    Write(std::string(RecordHeader) + "\r\n");
+    for (const std::string& line : earlier.unread) {
+        if (log_) log_->Write("passed over in the record: " + line);
     }
+    for (const RunEvent& entry : earlier.entries) WriteEntry(entry);
 }
 
 // Each line goes to the system at once, like the install log's.
 void InstallationRecorder::Write(const std::string& text) { record_->Write(text.data(), text.size()); }
 
+// The record's files are counted in its order, the newest last.
+void InstallationRecorder::WriteEntry(const RunEvent& entry) {
+    if (entry.kind == RunEvent::Kind::FileCopied) files_.push_back(entry);
+    Write(FormatEntry(entry, root_) + "\r\n");
+}
+
+// Each path counts once, at its newest size: an installation over an earlier one replaces its
+// files rather than adding to them. (A plain list, as the removal's: no sort or map in the exe.)
 std::uint32_t InstallationRecorder::EstimatedKiB() const {
-    return static_cast<std::uint32_t>((copiedBytes_ + 1023) / 1024);
+    std::vector<std::string> counted;  // PathKey
+    std::uint64_t bytes = 0;
+    for (auto file = files_.rbegin(); file != files_.rend(); ++file) {  // the newest first
+        std::string key = PathKey(file->path);
+        if (std::find(counted.begin(), counted.end(), key) != counted.end()) continue;
+        counted.push_back(std::move(key));
+        bytes += file->size;
+    }
+    return static_cast<std::uint32_t>((bytes + 1023) / 1024);
 }
 
 }  // namespace orvo::uninstall

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/sys/Sys.h"
+#include "script/EventLog.h"
 #include "script/RunEvents.h"
 #include "script/UninstallerMaker.h"
 
@@ -17,7 +18,8 @@ namespace orvo::uninstall {
 
 class InstallationRecorder final : public RunEventListener, public UninstallerMaker {
 public:
-    InstallationRecorder() = default;
+    // log: the run's log, or null; it hears of the lines of an earlier record passed over.
+    explicit InstallationRecorder(EventLog* log = nullptr) : log_(log) {}
     InstallationRecorder(const InstallationRecorder&) = delete;
     InstallationRecorder& operator=(const InstallationRecorder&) = delete;
     // Tells Windows the size the run's files came to.
@@ -29,12 +31,15 @@ public:
 private:
     void OpenRecord(const std::string& path);
     void Write(const std::string& text);
+    void WriteEntry(const RunEvent& entry);
     std::uint32_t EstimatedKiB() const;
 
+    EventLog* log_;
     std::vector<RunEvent> held_;  // what happened before the record was opened
     std::unique_ptr<sys::FileWriter> record_;
+    std::string root_;                       // the record's root directory, with a trailing backslash
     std::optional<ProductDetails> product_;  // the registered product
-    std::uint64_t copiedBytes_ = 0;          // of every file the record names, earlier runs' too
+    std::vector<RunEvent> files_;  // every file the record names, earlier runs' too, in its order
 };
 
 }  // namespace orvo::uninstall

@@ -22,14 +22,8 @@ bool IsDirectoryEntry(const RunEvent& entry) {
     return entry.kind == Kind::DirectoryCreated || entry.kind == Kind::GroupCreated;
 }
 
-bool StartsWithText(const std::string& text, const std::string& prefix) {
-    return text.size() >= prefix.size() && SameText(std::string_view(text).substr(0, prefix.size()), prefix);
-}
-
-// Paths compared without regard to letter case: their absolute form in lower case. (A plain
-// list: a record names some thousand paths at the most, and the exe carries no tree map.)
-std::string PathKey(const std::string& path) { return LowerCase(AbsoluteDirectory(path)); }
-
+// Paths are compared as their PathKey. (A plain list: a record names some thousand paths at
+// the most, and the exe carries no tree map.)
 bool Contains(const std::vector<std::string>& keys, const std::string& key) {
     return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
@@ -39,10 +33,22 @@ std::string ParentDirectory(const std::string& path) {
     return AbsoluteDirectory(cut == std::string::npos ? path : path.substr(0, cut));
 }
 
+// The roots of the installations in Windows' list of installed programs (this one's among
+// them, where it still lies there), as AbsoluteDirectory. A folder of the system or the user
+// is no installation's own, whatever an entry says.
+std::vector<std::string> InstalledRoots() {
+    std::vector<std::string> roots;
+    for (const std::string& location :
+         sys::SubkeyValues("Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall", "InstallLocation")) {
+        if (!Trim(location).empty() && !IsProtectedFolder(location)) roots.push_back(AbsoluteDirectory(location));
+    }
+    return roots;
+}
+
 class Remover {
 public:
     Remover(const UninstallRecord& record, const std::string& rootDirectory, const Progress& progress)
-        : record_(record), progress_(progress) {
+        : record_(record), progress_(progress), root_(AbsoluteDirectory(rootDirectory)) {
         // A record that names a folder of the system or the user (edited, say) makes nothing
         // below it the installation's.
         for (const std::string& place : PlacesOf(record, rootDirectory)) {
@@ -53,6 +59,9 @@ public:
         for (const std::string& shared :
              {WindowsDirectory(), SystemDirectory(), sys::SpecialFolderPath(sys::SpecialFolder::SystemX86)}) {
             if (!Trim(shared).empty()) sharedPlaces_.push_back(AbsoluteDirectory(shared));
+        }
+        for (const std::string& root : InstalledRoots()) {
+            if (!SameText(root, root_)) otherRoots_.push_back(root);
         }
     }
 
@@ -74,7 +83,7 @@ public:
             const std::string key = PathKey(entry->path);
             if (Contains(done, key)) continue;
             done.push_back(key);
-            if (!Remove(*entry)) result_.left.push_back(*entry);
+            if (!Remove(*entry)) result_.left.push_back(WithFirstState(*entry, key));
         }
         std::reverse(result_.left.begin(), result_.left.end());  // in the record's order
         return std::move(result_);
@@ -94,8 +103,30 @@ private:
         }
     }
 
+    // The newest entry of a path, told as new or replaced as its first entry was: what a later
+    // removal reads of it.
+    RunEvent WithFirstState(const RunEvent& entry, const std::string& key) const {
+        RunEvent left = entry;
+        if (entry.kind == Kind::FileCopied) left.existedBefore = Contains(existedFirst_, key);
+        return left;
+    }
+
+    // A path of the record that lies outside this uninstaller's root but below another
+    // installation's (the record of a folder that was moved, whose earlier place another
+    // installation took): that root, or nothing.
+    const std::string* OtherRootOver(const std::string& path) const {
+        const std::string place = AbsoluteDirectory(path);
+        if (StartsWithText(place, root_)) return nullptr;
+        for (const std::string& root : otherRoots_) {
+            if (StartsWithText(place, root)) return &root;
+        }
+        return nullptr;
+    }
+
     // False when the entry stays for a later removal.
     bool Remove(const RunEvent& entry) {
+        if (const std::string* root = OtherRootOver(entry.path))
+            return Keep(entry.path, "below another installation's root " + *root);
         switch (entry.kind) {
             case Kind::FileCopied:
                 return RemoveFile(entry);
@@ -185,6 +216,8 @@ private:
 
     const UninstallRecord& record_;
     const Progress& progress_;
+    const std::string root_;                   // this uninstaller's, as AbsoluteDirectory
+    std::vector<std::string> otherRoots_;      // those of the other installations Windows lists
     std::vector<std::string> places_;          // the root and every directory created
     std::vector<std::string> shortcutPlaces_;  // the Programs folder
     std::vector<std::string> sharedPlaces_;    // the Windows and system directories
@@ -203,12 +236,13 @@ RemovalResult RemoveInstallation(const UninstallRecord& record, const std::strin
     return Remover(record, rootDirectory, progress).Run();
 }
 
-std::vector<RunEvent> RemoveEmptiedDirectories(const std::vector<RunEvent>& entries, const Progress& progress) {
+std::vector<RunEvent> RemoveEmptiedDirectories(const std::vector<RunEvent>& entries, const std::string& rootDirectory,
+                                               const Progress& progress) {
     UninstallRecord directories;
     for (const RunEvent& entry : entries) {
         if (IsDirectoryEntry(entry)) directories.entries.push_back(entry);
     }
-    return RemoveInstallation(directories, {}, progress).left;
+    return RemoveInstallation(directories, rootDirectory, progress).left;
 }
 
 }  // namespace orvo::uninstall

@@ -36,7 +36,7 @@ RemovalResult RemoveInstallation(const UninstallRecord& record, const std::strin
 
 // Removes the directories among entries that are empty now, newest first, with the same
 // refusals; those that stay are given back.
-std::vector<RunEvent> RemoveEmptiedDirectories(const std::vector<RunEvent>& entries,
+std::vector<RunEvent> RemoveEmptiedDirectories(const std::vector<RunEvent>& entries, const std::string& rootDirectory,
                                                const std::function<void(const std::string&)>& progress);
 
 }  // namespace orvo::uninstall

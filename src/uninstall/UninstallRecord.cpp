@@ -2,6 +2,7 @@
 
 #include "platform/sys/Sys.h"
 #include "util/OrvoStringUtil.h"
+#include "util/ProtectedFolders.h"
 
 namespace orvo::uninstall {
 
@@ -9,6 +10,7 @@ namespace {
 
 constexpr const char* CrLf = "\r\n";
 constexpr char UtcMark = 'Z';
+constexpr std::string_view BelowRoot = ".\\";
 
 const struct {
     RunEvent::Kind kind;
@@ -77,16 +79,17 @@ bool ParseFileDetails(std::string_view& rest, RunEvent& entry) {
     return entry.existedBefore || state == "new";
 }
 
-std::optional<RunEvent> ParseEntry(std::string_view line) {
+std::optional<RunEvent> ParseEntry(std::string_view line, const std::string& root) {
     std::string_view rest = line;
     const auto kind = KindOf(TakeWord(rest));
     if (!kind) return std::nullopt;
     RunEvent entry{*kind, {}};
     if (*kind == RunEvent::Kind::FileCopied && !ParseFileDetails(rest, entry)) return std::nullopt;
     if (rest.empty()) return std::nullopt;
-    entry.path = rest;
+    entry.path = rest.starts_with(BelowRoot) ? root + std::string(rest.substr(BelowRoot.size())) : std::string(rest);
     return entry;
 }
+
 
 // A product line ("product", "version", "publisher"); false when the line is none.
 bool TakeProductLine(std::string_view line, ProductDetails& product) {
@@ -115,7 +118,9 @@ std::optional<std::string> ReadRecordFile(const std::string& path) {
     }
 }
 
-std::string FormatEntry(const RunEvent& entry) {
+std::string PathKey(const std::string& path) { return LowerCase(AbsoluteDirectory(path)); }
+
+std::string FormatEntry(const RunEvent& entry, const std::string& root) {
     std::string line(WordOf(entry.kind));
     if (entry.kind == RunEvent::Kind::FileCopied) {
         for (const std::string& detail :
@@ -124,7 +129,9 @@ std::string FormatEntry(const RunEvent& entry) {
             line.append(1, ' ').append(detail);
         }
     }
-    return line.append(1, ' ').append(entry.path);
+    const bool below = !root.empty() && StartsWithText(entry.path, root);
+    line.append(1, ' ');
+    return below ? line.append(BelowRoot).append(entry.path, root.size()) : line.append(entry.path);
 }
 
 std::string FormatProduct(const ProductDetails& product) {
@@ -134,13 +141,13 @@ std::string FormatProduct(const ProductDetails& product) {
     return text;
 }
 
-std::string FormatRecord(const UninstallRecord& record) {
+std::string FormatRecord(const UninstallRecord& record, const std::string& root) {
     std::string text = std::string(RecordHeader) + CrLf + FormatProduct(record.product);
-    for (const RunEvent& entry : record.entries) text += FormatEntry(entry) + CrLf;
+    for (const RunEvent& entry : record.entries) text += FormatEntry(entry, root) + CrLf;
     return text;
 }
 
-std::optional<UninstallRecord> ParseRecord(const std::string& text, std::string& error) {
+UninstallRecord ParseRecord(const std::string& text, const std::string& root, std::string& error) {
     UninstallRecord record;
     std::size_t start = 0;
     bool headerSeen = false;
@@ -150,26 +157,19 @@ std::optional<UninstallRecord> ParseRecord(const std::string& text, std::string&
         start = end + 1;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty()) continue;
-        if (!headerSeen) {
-            headerSeen = line == RecordHeader;
-            if (!headerSeen) break;
+        if (line == RecordHeader) {
+            headerSeen = true;
             continue;
         }
         // A second installation's product lines replace the first one's, version included.
         if (line.starts_with("product ")) record.product = {};
         if (TakeProductLine(line, record.product)) continue;
-        const auto entry = ParseEntry(line);
-        if (!entry) {
-            error = "line " + std::to_string(number) + " is not one the installer writes: " + line;
-            return std::nullopt;
-        }
-        record.entries.push_back(*entry);
+        if (const auto entry = ParseEntry(line, root))
+            record.entries.push_back(*entry);
+        else
+            record.unread.push_back("line " + std::to_string(number) + ": " + line);
     }
-    if (!headerSeen)
-        error = "it is not an uninstall record";
-    else if (Trim(record.product.displayName).empty())
-        error = "it names no product";
-    if (!error.empty()) return std::nullopt;
+    if (!headerSeen) error = "it is not an uninstall record";
     return record;
 }
 

@@ -38,11 +38,14 @@ bool HoldsOnlyTheUninstaller(const std::string& directory, const std::string& un
     return true;
 }
 
-std::string KeptText(const RemovalResult& result, const std::string& uninstaller) {
+// What stays, told in the log and given back for the closing message; not a directory that
+// goes after this run with the uninstaller.
+std::string TellKept(const RemovalRun& run, const RemovalResult& result, const std::string& uninstaller) {
     std::string text;
     for (const KeptEntry& kept : result.kept) {
         if (!kept.failed && sys::DirectoryExists(kept.path) && HoldsOnlyTheUninstaller(kept.path, uninstaller))
             continue;
+        Log(run, "kept: " + kept.path + " (" + kept.reason + ")");
         text += "\r" + kept.path + ": " + kept.reason;
     }
     return text;
@@ -51,7 +54,7 @@ std::string KeptText(const RemovalResult& result, const std::string& uninstaller
 bool WriteRecord(const std::string& path, const UninstallRecord& record) {
     std::string errorText;
     const auto file = sys::FileWriter::CreateReplacing(path, errorText);
-    const std::string text = FormatRecord(record);
+    const std::string text = FormatRecord(record, DirectoryOf(path));
     return file && file->Write(text.data(), text.size()) && file->Close();
 }
 
@@ -100,29 +103,32 @@ int RemoveInstallationOf(const std::string& uninstaller, const RemovalRun& run) 
         run.app.ShowMessage("There is no uninstall record:\r" + recordPath + "\rNothing was removed.");
         return ExitScriptNotFound;
     }
+    const std::string root = DirectoryOf(uninstaller);
     std::string error;
-    const std::optional<UninstallRecord> record = ParseRecord(*text, error);
-    if (!record) {
+    const UninstallRecord record = ParseRecord(*text, root, error);
+    if (error.empty() && Trim(record.product.displayName).empty()) error = "it names no product";
+    if (!error.empty()) {
         run.app.ShowMessage("The uninstall record\r" + recordPath + "\rcannot be read: " + error +
                             ".\rNothing was removed.");
         return ExitScriptError;
     }
-    const std::string& name = record->product.displayName;
+    const std::string& name = record.product.displayName;
     if (!run.unattended &&
         !run.app.Confirm("Do you want to completely remove " + name + " and all of its components?")) {
         return ExitCancelled;
     }
     if (run.view) run.view->Begin(name);
-    const RemovalResult result = RemoveInstallation(*record, DirectoryOf(uninstaller), [&run](const std::string& path) {
+    const RemovalResult result = RemoveInstallation(record, root, [&run](const std::string& path) {
         Log(run, "removed: " + path);
         if (run.view) run.view->Removed(path);
     });
-    for (const KeptEntry& kept : result.kept) Log(run, "kept: " + kept.path + " (" + kept.reason + ")");
-    const std::string keptText = KeptText(result, uninstaller);
+    // A line edited into the record names nothing the removal could be sure of: the log tells it.
+    for (const std::string& line : record.unread) Log(run, "passed over in the record: " + line);
+    const std::string keptText = TellKept(run, result, uninstaller);
     // The entry and the record are no files of the run's file system: a dry removal leaves them.
     if (result.Failed()) {
         // The entry and the uninstaller stay, and the record names what is left, for the next try.
-        if (!run.dryRun) WriteRecord(recordPath, {record->product, result.left});
+        if (!run.dryRun) WriteRecord(recordPath, {record.product, result.left, {}});
         run.app.ShowMessage(name +
                             " could not be removed completely. Run the removal again when these are "
                             "free:" +
@@ -132,7 +138,7 @@ int RemoveInstallationOf(const std::string& uninstaller, const RemovalRun& run) 
     if (!run.dryRun) {
         UnregisterProduct(name);
         // The copy removes the directories that only the uninstaller and the record keep.
-        WriteRecord(recordPath, {record->product, result.left});
+        WriteRecord(recordPath, {record.product, result.left, {}});
     }
     Log(run, "entry removed: HKEY_CURRENT_USER\\" + UninstallKeyPath(name));
     run.app.ShowMessage(name + " was removed." + (keptText.empty() ? "" : "\rThese were kept:" + keptText));
@@ -146,11 +152,12 @@ int FinishRemoval(const std::string& uninstaller, std::uint32_t firstStep) {
     if (!sys::WaitForProcessEnd(firstStep, FirstStepTimeout)) return ExitScriptError;
     if (!DeleteWithRetries(uninstaller)) return ExitScriptError;
     const std::string recordPath = RecordBeside(uninstaller);
+    const std::string root = DirectoryOf(uninstaller);
     std::string error;
     const std::optional<std::string> text = ReadRecordFile(recordPath);
-    const std::optional<UninstallRecord> record = text ? ParseRecord(*text, error) : std::nullopt;
+    const UninstallRecord record = ParseRecord(text.value_or(""), root, error);
     sys::DeleteFileA(recordPath);
-    if (record) RemoveEmptiedDirectories(record->entries, {});
+    if (error.empty()) RemoveEmptiedDirectories(record.entries, root, {});
     // This copy and its folder go when the system next starts.
     const std::string self = sys::ModuleFileName();
     sys::DeleteAtNextBoot(self);

@@ -45,6 +45,10 @@ bool SameText(std::string_view a, std::string_view b) {
            std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return LowerChar(x) == LowerChar(y); });
 }
 
+bool StartsWithText(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && SameText(text.substr(0, prefix.size()), prefix);
+}
+
 std::string Trim(std::string_view text) {
     const auto first = std::find_if_not(text.begin(), text.end(), IsTrimmed);
     const auto last = std::find_if_not(text.rbegin(), text.rend(), IsTrimmed).base();

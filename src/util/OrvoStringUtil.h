@@ -23,6 +23,8 @@ void ReplaceFirst(std::string_view old, std::string& text, std::string_view repl
 
 // a equals b, ignoring letter case.
 bool SameText(std::string_view a, std::string_view b);
+// text begins with prefix, ignoring letter case.
+bool StartsWithText(std::string_view text, std::string_view prefix);
 
 std::string Trim(std::string_view text);
 std::string LowerCase(std::string_view text);

@@ -29,10 +29,6 @@ bool IsNetworkRoot(const std::string& directory) {
 
 bool IsDriveRoot(const std::string& directory) { return directory.size() <= 3; }
 
-bool StartsWithText(const std::string& text, const std::string& prefix) {
-    return text.size() >= prefix.size() && SameText(std::string_view(text).substr(0, prefix.size()), prefix);
-}
-
 constexpr sys::SpecialFolder ShellFolders[] = {
     sys::SpecialFolder::ProgramFiles, sys::SpecialFolder::ProgramFilesX86, sys::SpecialFolder::NativeProgramFiles,
     sys::SpecialFolder::SystemX86,    sys::SpecialFolder::Profile,         sys::SpecialFolder::Desktop,

@@ -1,6 +1,7 @@
 """The uninstaller seen from outside. Wine's own `uninstaller` lists the demo installation
 through the entry it made and removes it through the entry's command, keeping what is not
-the installation's; quiet removals of a second version over the first, of an installation
+the installation's; the uninstaller of a folder that was moved, whose earlier place another
+installation took; quiet removals of a second version over the first, of an installation
 that failed half-way, of one whose file is held open, and of some hundred files in seconds;
 a record edited to name the user's profile; the temporary copies' folders that the next
 removal or installation clears; a dry removal that changes nothing."""
@@ -69,6 +70,12 @@ class Uninstaller(Scenario):
         env = dict(self.world.prefix.env, TZ=time_zone) if time_zone else self.world.prefix.env
         removal = subprocess.run([WINE, exe, *switches.split(), f"/log={log}"], env=env,
                                  stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
+        return removal.returncode
+
+    def run_uninstaller(self, exe, *switches):
+        """Starts the uninstaller at exe (a Windows path) with switches; its exit code."""
+        removal = subprocess.run([WINE, exe, *switches], env=self.world.prefix.env, stdin=subprocess.DEVNULL,
+                                 capture_output=True, timeout=120)
         return removal.returncode
 
     def assertGoneSoon(self, path, timeout=15):
@@ -190,6 +197,39 @@ class Uninstaller(Scenario):
         self.assertEqual((beside / "keep.txt").read_text(), "not the installation's")
         self.assertNotIn("Orvo Notes|||Orvo Notes", self.listed())
         self.assertEqual(self.registry("Orvo Notes"), {})
+
+    def test_an_uninstaller_in_a_moved_folder_removes_its_own_files_only(self):
+        """Installed, the folder renamed, installed again at the first place: the renamed
+        folder's uninstaller removes the files beside it and none of the live installation's.
+        Read as an earlier version wrote it (absolute paths), its record keeps the live ones."""
+        live = self.world.prefix.drive_c() / "OrvoE2E Mv"
+        moved = self.world.prefix.drive_c() / "OrvoE2E MvOld"
+        self.forget("OrvoE2E Mv", live, moved)
+        self.addCleanup(self.forget, "OrvoE2E Mv", live, moved)
+        product = (["<create directory -NoAsk>", "C:\\OrvoE2E Mv", "<copy files>", "a.txt, a.txt", "b.txt, b.txt",
+                    "<create uninstaller>", "OrvoE2E Mv"], {"a.txt": "a", "b.txt": "b"})
+        self.install("moved-1", *product)
+        live.rename(moved)
+        self.install("moved-2", *product)
+        installed = self.snapshot(live)
+        record = moved / "uninstall-record.txt"
+        written = record.read_bytes()
+        self.assertIn(b"\r\ndirectory .\\\r\n", written)
+        self.assertRegex(written, rb"\r\nfile 1 [0-9A-F]{8}Z new \.\\a\.txt\r\n")
+
+        exe = "C:\\OrvoE2E MvOld\\uninstall.exe"
+        record.write_bytes(written.replace(b" .\\", b" C:\\OrvoE2E Mv\\"))
+        self.assertEqual(self.run_uninstaller(exe, "/uninstall", "/dryrun", "/log=C:\\OrvoE2E-moved.log"), 0)
+        log = self.log_lines("OrvoE2E-moved.log")
+        for name in ("a.txt", "b.txt"):
+            self.assertIn(f"kept: C:\\OrvoE2E Mv\\{name} (below another installation's root C:\\OrvoE2E Mv\\)", log)
+        self.assertFalse([line for line in log if line.startswith("removed: C:\\OrvoE2E Mv\\")], log)
+
+        record.write_bytes(written)
+        self.assertEqual(self.run_uninstaller(exe, "/uninstall", "/unattended", "/log=C:\\OrvoE2E-moved.log"), 0)
+        self.assertIn("removed: C:\\OrvoE2E MvOld\\a.txt", self.log_lines("OrvoE2E-moved.log"))
+        self.assertGoneSoon(moved)
+        self.assertEqual(self.snapshot(live), installed)
 
     def quiet_product(self, version, files):
         """A product in C:\\OrvoE2E Quiet\\App with its own group, as the given version."""

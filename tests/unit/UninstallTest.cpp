@@ -26,6 +26,7 @@ constexpr sys::FileTime Year2020 = 132223104000000000;  // 1 January 2020
 constexpr sys::FileTime Hour = 36000000000;
 const std::string ShellFolders = "hkcu\\software\\microsoft\\windows\\currentversion\\explorer\\shell folders";
 const std::string EntryKey = "hkcu\\software\\microsoft\\windows\\currentversion\\uninstall\\orvo notes";
+const std::string Root = "C:\\Apps\\Orvo Notes\\";
 const std::string UninstallerPath = "C:\\Apps\\Orvo Notes\\uninstall.exe";
 const std::string Record = "C:\\Apps\\Orvo Notes\\uninstall-record.txt";
 
@@ -43,6 +44,10 @@ const std::string Installation =
     "<create program items>\r\n\"notes.exe\", Orvo Notes\r\n"
     "<create uninstaller>\r\nOrvo Notes\r\n1.0\r\nOrvo Software\r\n"
     "<end>\r\n";
+// One file, notes.exe, into the same root.
+const std::string NotesOnly =
+    "<create directory -NoAsk>\r\nC:\\Apps\\Orvo Notes\r\n<copy files>\r\nnotes.exe, notes.exe\r\n"
+    "<create uninstaller>\r\nOrvo Notes\r\n<end>\r\n";
 
 std::string Hex8(std::uint32_t value) {
     char text[9];
@@ -69,7 +74,15 @@ protected:
         script.Events = &recorder;
         script.Uninstaller = &recorder;
     }
-    void Install(const std::string& lines = Installation) { EXPECT_EQ(LoadAndRun(lines), ReadEndCommand); }
+    // Each installation with a recorder of its own, as each run of the exe has.
+    void Install(const std::string& lines = Installation) {
+        uninstall::InstallationRecorder installation(&installLog);
+        script.Events = &installation;
+        script.Uninstaller = &installation;
+        EXPECT_EQ(LoadAndRun(lines), ReadEndCommand);
+        script.Events = &recorder;
+        script.Uninstaller = &recorder;
+    }
     static std::string Text(const std::string& path) {
         const auto* data = fake::FindFileData(path);
         return data ? data->bytes : "<missing>";
@@ -79,32 +92,42 @@ protected:
         return uninstall::RemoveInstallationOf(UninstallerPath, {app, nullptr, unattended});
     }
     static std::string Value(const std::string& name) { return fake::Current().registry[EntryKey][name].data; }
+    // The record's paths, as a removal reads them.
+    std::vector<std::string> RecordedPaths() {
+        std::vector<std::string> paths;
+        for (const RunEvent& entry : ParseRecord(Text(Record), Root, error).entries) paths.push_back(entry.path);
+        return paths;
+    }
 
-    uninstall::InstallationRecorder recorder;
+    RecordedLog installLog;
+    uninstall::InstallationRecorder recorder{&installLog};
     std::string error;
 };
 
+// Below the root, relative to it: the record names what lies beside it wherever it is moved.
 TEST_F(UninstallerTest, TheRecordNamesWhatTheRunCreatedFromItsFirstCommand) {
     fake::Current().directories.insert("c:\\apps");
     Install();
-    const auto record = ParseRecord(Text(Record), error);
-    ASSERT_TRUE(record);
-    EXPECT_EQ(record->product.displayName, "Orvo Notes");
-    EXPECT_EQ(record->product.version, "1.0");
     std::vector<std::string> lines;
-    for (const RunEvent& entry : record->entries) lines.push_back(uninstall::FormatEntry(entry));
-    const std::string stamp = lines.size() > 2 ? lines[2].substr(lines[2].find(' ', 5) + 1, 9) : "";
-    EXPECT_EQ(stamp, Hex8(UtcDosStamp(Year2020)) + "Z");  // the source's time, in UTC
+    const std::string text = Text(Record);
+    for (std::size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+        lines.push_back(text.substr(start, end - start));
+    const std::string stamp = Hex8(UtcDosStamp(Year2020)) + "Z";  // the source's time, in UTC
     EXPECT_EQ(lines, (std::vector<std::string>{
-                         "directory C:\\Apps\\Orvo Notes\\",  // C:\Apps was there
-                         "directory C:\\Apps\\Orvo Notes\\Docs\\",
-                         "file 20 " + stamp + " new C:\\Apps\\Orvo Notes\\notes.exe",
-                         "file 21 " + stamp + " new C:\\Apps\\Orvo Notes\\readme.txt",
-                         "file 21 " + stamp + " new C:\\Apps\\Orvo Notes\\Docs\\manual.txt",
+                         "Orvo-Install uninstall record",
+                         "product Orvo Notes",
+                         "version 1.0",
+                         "publisher Orvo Software",
+                         "directory .\\",  // C:\Apps was there
+                         "directory .\\Docs\\",
+                         "file 20 " + stamp + " new .\\notes.exe",
+                         "file 21 " + stamp + " new .\\readme.txt",
+                         "file 21 " + stamp + " new .\\Docs\\manual.txt",
                          "file 19 " + stamp + " new C:\\WINDOWS\\orvo.ini",
                          "group C:\\Start\\Programs\\Orvo Notes\\",
                          "shortcut C:\\Start\\Programs\\Orvo Notes\\Orvo Notes.lnk",
                      }));
+    EXPECT_EQ(RecordedPaths()[2], "C:\\Apps\\Orvo Notes\\notes.exe");
     EXPECT_EQ(Text(UninstallerPath), "the installer");
 }
 
@@ -252,11 +275,7 @@ TEST_F(UninstallerTest, WhatCannotBeRemovedKeepsTheEntryAndARecordOfWhatIsLeft) 
     EXPECT_TRUE(fake::Current().registry.contains(EntryKey));
     EXPECT_TRUE(fake::Current().started.empty());
     EXPECT_FALSE(Exists("C:\\Apps\\Orvo Notes\\readme.txt"));
-    const auto left = ParseRecord(Text(Record), error);
-    ASSERT_TRUE(left);
-    std::vector<std::string> paths;
-    for (const RunEvent& entry : left->entries) paths.push_back(entry.path);
-    EXPECT_EQ(paths, (std::vector<std::string>{"C:\\Apps\\Orvo Notes\\", "C:\\Apps\\Orvo Notes\\notes.exe"}));
+    EXPECT_EQ(RecordedPaths(), (std::vector<std::string>{Root, "C:\\Apps\\Orvo Notes\\notes.exe"}));
     fake::Current().attributes.erase("c:\\apps\\orvo notes\\notes.exe");
     EXPECT_EQ(Remove(true), ExitDone);
     EXPECT_FALSE(Exists("C:\\Apps\\Orvo Notes\\notes.exe"));
@@ -315,17 +334,39 @@ TEST_F(UninstallerTest, AFileAsInstalledGoesWhateverTheClocksOffsetDidSince) {
     }
 }
 
-TEST_F(UninstallerTest, NoRecordOrOneThatCannotBeReadRemovesNothing) {
-    fake::Current().directories.insert("c:\\apps");
-    fake::Current().directories.insert("c:\\apps\\orvo notes");
-    EXPECT_EQ(Remove(true), ExitScriptNotFound);
-    fake::AddFile("C:\\Apps\\Orvo Notes\\keep.txt", "keep", Year2020);
-    fake::AddFile(Record,
-                  "Orvo-Install uninstall record\r\nproduct Orvo Notes\r\nfile C:\\Apps\\Orvo Notes\\keep.txt\r\n",
-                  Year2020);
-    EXPECT_EQ(Remove(true), ExitScriptError);
-    EXPECT_NE(app.messages.back().find("cannot be read: line 3"), std::string::npos) << app.messages.back();
-    EXPECT_TRUE(Exists("C:\\Apps\\Orvo Notes\\keep.txt"));
+// What is no record removes nothing; a line the installer does not write is passed over and
+// named, and the rest of the record is removed.
+TEST_F(UninstallerTest, ARecordIsReadAsFarAsItCanBe) {
+    const std::string header = "Orvo-Install uninstall record\r\n";
+    const std::string keep = "C:\\Apps\\Orvo Notes\\keep.txt";
+    const struct {
+        std::string record;
+        int code;
+        std::string said;  // a part of the closing message
+        bool keepGoes;
+    } cases[] = {
+        {"", ExitScriptNotFound, "There is no uninstall record", false},
+        {"product Orvo Notes\r\nfile 4 " + Hex8(UtcDosStamp(Year2020)) + "Z new .\\keep.txt\r\n", ExitScriptError,
+         "cannot be read: it is not an uninstall record", false},
+        {header + "version 1\r\nfile 4 " + Hex8(UtcDosStamp(Year2020)) + "Z new .\\keep.txt\r\n", ExitScriptError,
+         "cannot be read: it names no product", false},
+        {header + "product Orvo Notes\r\nfile .\\keep.txt\r\nfile 4 " + Hex8(UtcDosStamp(Year2020)) +
+             "Z new .\\keep.txt\r\n",
+         ExitDone, "Orvo Notes was removed.", true},
+    };
+    for (const char* directory : {"c:\\apps", "c:\\apps\\orvo notes"}) fake::Current().directories.insert(directory);
+    for (const auto& c : cases) {  // in this order: each but the last leaves everything as it was
+        fake::AddFile(keep, "keep", Year2020);
+        if (!c.record.empty()) fake::AddFile(Record, c.record, Year2020);
+        RecordedLog log;
+        EXPECT_EQ(uninstall::RemoveInstallationOf(UninstallerPath, {app, &log, true}), c.code) << c.record;
+        EXPECT_NE(app.messages.back().find(c.said), std::string::npos) << app.messages.back();
+        EXPECT_EQ(Exists(keep), !c.keepGoes) << c.record;
+        if (c.code == ExitDone) {
+            EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), "passed over in the record: line 3: file .\\keep.txt"),
+                      log.lines.end());
+        }
+    }
 }
 
 TEST_F(UninstallerTest, TheRecordReadsBackWhatItWrites) {
@@ -335,18 +376,114 @@ TEST_F(UninstallerTest, TheRecordReadsBackWhatItWrites) {
          {RunEvent::Kind::FileCopied, "C:\\A b\\c d.txt", 123456789012, 0xFEDC0A0B, true},
          {RunEvent::Kind::FileCopied, "C:\\A b\\e.txt", 1, 0x5021000A, false, true},  // an earlier version's
          {RunEvent::Kind::ShortcutWritten, "C:\\S\\x.lnk"},
-         {RunEvent::Kind::GroupCreated, "C:\\S\\"}}};
-    const auto read = ParseRecord(uninstall::FormatRecord(record), error);
-    ASSERT_TRUE(read) << error;
-    EXPECT_EQ(uninstall::FormatRecord(*read), uninstall::FormatRecord(record));
-    for (const char* broken : {"", "product X\r\n", "Orvo-Install uninstall record\r\nversion 1\r\n",
-                               "Orvo-Install uninstall record\r\nproduct X\r\nfile 1 5021000AZ new\r\n",
-                               "Orvo-Install uninstall record\r\nproduct X\r\nfile x 5021000AZ new C:\\a\r\n",
-                               "Orvo-Install uninstall record\r\nproduct X\r\nfile 1 5021000AZ maybe C:\\a\r\n",
-                               "Orvo-Install uninstall record\r\nproduct X\r\nfile 1 21000AZ new C:\\a\r\n",
-                               "Orvo-Install uninstall record\r\nproduct X\r\nfile 1 5021000AY new C:\\a\r\n",
-                               "Orvo-Install uninstall record\r\nproduct X\r\nremove C:\\\r\n"}) {
-        EXPECT_FALSE(ParseRecord(broken, error)) << broken;
+         {RunEvent::Kind::GroupCreated, "C:\\S\\"}},
+        {}};
+    for (const std::string root : {"C:\\A b\\", "C:\\Elsewhere\\"}) {
+        const auto read = ParseRecord(uninstall::FormatRecord(record, root), root, error);
+        EXPECT_EQ(error, "");
+        EXPECT_EQ(uninstall::FormatRecord(read, root), uninstall::FormatRecord(record, root)) << root;
+        EXPECT_EQ(read.entries[1].path, "C:\\A b\\c d.txt") << root;
+    }
+    // A record moved along with its folder names the files beside it.
+    const auto moved = ParseRecord(uninstall::FormatRecord(record, "C:\\A b\\"), "D:\\Moved\\", error);
+    EXPECT_EQ(moved.entries[1].path, "D:\\Moved\\c d.txt");
+    EXPECT_EQ(moved.entries[3].path, "C:\\S\\x.lnk");
+    for (const char* unread : {"file 1 5021000AZ new", "file x 5021000AZ new C:\\a", "file 1 5021000AZ maybe C:\\a",
+                               "file 1 21000AZ new C:\\a", "file 1 5021000AY new C:\\a", "remove C:\\"}) {
+        const auto read = ParseRecord("Orvo-Install uninstall record\r\nproduct X\r\n\r\ndirectory C:\\a\\\r\n" +
+                                          std::string(unread) + "\r\n",
+                                      "C:\\", error);
+        EXPECT_EQ(read.unread, std::vector<std::string>{"line 5: " + std::string(unread)});
+        EXPECT_EQ(read.entries.size(), 1u) << unread;
+    }
+}
+
+// A record is read against the uninstaller's own folder. An earlier version's record holds
+// absolute paths: those below another installation's root stay (the folder was moved, and
+// another installation took its earlier place), those below its own root go.
+TEST_F(UninstallerTest, NothingBelowAnotherInstallationsRootIsRemoved) {
+    for (const char* directory : {"c:\\apps", "c:\\apps\\orvo notes", "c:\\mv", "c:\\start\\programs\\orvo notes"})
+        fake::Current().directories.insert(directory);
+    const std::string uninstallKeys = "software\\microsoft\\windows\\currentversion\\uninstall\\";
+    fake::SetRegistryValue("hkcu\\" + uninstallKeys + "live", "InstallLocation", "C:\\Mv\\");
+    fake::SetRegistryValue("hkcu\\" + uninstallKeys + "orvo notes", "InstallLocation", "c:\\apps\\orvo notes");
+    fake::SetRegistryValue("hklm\\" + uninstallKeys + "everything", "InstallLocation", "C:\\");  // no one's own
+    const struct {
+        std::string recorded;
+        std::string path;
+        bool goes;
+    } cases[] = {
+        {"C:\\Mv\\a.txt", "C:\\Mv\\a.txt", false},
+        {".\\a.txt", Root + "a.txt", true},
+        {Root + "b.txt", Root + "b.txt", true},
+        {"c:\\start\\programs\\orvo notes\\x.txt", "C:\\Start\\Programs\\Orvo Notes\\x.txt", true},
+    };
+    const std::string stamp = Hex8(UtcDosStamp(Year2020)) + "Z";
+    std::string record = "Orvo-Install uninstall record\r\nproduct Orvo Notes\r\ndirectory C:\\Mv\\\r\n"
+                         "directory C:\\Start\\Programs\\Orvo Notes\\\r\n";
+    for (const auto& c : cases) {
+        fake::AddFile(c.path, "data", Year2020);
+        record += "file 4 " + stamp + " new " + c.recorded + "\r\n";
+    }
+    fake::AddFile(Record, record, Year2020);
+    RecordedLog log;
+    EXPECT_EQ(uninstall::RemoveInstallationOf(UninstallerPath, {app, &log, true}), ExitDone);
+    for (const auto& c : cases) EXPECT_EQ(Exists(c.path), !c.goes) << c.recorded;
+    EXPECT_TRUE(sys::DirectoryExists("C:\\Mv"));
+    for (const char* kept : {"kept: C:\\Mv\\a.txt (below another installation's root C:\\Mv\\)",
+                             "kept: C:\\Mv\\ (below another installation's root C:\\Mv\\)"}) {
+        EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), kept), log.lines.end()) << kept;
+    }
+}
+
+// Installed as new, then replaced twice; the first removal fails, and the record it leaves
+// must still tell the file was new.
+TEST_F(UninstallerTest, ARetriedRemovalTakesAFileTheFirstInstallationPutThere) {
+    fake::Current().directories.insert("c:\\apps");
+    for (sys::FileTime version = 1; version <= 3; ++version) {
+        fake::AddFile("C:\\Disk\\notes.exe", "notes.exe version " + std::to_string(version), Year2020 + version * Hour);
+        Install(NotesOnly);
+    }
+    fake::Current().attributes["c:\\apps\\orvo notes\\notes.exe"] = sys::AttributeReadOnly;  // cannot be deleted
+    EXPECT_EQ(Remove(true), ExitScriptError);
+    fake::Current().attributes.erase("c:\\apps\\orvo notes\\notes.exe");
+    EXPECT_EQ(Remove(true), ExitDone);
+    EXPECT_FALSE(Exists("C:\\Apps\\Orvo Notes\\notes.exe"));
+}
+
+// A line the installer does not write, added by hand: the next installation passes over it
+// and keeps the earlier installation's entries, whose files one removal then takes.
+TEST_F(UninstallerTest, AnInstallationKeepsWhatItCanReadOfAnEditedRecord) {
+    fake::Current().directories.insert("c:\\apps");
+    Install();
+    fake::AddFile(Record, Text(Record) + "my note: the manual is in Docs\r\n", Year2020);
+    fake::AddFile("C:\\Disk\\notes.exe", "notes.exe version 2", Year2020 + Hour);
+    Install();
+    const std::string passed = "passed over in the record: line 13: my note: the manual is in Docs";
+    EXPECT_NE(std::find(installLog.lines.begin(), installLog.lines.end(), passed), installLog.lines.end());
+    EXPECT_EQ(Text(Record).find("my note"), std::string::npos);
+    EXPECT_EQ(Remove(true), ExitDone);
+    for (const char* gone : {"C:\\Apps\\Orvo Notes\\notes.exe", "C:\\Apps\\Orvo Notes\\readme.txt",
+                             "C:\\Apps\\Orvo Notes\\Docs\\manual.txt", "C:\\Start\\Programs\\Orvo Notes"}) {
+        EXPECT_FALSE(Exists(gone)) << gone;
+    }
+}
+
+// Apps & features shows the size on disk: a file replaced by each reinstallation counts once.
+TEST_F(UninstallerTest, TheEstimatedSizeCountsEachFileOnceAtItsNewestSize) {
+    const struct {
+        std::vector<std::size_t> kib;  // notes.exe's size at each installation
+        std::string estimated;
+    } cases[] = {{{100, 100, 100}, "100"}, {{100, 40}, "40"}, {{40, 100}, "100"}};
+    fake::Current().directories.insert("c:\\apps");
+    sys::FileTime version = 0;
+    for (const auto& c : cases) {
+        for (const std::size_t kib : c.kib) {
+            ++version;
+            fake::AddFile("C:\\Disk\\notes.exe", std::string(kib * 1024, 'v'), Year2020 + version * Hour);
+            Install(NotesOnly);
+        }
+        EXPECT_EQ(Value("estimatedsize"), c.estimated) << c.kib.size() << " installations";
     }
 }
 

@@ -34,6 +34,19 @@ bool DeleteRegistryKey(const std::string& key) {
     return true;
 }
 
+std::vector<std::string> SubkeyValues(const std::string& key, const std::string& name) {
+    std::vector<std::string> values;
+    for (const char* root : {"hkcu\\", "hklm\\"}) {
+        const std::string parent = root + RegistryKeyOf(key).substr(5) + "\\";
+        for (const auto& [each, named] : fake::Current().registry) {
+            const bool child = each.starts_with(parent) && each.find('\\', parent.size()) == std::string::npos;
+            const auto value = named.find(LowerCase(name));
+            if (child && value != named.end() && value->second.isString) values.push_back(value->second.data);
+        }
+    }
+    return values;
+}
+
 std::string TempDirectory() { return fake::Current().tempDirectory; }
 
 std::string LocalDate() { return "20261217"; }

@@ -43,6 +43,30 @@ bool DeleteRegistryKey(const std::string& key) {
     return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND;
 }
 
+std::vector<std::string> SubkeyValues(const std::string& key, const std::string& name) {
+    std::vector<std::string> values;
+    for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
+        HKEY opened = nullptr;
+        if (::RegOpenKeyExA(root, key.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS) continue;
+        const win32::UniqueKey parent(opened);
+        char subkey[256];  // a key's name has 255 characters at the most
+        for (DWORD index = 0;; ++index) {
+            DWORD length = sizeof subkey;
+            if (::RegEnumKeyExA(parent.Get(), index, subkey, &length, nullptr, nullptr, nullptr, nullptr) !=
+                ERROR_SUCCESS) {
+                break;
+            }
+            char value[1024];
+            DWORD size = sizeof value;
+            if (::RegGetValueA(parent.Get(), subkey, name.c_str(), RRF_RT_REG_SZ, nullptr, value, &size) ==
+                ERROR_SUCCESS) {
+                values.push_back(std::string(value));
+            }
+        }
+    }
+    return values;
+}
+
 std::string TempDirectory() {
     char path[MAX_PATH + 1] = {};
     const DWORD length = ::GetTempPathA(sizeof path, path);
