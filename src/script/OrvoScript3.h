@@ -199,6 +199,7 @@ private:
     bool MoveToDiskHolding(const std::string& sourceName, std::size_t& next);
     void LogCopy(const std::string& source, const std::string& target, const CopyOutcome& outcome);
     void ReportCopy(const std::string& target, const CopyOutcome& outcome);
+    void ReportShortcut();
 
     ui::Application& App;
     ui::DialogFactory& Dialogs;

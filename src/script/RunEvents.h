@@ -7,18 +7,21 @@
 
 namespace orvo {
 
+// No DOS stamp is 0: its month would be 0.
+inline constexpr std::uint32_t NoStamp = 0;
+
 struct RunEvent {
     enum class Kind {
         DirectoryCreated,  // path: a directory that was not there before
         FileCopied,        // path: the target as installed, with size, stamp and existedBefore
-        ShortcutWritten,   // path: the .lnk file
+        ShortcutWritten,   // path: the .lnk file as written, with size, stamp and existedBefore
         GroupCreated,      // path: a program group's directory that was not there before
     };
     Kind kind;
     std::string path;
     std::uint64_t size = 0;
     // The last-write time in UTC as a DOS stamp (util/DosStamp.h): DOS date in the high half,
-    // time in the low.
+    // time in the low. NoStamp for a shortcut of a record of an earlier version, which kept none.
     std::uint32_t stamp = 0;
     bool existedBefore = false;  // a file stood at the path before the copy replaced it
     // The stamp is in the local time of the installation (records of earlier versions).

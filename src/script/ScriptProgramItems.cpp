@@ -4,6 +4,8 @@
 
 #include "script/HourglassCursor.h"
 
+#include "platform/sys/Sys.h"
+#include "util/DosStamp.h"
 #include "util/ShortcutWriter.h"
 
 namespace orvo {
@@ -17,10 +19,20 @@ void TOrvoScript::DoCreateProgramItems(std::string& line, bool& IsCommand, int& 
     while (!IsCommand && ReadResult == ReadOk) {
         ShortcutWriter.AddItem(line, TargetDir, ProgramGroup);
         LogEvent("shortcut written: " + ShortcutWriter.LinkFileName);
-        Report({RunEvent::Kind::ShortcutWritten, ShortcutWriter.LinkFileName});
+        ReportShortcut();
         ReadLine(line, IsCommand, ReadResult);
     }
     ShortcutWriter.CycleFolderName();
+}
+
+// The shortcut as written: a later change to it tells the uninstaller it is the user's now, as
+// does one that stood there before.
+void TOrvoScript::ReportShortcut() {
+    if (!Events) return;
+    sys::FoundFile found;
+    const std::string& path = ShortcutWriter.LinkFileName;
+    if (!sys::FindFile(path, found)) return;
+    Report({RunEvent::Kind::ShortcutWritten, path, found.size, UtcDosStamp(found.lastWrite), ShortcutWriter.LinkFileStood});
 }
 
 }  // namespace orvo

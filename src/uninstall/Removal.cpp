@@ -18,6 +18,11 @@ constexpr std::uint32_t ErrorDirectoryNotEmpty = 145;
 using Kind = RunEvent::Kind;
 using Progress = std::function<void(const std::string&)>;
 
+// A file or a shortcut: what the record gives a size, a stamp and a first state.
+bool IsFileEntry(const RunEvent& entry) {
+    return entry.kind == Kind::FileCopied || entry.kind == Kind::ShortcutWritten;
+}
+
 bool IsDirectoryEntry(const RunEvent& entry) {
     return entry.kind == Kind::DirectoryCreated || entry.kind == Kind::GroupCreated;
 }
@@ -90,12 +95,12 @@ public:
     }
 
 private:
-    // Whether a file stood at a path before the installation is told by the path's first
-    // entry: a second installation finds the first one's file there.
+    // Whether a file or shortcut stood at a path before the installation is told by the path's
+    // first entry: a second installation finds the first one's file there.
     void NoteFirstStates() {
         std::vector<std::string> seen;
         for (const RunEvent& entry : record_.entries) {
-            if (entry.kind != Kind::FileCopied) continue;
+            if (!IsFileEntry(entry)) continue;
             const std::string key = PathKey(entry.path);
             if (Contains(seen, key)) continue;
             seen.push_back(key);
@@ -107,7 +112,7 @@ private:
     // removal reads of it.
     RunEvent WithFirstState(const RunEvent& entry, const std::string& key) const {
         RunEvent left = entry;
-        if (entry.kind == Kind::FileCopied) left.existedBefore = Contains(existedFirst_, key);
+        if (IsFileEntry(entry)) left.existedBefore = Contains(existedFirst_, key);
         return left;
     }
 
@@ -172,7 +177,10 @@ private:
             return Keep(path, "outside what the installation created");
         }
         if (!SameText(FileExtension(path), ".lnk")) return Keep(path, "not a shortcut");
-        if (!IsPlainFile(path)) return true;
+        if (Contains(existedFirst_, PathKey(path))) return Keep(path, "it stood there before the installation");
+        sys::FoundFile found;
+        if (!IsPlainFile(path) || !sys::FindFile(path, found)) return true;
+        if (entry.stamp != NoStamp && !AsInstalled(entry, found)) return Keep(path, "changed since it was installed");
         const bool removed = Delete(path);
         if (removed) sys::NotifyDirectoryChanged(ParentDirectory(path));
         return removed;

@@ -79,12 +79,19 @@ bool ParseFileDetails(std::string_view& rest, RunEvent& entry) {
     return entry.existedBefore || state == "new";
 }
 
+// A file line has its details; a shortcut line has them from this version on (its path never
+// starts with a digit: it is absolute or starts with ".\").
+bool HasDetails(const RunEvent& entry, std::string_view rest) {
+    return entry.kind == RunEvent::Kind::FileCopied ||
+           (entry.kind == RunEvent::Kind::ShortcutWritten && !rest.empty() && rest[0] >= '0' && rest[0] <= '9');
+}
+
 std::optional<RunEvent> ParseEntry(std::string_view line, const std::string& root) {
     std::string_view rest = line;
     const auto kind = KindOf(TakeWord(rest));
     if (!kind) return std::nullopt;
     RunEvent entry{*kind, {}};
-    if (*kind == RunEvent::Kind::FileCopied && !ParseFileDetails(rest, entry)) return std::nullopt;
+    if (HasDetails(entry, rest) && !ParseFileDetails(rest, entry)) return std::nullopt;
     if (rest.empty()) return std::nullopt;
     entry.path = rest.starts_with(BelowRoot) ? root + std::string(rest.substr(BelowRoot.size())) : std::string(rest);
     return entry;
@@ -122,7 +129,7 @@ std::string PathKey(const std::string& path) { return LowerCase(AbsoluteDirector
 
 std::string FormatEntry(const RunEvent& entry, const std::string& root) {
     std::string line(WordOf(entry.kind));
-    if (entry.kind == RunEvent::Kind::FileCopied) {
+    if (entry.kind == RunEvent::Kind::FileCopied || entry.stamp != NoStamp) {
         for (const std::string& detail :
              {std::to_string(entry.size), Hex8(entry.stamp) + (entry.localStamp ? "" : std::string(1, UtcMark)),
               std::string(entry.existedBefore ? "replaced" : "new")}) {

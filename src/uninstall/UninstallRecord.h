@@ -11,14 +11,15 @@
 //   file 310 5A3B61C2Z replaced .\Docs\readme.txt
 //   file 88 5A3B61C2Z new C:\WINDOWS\orvo.ini
 //   group C:\users\me\Start Menu\Programs\Orvo Notes\ (so does a group's)
-//   shortcut C:\users\me\Start Menu\Programs\Orvo Notes\Orvo Notes.lnk
+//   shortcut 1480 5A3B61C2Z new C:\users\me\Start Menu\Programs\Orvo Notes\Orvo Notes.lnk
 //
 // A path below the installation's root is written relative to it (".\"), so that the record
 // names the files beside it wherever the folder is moved; what lies outside the root stays
 // absolute, as does every path in the records of earlier versions. A file line holds the size
 // in bytes and the last-write stamp as installed (a DOS stamp in hexadecimal, in UTC where it
 // ends in Z; the records of earlier versions hold local time), and whether the path was new
-// or a file stood there before. The path is always last, so it may hold blanks. A second
+// or a file stood there before; so does a shortcut line (those of earlier versions hold the
+// path alone). The path is always last, so it may hold blanks. A second
 // installation adds its lines; the last product lines count.
 
 #include <optional>

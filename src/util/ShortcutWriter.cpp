@@ -71,6 +71,7 @@ private:
 void TOrvo_ShellLink::Reset() {
     LinkFolder.clear();
     LinkFileName.clear();
+    LinkFileStood = false;
     ShellFolderName = "Programs";
     GroupName.clear();
     ProgramPath.clear();
@@ -117,6 +118,7 @@ void TOrvo_ShellLink::CreateShortcutFile(const std::string& programPath, const s
     LinkFolder = ShellFolder(shellFolderName);
     if (!Trim(group).empty()) LinkFolder += "\\" + group;
     LinkFileName = LinkFolder + "\\" + ShortcutFileName(description);
+    LinkFileStood = sys::FileGetAttr(LinkFileName) != -1;
     // A failed save shows when the second stage loads the file.
     link->Save(LinkFileName, true);
 }

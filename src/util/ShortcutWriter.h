@@ -30,6 +30,8 @@ public:
 
     std::string LinkFolder;
     std::string LinkFileName;
+    // Something stood under LinkFileName before the last item wrote its shortcut there.
+    bool LinkFileStood = false;
     std::string ShellFolderName;
     std::string GroupName;
     std::string ProgramPath;

@@ -259,6 +259,33 @@ class Uninstaller(Scenario):
         self.assertIn("removed: C:\\OrvoE2E Quiet\\App\\b.txt", log)
         self.assertEqual(log[-1], "exit code 0")
 
+    def test_a_shortcut_the_user_had_or_changed_stays_and_the_installations_own_goes(self):
+        root = self.world.prefix.drive_c() / "OrvoE2E Links"
+        group = self.programs() / "OrvoE2E Links"
+        self.forget("OrvoE2E Links", root, group)
+        group.mkdir(parents=True)
+        (group / "Had.lnk").write_bytes(b"the user's own shortcut")
+        self.addCleanup(shutil.rmtree, group, ignore_errors=True)
+        self.install("links", ["<create directory -NoAsk>", "C:\\OrvoE2E Links", "<copy files>", "a.txt, a.txt",
+                               "<create program group -NoAsk>", "OrvoE2E Links", "<create program items>",
+                               '"a.txt", Had', '"a.txt", Changed', '"a.txt", Own',
+                               "<create uninstaller>", "OrvoE2E Links"], {"a.txt": "a"})
+        self.assertEqual(lnkinfo(group / "Had.lnk").get("Local path"), "C:\\OrvoE2E Links\\a.txt")
+        changed = group / "Changed.lnk"
+        os.utime(changed, (OLD, OLD))  # the user gave it another target, say
+
+        self.assertEqual(self.quiet_removal("OrvoE2E Links", "C:\\OrvoE2E-links.log"), 0)
+        log = self.log_lines("OrvoE2E-links.log")
+        windows_group = self.registry_programs() + "\\OrvoE2E Links"
+        self.assertIn(f"kept: {windows_group}\\Had.lnk (it stood there before the installation)", log)
+        self.assertIn(f"kept: {windows_group}\\Changed.lnk (changed since it was installed)", log)
+        self.assertIn(f"removed: {windows_group}\\Own.lnk", log)
+        self.assertEqual(sorted(p.name for p in group.iterdir()), ["Changed.lnk", "Had.lnk"])
+        self.assertGoneSoon(root)
+
+    def registry_programs(self):
+        return self.world.prefix.registry_text(SHELL_FOLDERS, "Programs")
+
     def test_a_removal_after_the_clocks_offset_changed_takes_every_file(self):
         """Installed at UTC, removed an hour east of it (daylight saving, say). The record of an
         earlier version held local stamps: one line of that form goes too."""

@@ -125,7 +125,7 @@ TEST_F(UninstallerTest, TheRecordNamesWhatTheRunCreatedFromItsFirstCommand) {
                          "file 21 " + stamp + " new .\\Docs\\manual.txt",
                          "file 19 " + stamp + " new C:\\WINDOWS\\orvo.ini",
                          "group C:\\Start\\Programs\\Orvo Notes\\",
-                         "shortcut C:\\Start\\Programs\\Orvo Notes\\Orvo Notes.lnk",
+                         "shortcut 0 00210000Z new C:\\Start\\Programs\\Orvo Notes\\Orvo Notes.lnk",
                      }));
     EXPECT_EQ(RecordedPaths()[2], "C:\\Apps\\Orvo Notes\\notes.exe");
     EXPECT_EQ(Text(UninstallerPath), "the installer");
@@ -250,6 +250,32 @@ TEST_F(UninstallerTest, TheNextRemovalClearsTheCopiesFoldersOfEndedRemovalsOnly)
         for (const std::string& file : c.files) EXPECT_EQ(Exists(temp + c.folder + "\\" + file), !c.goes) << file;
     }
     EXPECT_TRUE(Exists(temp + "orvo-uninstall-4242\\uninstall.exe"));  // this removal's copy
+}
+
+// A shortcut is kept as a file is: one that stood where the installation wrote its own, and one
+// the user changed since. A record of an earlier version names a shortcut by its path alone.
+TEST_F(UninstallerTest, AShortcutTheUserHadOrChangedStays) {
+    const std::string link = "C:\\Start\\Programs\\Orvo Notes\\Orvo Notes.lnk";
+    const std::string items = "<create program group -NoAsk>\r\nOrvo Notes\r\n<create program items>\r\n"
+                              "\"notes.exe\", Orvo Notes\r\n\"notes.exe\", Notes Two\r\n";
+    const std::string product = "<create directory -NoAsk>\r\nC:\\Apps\\Orvo Notes\r\n" + items +
+                                "<create uninstaller>\r\nOrvo Notes\r\n<end>\r\n";
+    fake::Current().directories.insert("c:\\apps");
+    fake::Current().directories.insert("c:\\start\\programs\\orvo notes");
+    fake::AddFile(link, "the user's own shortcut", Year2020);
+    Install(product);
+    fake::AddFile("C:\\Start\\Programs\\Orvo Notes\\Notes Two.lnk", "changed by the user", Year2020);
+    EXPECT_EQ(Remove(true), ExitDone);
+    EXPECT_TRUE(Exists(link));
+    EXPECT_TRUE(Exists("C:\\Start\\Programs\\Orvo Notes\\Notes Two.lnk"));
+    const std::string& said = app.messages.back();
+    EXPECT_NE(said.find("Orvo Notes.lnk: it stood there before the installation"), std::string::npos) << said;
+    EXPECT_NE(said.find("Notes Two.lnk: changed since it was installed"), std::string::npos) << said;
+
+    fake::AddFile(Record, "Orvo-Install uninstall record\r\nproduct Orvo Notes\r\nshortcut " + link + "\r\n", Year2020);
+    fake::AddFile(UninstallerPath, "the installer", Year2020);
+    EXPECT_EQ(Remove(true), ExitDone);
+    EXPECT_FALSE(Exists(link));
 }
 
 TEST_F(UninstallerTest, AFileThatStoodThereBeforeStaysAlsoAfterASecondInstallation) {
