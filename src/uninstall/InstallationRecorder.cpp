@@ -4,6 +4,7 @@
 #include "uninstall/Registration.h"
 #include "uninstall/TemporaryCopies.h"
 #include "uninstall/UninstallRecord.h"
+#include "uninstall/UninstallerFiles.h"
 #include "util/OrvoFileAndShellUtil.h"
 
 namespace orvo::uninstall {
@@ -21,7 +22,7 @@ std::uint64_t BytesOfFiles(const std::vector<RunEvent>& entries) {
 }  // namespace
 
 InstallationRecorder::~InstallationRecorder() {
-    if (product_) UpdateEstimatedSize(product_->displayName, EstimatedKiB());
+    if (product_) UpdateEstimatedSize(key_, EstimatedKiB());
 }
 
 void InstallationRecorder::Happened(const RunEvent& event) {
@@ -31,35 +32,41 @@ void InstallationRecorder::Happened(const RunEvent& event) {
 }
 
 std::string InstallationRecorder::CreateUninstaller(const ProductDetails& product, const std::string& rootDirectory) {
-    const std::string uninstaller = rootDirectory + UninstallerFileName;
+    if (!record_) Begin(product.displayName, rootDirectory);
+    Write(FormatProduct(product, key_));
+    for (const RunEvent& event : held_) Write(FormatEntry(event) + "\r\n");
+    held_.clear();
+    product_ = product;
+    RegisterProduct({key_, product, rootDirectory_, uninstaller_, EstimatedKiB(), sys::LocalDate()});
+    RemoveEndedCopies();  // what earlier removals of this or another product left in %TEMP%
+    return uninstaller_;
+}
+
+// Chooses the uninstaller's name and the entry's key, puts the uninstaller there and opens the
+// record. A record of the product's earlier installation there is kept and added to: one
+// removal takes both away, and the entry keeps its key.
+void InstallationRecorder::Begin(const std::string& productName, const std::string& rootDirectory) {
+    const std::string uninstaller = ChooseUninstaller(rootDirectory, productName);
+    const std::string recordPath = RecordBeside(uninstaller);
+    const std::optional<std::string> earlier = ReadRecordFile(recordPath);
+    std::string error;
+    const auto parsed = earlier ? ParseRecord(*earlier, error) : std::nullopt;
+    key_ = ChooseUninstallKey(productName, uninstaller, parsed ? parsed->key : "");
     int code = CopyDone;
     std::string text;
     ExpandFile(sys::ModuleFileName(), uninstaller, code, text);
     if (code != CopyDone) throw InOutError(text, static_cast<std::uint32_t>(-code));
-    if (!record_) OpenRecord(rootDirectory + RecordFileName);
-    Write(FormatProduct(product));
-    for (const RunEvent& event : held_) Write(FormatEntry(event) + "\r\n");
-    held_.clear();
-    product_ = product;
-    RegisterProduct({product, rootDirectory, uninstaller, EstimatedKiB(), sys::LocalDate()});
-    RemoveEndedCopies();  // what earlier removals of this or another product left in %TEMP%
-    return uninstaller;
+    if (parsed) copiedBytes_ += BytesOfFiles(parsed->entries);
+    OpenRecord(recordPath, parsed ? *earlier : std::string(RecordHeader) + "\r\n");
+    uninstaller_ = uninstaller;
+    rootDirectory_ = rootDirectory;
 }
 
-// An earlier installation's record is kept and added to: one removal takes both away.
-void InstallationRecorder::OpenRecord(const std::string& path) {
-    const std::optional<std::string> earlier = ReadRecordFile(path);
-    std::string error;
-    const auto parsed = earlier ? ParseRecord(*earlier, error) : std::nullopt;
+void InstallationRecorder::OpenRecord(const std::string& path, const std::string& earlierText) {
     std::string errorText;
     record_ = sys::FileWriter::CreateReplacing(path, errorText);
     if (!record_) throw InOutError("Can not create file:\r" + path + "\r" + errorText, 0);
-    if (parsed) {
-        copiedBytes_ += BytesOfFiles(parsed->entries);
-        Write(*earlier);
-    } else {
-        Write(std::string(RecordHeader) + "\r\n");
-    }
+    Write(earlierText);
 }
 
 // Each line goes to the system at once, like the install log's.

@@ -27,12 +27,18 @@ public:
     std::string CreateUninstaller(const ProductDetails& product, const std::string& rootDirectory) override;
 
 private:
-    void OpenRecord(const std::string& path);
+    void Begin(const std::string& productName, const std::string& rootDirectory);
+    void OpenRecord(const std::string& path, const std::string& earlierText);
     void Write(const std::string& text);
     std::uint32_t EstimatedKiB() const;
 
     std::vector<RunEvent> held_;  // what happened before the record was opened
     std::unique_ptr<sys::FileWriter> record_;
+    // Chosen by the first "create uninstaller" of the run: where the uninstaller goes, in which
+    // root, and the entry's key.
+    std::string uninstaller_;
+    std::string rootDirectory_;
+    std::string key_;
     std::optional<ProductDetails> product_;  // the registered product
     std::uint64_t copiedBytes_ = 0;          // of every file the record names, earlier runs' too
 };

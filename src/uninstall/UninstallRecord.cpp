@@ -127,15 +127,16 @@ std::string FormatEntry(const RunEvent& entry) {
     return line.append(1, ' ').append(entry.path);
 }
 
-std::string FormatProduct(const ProductDetails& product) {
+std::string FormatProduct(const ProductDetails& product, const std::string& key) {
     std::string text = std::string("product ") + product.displayName + CrLf;
     if (!product.version.empty()) text += "version " + product.version + CrLf;
     if (!product.publisher.empty()) text += "publisher " + product.publisher + CrLf;
+    if (!key.empty()) text += "key " + key + CrLf;
     return text;
 }
 
 std::string FormatRecord(const UninstallRecord& record) {
-    std::string text = std::string(RecordHeader) + CrLf + FormatProduct(record.product);
+    std::string text = std::string(RecordHeader) + CrLf + FormatProduct(record.product, record.key);
     for (const RunEvent& entry : record.entries) text += FormatEntry(entry) + CrLf;
     return text;
 }
@@ -158,6 +159,10 @@ std::optional<UninstallRecord> ParseRecord(const std::string& text, std::string&
         // A second installation's product lines replace the first one's, version included.
         if (line.starts_with("product ")) record.product = {};
         if (TakeProductLine(line, record.product)) continue;
+        if (line.starts_with("key ")) {
+            record.key = line.substr(4);
+            continue;
+        }
         const auto entry = ParseEntry(line);
         if (!entry) {
             error = "line " + std::to_string(number) + " is not one the installer writes: " + line;
