@@ -16,6 +16,7 @@
 #include "uninstall/UninstallRecord.h"
 #include "uninstall/UninstallRun.h"
 #include "util/DosStamp.h"
+#include "util/OrvoStringUtil.h"
 #include "util/ShortcutWriter.h"
 
 namespace orvo::test {
@@ -236,9 +237,28 @@ TEST_F(UninstallerTest, ARemovalLeavesAnEntryThatStartsAnotherUninstaller) {
     RecordedLog log;
     EXPECT_EQ(RemoveCompletely(UninstallerPath, &log), ExitDone);
     EXPECT_EQ(Value("uninstallstring"), Starts("C:\\Apps\\App2\\uninstall.exe"));
-    const std::string kept = "entry kept: HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\"
-                             "Uninstall\\Orvo Notes (it lists another installation)";
+    const std::string kept =
+        "entry kept: HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\"
+        "Uninstall\\Orvo Notes (it lists another installation)";
     EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), kept), log.lines.end());
+}
+
+// A key line that names no key we make (edited, say) counts as none: the product's own key
+// goes, and the key it names stays even when it starts this uninstaller.
+TEST_F(UninstallerTest, ARecordsKeyLineThatIsNoKeyOfOursNamesTheProductsKey) {
+    fake::Current().directories.insert("c:\\apps");
+    for (const std::string& edited :
+         std::vector<std::string>{"Run\\Orvo Notes", "Orvo Notes\\..", "", std::string(209, 'k')}) {
+        Install();
+        const std::string key = LowerCase(EntryKeys + edited);
+        fake::SetRegistryValue(key, "UninstallString", Starts(UninstallerPath));
+        fake::AddFile(Record, "Orvo-Install uninstall record\r\nproduct Orvo Notes\r\nkey " + edited + "\r\n",
+                      Year2020);
+        EXPECT_EQ(RemoveCompletely(UninstallerPath), ExitDone) << edited;
+        EXPECT_TRUE(fake::Current().registry.contains(key)) << edited;
+        EXPECT_FALSE(fake::Current().registry.contains(EntryKey)) << edited;
+        fake::Current().registry.erase(key);
+    }
 }
 
 // Two products in one directory: each has its uninstaller, record and entry, and its removal
