@@ -1,6 +1,5 @@
 #include "uninstall/UninstallerFiles.h"
 
-#include <algorithm>
 #include <optional>
 #include <string_view>
 
@@ -19,16 +18,14 @@ constexpr std::string_view RecordEnding = "-record.txt";
 // "uninstall", "uninstall1", "uninstall2"...
 std::string NumberedStem(unsigned number) { return std::string(Stem) + (number == 0 ? "" : std::to_string(number)); }
 
-// The stem of one of our records' names ("uninstall12-record.txt": "uninstall12"), or nothing.
-std::optional<std::string> StemOfRecord(const std::string& name) {
+// The stem of one of our records' names ("uninstall12-record.txt": "uninstall12"), or "".
+std::string StemOfRecord(const std::string& name) {
     const std::string lower = LowerCase(name);
-    if (!lower.starts_with(Stem) || !lower.ends_with(RecordEnding)) return std::nullopt;
+    if (!lower.starts_with(Stem) || !lower.ends_with(RecordEnding)) return {};
     const std::string stem = name.substr(0, name.size() - RecordEnding.size());
-    if (stem.size() < Stem.size() ||
-        !std::all_of(stem.begin() + Stem.size(), stem.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        return std::nullopt;
-    }
-    return stem;
+    const bool numbered =
+        stem.size() >= Stem.size() && stem.find_first_not_of("0123456789", Stem.size()) == std::string::npos;
+    return numbered ? stem : std::string{};
 }
 
 bool IsRecordOf(const std::string& path, const std::string& displayName) {
@@ -50,9 +47,9 @@ std::string RecordBeside(const std::string& uninstaller) {
 std::string ChooseUninstaller(const std::string& rootDirectory, const std::string& displayName) {
     // Every entry, each name checked here: a pattern would match short (8.3) names too.
     for (const sys::FoundEntry& entry : sys::FindEntries(rootDirectory + "*.*")) {
-        const std::optional<std::string> stem = StemOfRecord(entry.name);
-        if (stem && IsRecordOf(rootDirectory + entry.name, displayName)) {
-            return rootDirectory + *stem + std::string(ExeEnding);
+        const std::string stem = StemOfRecord(entry.name);
+        if (!stem.empty() && IsRecordOf(rootDirectory + entry.name, displayName)) {
+            return rootDirectory + stem + std::string(ExeEnding);
         }
     }
     for (unsigned number = 0;; ++number) {
