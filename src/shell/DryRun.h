@@ -8,7 +8,7 @@
 #include "script/EventLog.h"
 #include "script/UninstallerMaker.h"
 #include "shell/Console.h"
-#include "uninstall/Registration.h"
+#include "uninstall/UninstallerFiles.h"
 
 namespace orvo {
 
@@ -26,8 +26,8 @@ private:
 // keeps the dry run's changes).
 class DryUninstallerMaker final : public UninstallerMaker {
 public:
-    std::string CreateUninstaller(const ProductDetails&, const std::string& rootDirectory) override {
-        return rootDirectory + uninstall::UninstallerFileName;
+    std::string CreateUninstaller(const ProductDetails& product, const std::string& rootDirectory) override {
+        return uninstall::ChooseUninstaller(rootDirectory, product.displayName);
     }
 };
 

@@ -20,6 +20,7 @@
 #include "uninstall/InstallationRecorder.h"
 #include "uninstall/UninstallRecord.h"
 #include "uninstall/UninstallRun.h"
+#include "uninstall/UninstallerFiles.h"
 #include "util/CommandLine.h"
 #include "util/IntegerText.h"
 #include "util/OrvoFileAndShellUtil.h"

@@ -6,12 +6,13 @@
 #include "uninstall/Registration.h"
 #include "uninstall/TemporaryCopies.h"
 #include "uninstall/UninstallRecord.h"
+#include "uninstall/UninstallerFiles.h"
 #include "util/OrvoFileAndShellUtil.h"
 
 namespace orvo::uninstall {
 
 InstallationRecorder::~InstallationRecorder() {
-    if (product_) UpdateEstimatedSize(product_->displayName, EstimatedKiB());
+    if (product_) UpdateEstimatedSize(key_, EstimatedKiB());
 }
 
 void InstallationRecorder::Happened(const RunEvent& event) {
@@ -20,30 +21,37 @@ void InstallationRecorder::Happened(const RunEvent& event) {
 }
 
 std::string InstallationRecorder::CreateUninstaller(const ProductDetails& product, const std::string& rootDirectory) {
-    const std::string uninstaller = rootDirectory + UninstallerFileName;
+    if (!record_) Begin(product.displayName, rootDirectory);
+    Write(FormatProduct(product, key_));
+    for (const RunEvent& event : held_) WriteEntry(event);
+    held_.clear();
+    product_ = product;
+    RegisterProduct({key_, product, root_, uninstaller_, EstimatedKiB(), sys::LocalDate()});
+    RemoveEndedCopies();  // what earlier removals of this or another product left in %TEMP%
+    return uninstaller_;
+}
+
+// Chooses the uninstaller's name and the entry's key, puts the uninstaller there and opens the
+// record. A record of the product's earlier installation there is kept and added to: one
+// removal takes both away, and the entry keeps its key.
+void InstallationRecorder::Begin(const std::string& productName, const std::string& rootDirectory) {
+    root_ = rootDirectory;
+    const std::string uninstaller = ChooseUninstaller(rootDirectory, productName);
+    const std::string recordPath = RecordBeside(uninstaller);
+    std::string error;  // even a record that lost its header keeps its entries
+    const UninstallRecord earlier = ParseRecord(ReadRecordFile(recordPath).value_or(""), root_, error);
+    key_ = ChooseUninstallKey(productName, uninstaller, earlier.key);
     int code = CopyDone;
     std::string text;
     ExpandFile(sys::ModuleFileName(), uninstaller, code, text);
     if (code != CopyDone) throw InOutError(text, static_cast<std::uint32_t>(-code));
-    if (!record_) {
-        root_ = rootDirectory;
-        OpenRecord(rootDirectory + RecordFileName);
-    }
-    Write(FormatProduct(product));
-    for (const RunEvent& event : held_) WriteEntry(event);
-    held_.clear();
-    product_ = product;
-    RegisterProduct({product, rootDirectory, uninstaller, EstimatedKiB(), sys::LocalDate()});
-    RemoveEndedCopies();  // what earlier removals of this or another product left in %TEMP%
-    return uninstaller;
+    OpenRecord(recordPath, earlier);
+    uninstaller_ = uninstaller;
 }
 
-// An earlier installation's record is kept and added to: one removal takes both away. What
-// of it can be read is written anew (its lines below the root relative to it); a line that
-// cannot, edited in by hand say, goes, and the log names it.
-void InstallationRecorder::OpenRecord(const std::string& path) {
-    std::string error;  // even a record that lost its header keeps its entries
-    const UninstallRecord earlier = ParseRecord(ReadRecordFile(path).value_or(""), root_, error);
+// What of an earlier record can be read is written anew (its lines below the root relative to
+// it); a line that cannot, edited in by hand say, goes, and the log names it.
+void InstallationRecorder::OpenRecord(const std::string& path, const UninstallRecord& earlier) {
     std::string errorText;
     record_ = sys::FileWriter::CreateReplacing(path, errorText);
     if (!record_) throw InOutError("Can not create file:\r" + path + "\r" + errorText, 0);

@@ -13,6 +13,7 @@
 #include "script/EventLog.h"
 #include "script/RunEvents.h"
 #include "script/UninstallerMaker.h"
+#include "uninstall/UninstallRecord.h"
 
 namespace orvo::uninstall {
 
@@ -29,7 +30,8 @@ public:
     std::string CreateUninstaller(const ProductDetails& product, const std::string& rootDirectory) override;
 
 private:
-    void OpenRecord(const std::string& path);
+    void Begin(const std::string& productName, const std::string& rootDirectory);
+    void OpenRecord(const std::string& path, const UninstallRecord& earlier);
     void Write(const std::string& text);
     void WriteEntry(const RunEvent& entry);
     std::uint32_t EstimatedKiB() const;
@@ -37,7 +39,10 @@ private:
     EventLog* log_;
     std::vector<RunEvent> held_;  // what happened before the record was opened
     std::unique_ptr<sys::FileWriter> record_;
-    std::string root_;                       // the record's root directory, with a trailing backslash
+    std::string root_;  // the record's root directory, with a trailing backslash
+    // Chosen by the first "create uninstaller" of the run: the uninstaller and the entry's key.
+    std::string uninstaller_;
+    std::string key_;
     std::optional<ProductDetails> product_;  // the registered product
     std::vector<RunEvent> files_;  // every file the record names, earlier runs' too, in its order
 };

@@ -1,15 +1,21 @@
 #include "uninstall/Registration.h"
 
+#include <algorithm>
+#include <memory>
 #include <string_view>
 
 #include "platform/Errors.h"
 #include "platform/sys/Sys.h"
+#include "util/OrvoStringUtil.h"
 
 namespace orvo::uninstall {
 
 namespace {
 
 constexpr std::string_view UninstallKeys = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+// A key's name has at most 255 characters, and Wine's ANSI registry calls refuse a key's path
+// of more than 260 (they convert it in a buffer of MAX_PATH + 1 characters).
+constexpr std::size_t LongestKey = std::min<std::size_t>(255, 260 - UninstallKeys.size());
 // Windows lists no entry whose display name is 260 characters or longer.
 constexpr std::size_t LongestDisplayName = 259;
 
@@ -20,23 +26,61 @@ bool IsKeyCharacter(char c) {
 
 std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
 
-}  // namespace
+std::string RemovalCommand(const std::string& uninstaller) { return Quoted(uninstaller) + " " + RemoveSwitch; }
 
-std::string UninstallKeyPath(const std::string& displayName) {
-    return std::string(UninstallKeys) + UninstallKey(displayName);
+// The product's key with " (number)" from the second on, shortened before the number.
+std::string NumberedKey(const std::string& displayName, unsigned number) {
+    const std::string suffix = number < 2 ? "" : " (" + std::to_string(number) + ")";
+    return UninstallKey(displayName).substr(0, LongestKey - suffix.size()) + suffix;
 }
 
+bool IsFreeFor(const std::string& key, const std::string& uninstaller) {
+    return OwnerOf(key, uninstaller) != EntryOwner::Another;
+}
+
+}  // namespace
+
 std::string UninstallKey(const std::string& displayName) {
-    std::string key = displayName.substr(0, LongestDisplayName);
+    std::string key = displayName.substr(0, LongestKey);
     for (char& c : key) {
         if (!IsKeyCharacter(c)) c = '_';
     }
     return key;
 }
 
+std::string UninstallKeyPath(const std::string& key) { return std::string(UninstallKeys) + key; }
+
+std::string RecordedKey(const std::string& recordedKey, const std::string& displayName) {
+    const bool made = !recordedKey.empty() && recordedKey.size() <= LongestKey &&
+                      std::all_of(recordedKey.begin(), recordedKey.end(), IsKeyCharacter);
+    return made ? recordedKey : UninstallKey(displayName);
+}
+
+EntryOwner OwnerOf(const std::string& key, const std::string& uninstaller) {
+    const std::unique_ptr<sys::Registry> registry = sys::Registry::Create();
+    registry->SetRootKey(sys::RegistryRoot::CurrentUser);
+    if (!registry->OpenKeyReadOnly(UninstallKeyPath(key))) return EntryOwner::Nobody;
+    try {
+        const bool ours = SameText(registry->ReadString("UninstallString"), RemovalCommand(uninstaller));
+        return ours ? EntryOwner::ThisInstallation : EntryOwner::Another;
+    } catch (const RegistryError&) {
+        return EntryOwner::Another;  // no UninstallString, or not a string: not ours to take
+    }
+}
+
+std::string ChooseUninstallKey(const std::string& displayName, const std::string& uninstaller,
+                               const std::string& recordedKey) {
+    const std::string earlier = RecordedKey(recordedKey, displayName);
+    if (IsFreeFor(earlier, uninstaller)) return earlier;
+    for (unsigned number = 1;; ++number) {
+        const std::string key = NumberedKey(displayName, number);
+        if (IsFreeFor(key, uninstaller)) return key;
+    }
+}
+
 void RegisterProduct(const Registration& registration) {
-    const std::string key = UninstallKeyPath(registration.product.displayName);
-    const std::string removal = Quoted(registration.uninstaller) + " " + RemoveSwitch;
+    const std::string key = UninstallKeyPath(registration.key);
+    const std::string removal = RemovalCommand(registration.uninstaller);
     const std::pair<const char*, std::string> strings[] = {
         {"DisplayName", registration.product.displayName.substr(0, LongestDisplayName)},
         {"DisplayVersion", registration.product.version},
@@ -56,10 +100,10 @@ void RegisterProduct(const Registration& registration) {
     if (!written) throw RegistryError("Failed to write the uninstall entry HKEY_CURRENT_USER\\" + key);
 }
 
-void UpdateEstimatedSize(const std::string& displayName, std::uint32_t estimatedKiB) {
-    sys::WriteRegistryNumber(UninstallKeyPath(displayName), "EstimatedSize", estimatedKiB);
+void UpdateEstimatedSize(const std::string& key, std::uint32_t estimatedKiB) {
+    sys::WriteRegistryNumber(UninstallKeyPath(key), "EstimatedSize", estimatedKiB);
 }
 
-bool UnregisterProduct(const std::string& displayName) { return sys::DeleteRegistryKey(UninstallKeyPath(displayName)); }
+bool UnregisterProduct(const std::string& key) { return sys::DeleteRegistryKey(UninstallKeyPath(key)); }
 
 }  // namespace orvo::uninstall

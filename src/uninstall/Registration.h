@@ -1,7 +1,10 @@
 #pragma once
-// The product's entry in Windows' list of installed programs (Apps & features, Wine's
+// The installation's entry in Windows' list of installed programs (Apps & features, Wine's
 // "uninstaller", package managers and deployment tools): a key under the current user's
-// Uninstall key, named after the product so that installing it again updates the one entry.
+// Uninstall key. The key is the product's name, so that installing it again updates the one
+// entry; a second installation of the product (in another directory), or of a product whose
+// name makes the same key, takes the name with " (2)", " (3)"... The record remembers the key,
+// and a removal unregisters that entry only while it still starts the removal's uninstaller.
 
 #include <cstdint>
 #include <string>
@@ -10,18 +13,29 @@
 
 namespace orvo::uninstall {
 
-// The uninstaller's fixed name in the installation's root directory.
-inline constexpr const char* UninstallerFileName = "uninstall.exe";
 // The switch that makes the uninstaller remove the installation.
 inline constexpr const char* RemoveSwitch = "/uninstall";
 
-// The entry's key below HKEY_CURRENT_USER for a product's display name: its letters, digits,
-// blanks and "-_.()" kept, every other character a "_".
+// The key for a product's display name: its letters, digits, blanks and "-_.()" kept, every
+// other character a "_", shortened to what the registry takes.
 std::string UninstallKey(const std::string& displayName);
-// The same key's whole path below HKEY_CURRENT_USER.
-std::string UninstallKeyPath(const std::string& displayName);
+// A key's whole path below HKEY_CURRENT_USER.
+std::string UninstallKeyPath(const std::string& key);
+// The key a record names, or for a record that names none (an earlier version's) or no key
+// that we make, the product's name as a key.
+std::string RecordedKey(const std::string& recordedKey, const std::string& displayName);
+
+// Whose the entry under a key is, for the installation whose uninstaller is at a path.
+enum class EntryOwner { Nobody, ThisInstallation, Another };
+// The entry is this installation's when its UninstallString starts this uninstaller.
+EntryOwner OwnerOf(const std::string& key, const std::string& uninstaller);
+// The key an installation registers under: the one its record names (or its product's name)
+// when nobody else's entry is there, else the first numbered key that is free or its own.
+std::string ChooseUninstallKey(const std::string& displayName, const std::string& uninstaller,
+                               const std::string& recordedKey);
 
 struct Registration {
+    std::string key;
     ProductDetails product;
     std::string rootDirectory;  // with a trailing backslash
     std::string uninstaller;    // the uninstaller's path
@@ -32,8 +46,8 @@ struct Registration {
 // Writes the entry's values; throws RegistryError naming the key when Windows refuses.
 void RegisterProduct(const Registration& registration);
 // Updates only the estimated size.
-void UpdateEstimatedSize(const std::string& displayName, std::uint32_t estimatedKiB);
+void UpdateEstimatedSize(const std::string& key, std::uint32_t estimatedKiB);
 // Removes the entry; true when it is gone.
-bool UnregisterProduct(const std::string& displayName);
+bool UnregisterProduct(const std::string& key);
 
 }  // namespace orvo::uninstall

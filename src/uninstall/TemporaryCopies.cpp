@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "platform/sys/Sys.h"
-#include "uninstall/Registration.h"
+#include "uninstall/UninstallerFiles.h"
 #include "util/OrvoStringUtil.h"
 
 namespace orvo::uninstall {

@@ -141,15 +141,16 @@ std::string FormatEntry(const RunEvent& entry, const std::string& root) {
     return below ? line.append(BelowRoot).append(entry.path, root.size()) : line.append(entry.path);
 }
 
-std::string FormatProduct(const ProductDetails& product) {
+std::string FormatProduct(const ProductDetails& product, const std::string& key) {
     std::string text = std::string("product ") + product.displayName + CrLf;
     if (!product.version.empty()) text += "version " + product.version + CrLf;
     if (!product.publisher.empty()) text += "publisher " + product.publisher + CrLf;
+    if (!key.empty()) text += "key " + key + CrLf;
     return text;
 }
 
 std::string FormatRecord(const UninstallRecord& record, const std::string& root) {
-    std::string text = std::string(RecordHeader) + CrLf + FormatProduct(record.product);
+    std::string text = std::string(RecordHeader) + CrLf + FormatProduct(record.product, record.key);
     for (const RunEvent& entry : record.entries) text += FormatEntry(entry, root) + CrLf;
     return text;
 }
@@ -171,6 +172,10 @@ UninstallRecord ParseRecord(const std::string& text, const std::string& root, st
         // A second installation's product lines replace the first one's, version included.
         if (line.starts_with("product ")) record.product = {};
         if (TakeProductLine(line, record.product)) continue;
+        if (line.starts_with("key ")) {
+            record.key = line.substr(4);
+            continue;
+        }
         if (const auto entry = ParseEntry(line, root))
             record.entries.push_back(*entry);
         else

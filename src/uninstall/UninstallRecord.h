@@ -6,6 +6,7 @@
 //   product Orvo Notes
 //   version 1.0
 //   publisher Orvo Software
+//   key Orvo Notes (the entry's key in the registry)
 //   directory .\ (the root itself; a directory ends in a backslash)
 //   file 1024 5A3B61C2Z new .\notes.exe
 //   file 310 5A3B61C2Z replaced .\Docs\readme.txt
@@ -20,7 +21,7 @@
 // ends in Z; the records of earlier versions hold local time), and whether the path was new
 // or a file stood there before; so does a shortcut line (those of earlier versions hold the
 // path alone). The path is always last, so it may hold blanks. A second
-// installation adds its lines; the last product lines count.
+// installation adds its lines; the last product and key lines count.
 
 #include <optional>
 #include <string>
@@ -31,8 +32,6 @@
 
 namespace orvo::uninstall {
 
-// The record's fixed name in the installation's root directory, beside the uninstaller.
-inline constexpr const char* RecordFileName = "uninstall-record.txt";
 inline constexpr const char* RecordHeader = "Orvo-Install uninstall record";
 
 struct UninstallRecord {
@@ -40,6 +39,7 @@ struct UninstallRecord {
     std::vector<RunEvent> entries;  // in the order they happened, each path absolute
     // The lines a reading did not understand and passed over, each "line N: text".
     std::vector<std::string> unread;
+    std::string key;  // of the entry; empty in an earlier version's record
 };
 
 // The text of the record file at path, or nothing when there is none to read.
@@ -49,8 +49,8 @@ std::string PathKey(const std::string& path);
 // One entry as its record line (without a line break), its path relative to root (with a
 // trailing backslash) when below it.
 std::string FormatEntry(const RunEvent& entry, const std::string& root);
-// The product's lines: its name, and its version and publisher when given.
-std::string FormatProduct(const ProductDetails& product);
+// The product's lines: its name, its version and publisher when given, and the entry's key.
+std::string FormatProduct(const ProductDetails& product, const std::string& key);
 // The whole record as text, lines ended with CR LF.
 std::string FormatRecord(const UninstallRecord& record, const std::string& root);
 // Reads a record's text, its relative paths against root (the folder the record lies in),

@@ -8,6 +8,7 @@
 #include "uninstall/Removal.h"
 #include "uninstall/TemporaryCopies.h"
 #include "uninstall/UninstallRecord.h"
+#include "uninstall/UninstallerFiles.h"
 #include "util/OrvoFileAndShellUtil.h"
 #include "util/OrvoStringUtil.h"
 
@@ -31,9 +32,8 @@ void Log(const RemovalRun& run, const std::string& event) {
 bool HoldsOnlyTheUninstaller(const std::string& directory, const std::string& uninstaller) {
     for (const sys::FoundEntry& entry : sys::FindEntries(AddBackslash(directory) + "*.*")) {
         if (entry.name == "." || entry.name == "..") continue;
-        if (!SameText(AddBackslash(directory) + entry.name, uninstaller) && !SameText(entry.name, RecordFileName)) {
-            return false;
-        }
+        const std::string path = AddBackslash(directory) + entry.name;
+        if (!SameText(path, uninstaller) && !SameText(path, RecordBeside(uninstaller))) return false;
     }
     return true;
 }
@@ -84,6 +84,22 @@ void HandOver(const RemovalRun& run, const std::string& uninstaller) {
     }
 }
 
+// The record's entry goes while it starts this uninstaller; an entry of the same key that
+// another installation took over (the product installed again elsewhere) stays.
+void Unregister(const RemovalRun& run, const UninstallRecord& record, const std::string& uninstaller) {
+    const std::string key = RecordedKey(record.key, record.product.displayName);
+    const std::string path = "HKEY_CURRENT_USER\\" + UninstallKeyPath(key);
+    switch (OwnerOf(key, uninstaller)) {
+        case EntryOwner::ThisInstallation:
+            if (!run.dryRun) UnregisterProduct(key);
+            return Log(run, "entry removed: " + path);
+        case EntryOwner::Another:
+            return Log(run, "entry kept: " + path + " (it lists another installation)");
+        case EntryOwner::Nobody:
+            return;
+    }
+}
+
 bool DeleteWithRetries(const std::string& path) {
     for (int attempt = 0; attempt < DeleteAttempts; ++attempt) {
         if (sys::DeleteFileA(path) || sys::FileGetAttr(path) == -1) return true;
@@ -93,8 +109,6 @@ bool DeleteWithRetries(const std::string& path) {
 }
 
 }  // namespace
-
-std::string RecordBeside(const std::string& uninstaller) { return DirectoryOf(uninstaller) + RecordFileName; }
 
 int RemoveInstallationOf(const std::string& uninstaller, const RemovalRun& run) {
     const std::string recordPath = RecordBeside(uninstaller);
@@ -128,19 +142,16 @@ int RemoveInstallationOf(const std::string& uninstaller, const RemovalRun& run) 
     // The entry and the record are no files of the run's file system: a dry removal leaves them.
     if (result.Failed()) {
         // The entry and the uninstaller stay, and the record names what is left, for the next try.
-        if (!run.dryRun) WriteRecord(recordPath, {record.product, result.left, {}});
+        if (!run.dryRun) WriteRecord(recordPath, {record.product, result.left, {}, record.key});
         run.app.ShowMessage(name +
                             " could not be removed completely. Run the removal again when these are "
                             "free:" +
                             keptText);
         return ExitScriptError;
     }
-    if (!run.dryRun) {
-        UnregisterProduct(name);
-        // The copy removes the directories that only the uninstaller and the record keep.
-        WriteRecord(recordPath, {record.product, result.left, {}});
-    }
-    Log(run, "entry removed: HKEY_CURRENT_USER\\" + UninstallKeyPath(name));
+    Unregister(run, record, uninstaller);
+    // The copy removes the directories that only the uninstaller and the record keep.
+    if (!run.dryRun) WriteRecord(recordPath, {record.product, result.left, {}, record.key});
     run.app.ShowMessage(name + " was removed." + (keptText.empty() ? "" : "\rThese were kept:" + keptText));
     HandOver(run, uninstaller);
     return ExitDone;

@@ -36,9 +36,6 @@ struct RemovalRun {
     bool dryRun = false;
 };
 
-// The uninstall record beside the uninstaller at this path.
-std::string RecordBeside(const std::string& uninstaller);
-
 // The first step, in the uninstaller at uninstaller: asks (unless unattended), removes, says
 // what was kept and why, and hands the rest to a temporary copy, started last. Returns the exit code: 0
 // when everything went or was kept for its reason, 1 when the user said No, 2 when something

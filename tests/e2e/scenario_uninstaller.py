@@ -4,7 +4,9 @@ the installation's; the uninstaller of a folder that was moved, whose earlier pl
 installation took; quiet removals of a second version over the first, of an installation
 that failed half-way, of one whose file is held open, and of some hundred files in seconds;
 a record edited to name the user's profile; the temporary copies' folders that the next
-removal or installation clears; a dry removal that changes nothing."""
+removal or installation clears; a dry removal that changes nothing; one product in two
+folders, two products in one, the user's own files of the uninstaller's names, and a name
+longer than a registry key."""
 
 import os
 import re
@@ -438,6 +440,89 @@ class Uninstaller(Scenario):
         self.assertEqual((scratch / "uninstall.exe").read_bytes(), b"MZ somebody's")
         self.assertEqual(self.quiet_removal("OrvoE2E Twice", "C:\\OrvoE2E-twice.log"), 0)
         self.assertGoneSoon(root)
+
+    def small_product(self, name, folder, file):
+        """A product of one file in C:\\folder, with its uninstaller."""
+        return ["<create directory -NoAsk>", f"C:\\{folder}", "<copy files>", f"{file}, {file}",
+                "<create uninstaller>", name], {file: f"{file} of {name}"}
+
+    def listed_of(self, name):
+        return sorted(line for line in self.listed() if line.endswith(f"|||{name}"))
+
+    def test_one_product_in_two_folders_has_an_entry_for_each_and_each_removal_takes_its_own(self):
+        drive = self.world.prefix.drive_c()
+        first, second = drive / "OrvoE2E Twin", drive / "OrvoE2E Twin2"
+        self.forget("OrvoE2E Same", first, second)
+        self.forget("OrvoE2E Same (2)")
+        self.install("same-1", *self.small_product("OrvoE2E Same", "OrvoE2E Twin", "a.txt"))
+        self.install("same-2", *self.small_product("OrvoE2E Same", "OrvoE2E Twin2", "b.txt"))
+        self.install("same-1-again", *self.small_product("OrvoE2E Same", "OrvoE2E Twin", "a.txt"))
+        self.assertEqual(self.listed_of("OrvoE2E Same"),
+                         ["OrvoE2E Same (2)|||OrvoE2E Same", "OrvoE2E Same|||OrvoE2E Same"])
+        self.assertEqual(self.registry("OrvoE2E Same")["InstallLocation"], ("REG_SZ", "C:\\OrvoE2E Twin\\"))
+        self.assertEqual(self.registry("OrvoE2E Same (2)")["InstallLocation"], ("REG_SZ", "C:\\OrvoE2E Twin2\\"))
+
+        self.assertEqual(self.quiet_removal("OrvoE2E Same", "C:\\OrvoE2E-same.log"), 0)
+        self.assertGoneSoon(first)
+        self.assertEqual(self.listed_of("OrvoE2E Same"), ["OrvoE2E Same (2)|||OrvoE2E Same"])
+        self.assertEqual((second / "b.txt").read_text(), "b.txt of OrvoE2E Same")
+        self.assertEqual(self.quiet_removal("OrvoE2E Same (2)", "C:\\OrvoE2E-same.log"), 0)
+        self.assertGoneSoon(second)
+        self.assertEqual(self.listed_of("OrvoE2E Same"), [])
+
+    def test_the_users_own_uninstaller_and_record_names_stay_through_installation_and_removal(self):
+        root = self.world.prefix.drive_c() / "OrvoE2E Own"
+        self.forget("OrvoE2E Own", root)
+        root.mkdir()
+        own = {"uninstall.exe": b"MZ the user's own", "uninstall1-record.txt": b"the user's notes"}
+        for name, data in own.items():
+            (root / name).write_bytes(data)
+        self.install("own", *self.small_product("OrvoE2E Own", "OrvoE2E Own", "a.txt"))
+        self.assertEqual(self.registry("OrvoE2E Own")["UninstallString"],
+                         ("REG_SZ", '"C:\\OrvoE2E Own\\uninstall2.exe" /uninstall'))
+        self.assertTrue((root / "uninstall2-record.txt").exists())
+        self.assertEqual(self.quiet_removal("OrvoE2E Own", "C:\\OrvoE2E-own.log"), 0)
+        self.assertGoneSoon(root / "uninstall2.exe")
+        self.assertTrue(wait_for(lambda: not (root / "uninstall2-record.txt").exists(), 10))
+        self.assertEqual({p.name: p.read_bytes() for p in root.iterdir()}, own)
+        self.assertEqual(self.registry("OrvoE2E Own"), {})
+
+    def test_two_products_in_one_folder_are_removed_one_by_one(self):
+        root = self.world.prefix.drive_c() / "OrvoE2E Tools"
+        self.forget("OrvoE2E Tool A", root)
+        self.forget("OrvoE2E Tool B")
+        self.install("tool-a", *self.small_product("OrvoE2E Tool A", "OrvoE2E Tools", "a.txt"))
+        self.install("tool-b", *self.small_product("OrvoE2E Tool B", "OrvoE2E Tools", "b.txt"))
+        self.assertEqual(sorted(p.name for p in root.iterdir()),
+                         ["a.txt", "b.txt", "uninstall-record.txt", "uninstall.exe", "uninstall1-record.txt",
+                          "uninstall1.exe"])
+
+        self.assertEqual(self.quiet_removal("OrvoE2E Tool B", "C:\\OrvoE2E-tools.log"), 0)
+        self.assertGoneSoon(root / "uninstall1.exe")
+        self.assertTrue(wait_for(lambda: not (root / "uninstall1-record.txt").exists(), 10))
+        self.assertEqual(sorted(p.name for p in root.iterdir()), ["a.txt", "uninstall-record.txt", "uninstall.exe"])
+        self.assertEqual(self.listed_of("OrvoE2E Tool A"), ["OrvoE2E Tool A|||OrvoE2E Tool A"])
+        self.assertEqual(self.listed_of("OrvoE2E Tool B"), [])
+
+        self.assertEqual(self.quiet_removal("OrvoE2E Tool A", "C:\\OrvoE2E-tools.log"), 0)
+        self.assertGoneSoon(root)
+        self.assertEqual(self.listed_of("OrvoE2E Tool A"), [])
+
+    def test_a_long_product_name_is_listed_under_a_shortened_key(self):
+        """A key's path within the 260 characters Wine's ANSI registry calls take; the display
+        name whole up to the 259 characters Windows lists."""
+        for length in (250, 300):
+            with self.subTest(length=length):
+                name = f"OrvoE2E Long {length} " + "n" * (length - 17)
+                key = name[:208]
+                root = self.world.prefix.drive_c() / f"OrvoE2E Long {length}"
+                self.forget(key, root)
+                self.install(f"long-{length}", *self.small_product(name, root.name, "a.txt"))
+                self.assertEqual(len(name), length)
+                self.assertIn(f"{key}|||{name[:259]}", self.listed())
+                self.assertEqual(self.quiet_removal(key, f"C:\\OrvoE2E-long-{length}.log"), 0)
+                self.assertGoneSoon(root)
+                self.assertEqual(self.registry(key), {})
 
     def test_a_dry_removal_tells_what_it_would_remove_and_changes_nothing(self):
         root = self.world.prefix.drive_c() / "OrvoE2E Dry"

@@ -4,6 +4,7 @@
 #include "ScriptTestSupport.h"
 #include "SzddFixtures.h"
 #include "platform/sys/SysFake.h"
+#include "script/CopyCommand.h"
 #include "script/MessagePumpThrottle.h"
 #include "util/CopyJournal.h"
 #include "util/OrvoFileAndShellUtil.h"
@@ -239,7 +240,7 @@ TEST_F(CopyFilesCommand, TheProgressCountsTheBytesToWrite) {
     fake::AddFile("C:\\Orvo\\big.da_", compressed, Year2020);
     fake::AddFile("C:\\App\\b.dll", "b", Year2020);  // not newer
     fake::Current().directories.insert("c:\\orvo\\u.dll");  // cannot be read: the dialog
-    fake::Current().millisecondsPerRead = 30;  // every chunk lets the window's messages run
+    fake::Current().millisecondsPerRead = CopyCommand::RepaintMilliseconds;  // every chunk shows on the bar
     RecordedProgress progress;
     script.ProgressView = &progress;
     LoadAndRun(std::string(Root) + "<copy files>\r\na.dll,a.dll\r\nb.dll,b.dll\r\nmissing,missing\r\n"

@@ -3,6 +3,8 @@
 // removal of the uninstaller itself are tested end to end under Wine.
 
 #include <algorithm>
+#include <map>
+#include <optional>
 
 #include "ScriptTestSupport.h"
 #include "platform/Errors.h"
@@ -14,6 +16,7 @@
 #include "uninstall/UninstallRecord.h"
 #include "uninstall/UninstallRun.h"
 #include "util/DosStamp.h"
+#include "util/OrvoStringUtil.h"
 #include "util/ShortcutWriter.h"
 
 namespace orvo::test {
@@ -25,7 +28,8 @@ using uninstall::ParseRecord;
 constexpr sys::FileTime Year2020 = 132223104000000000;  // 1 January 2020
 constexpr sys::FileTime Hour = 36000000000;
 const std::string ShellFolders = "hkcu\\software\\microsoft\\windows\\currentversion\\explorer\\shell folders";
-const std::string EntryKey = "hkcu\\software\\microsoft\\windows\\currentversion\\uninstall\\orvo notes";
+const std::string EntryKeys = "hkcu\\software\\microsoft\\windows\\currentversion\\uninstall\\";
+const std::string EntryKey = EntryKeys + "orvo notes";
 const std::string Root = "C:\\Apps\\Orvo Notes\\";
 const std::string UninstallerPath = "C:\\Apps\\Orvo Notes\\uninstall.exe";
 const std::string Record = "C:\\Apps\\Orvo Notes\\uninstall-record.txt";
@@ -71,17 +75,18 @@ protected:
         }
         fake::AddFile("C:\\Orvo\\orvo-install.exe", "the installer", Year2020);
         script.SourceDir = "C:\\Disk\\";
-        script.Events = &recorder;
-        script.Uninstaller = &recorder;
+        NewRun();
     }
-    // Each installation with a recorder of its own, as each run of the exe has.
+    // Each installation is a process of its own, with its own recorder.
+    void NewRun() {
+        recorder.emplace(&installLog);
+        script.Events = &*recorder;
+        script.Uninstaller = &*recorder;
+    }
     void Install(const std::string& lines = Installation) {
-        uninstall::InstallationRecorder installation(&installLog);
-        script.Events = &installation;
-        script.Uninstaller = &installation;
+        NewRun();
         EXPECT_EQ(LoadAndRun(lines), ReadEndCommand);
-        script.Events = &recorder;
-        script.Uninstaller = &recorder;
+        recorder.reset();  // the installation's process ends
     }
     static std::string Text(const std::string& path) {
         const auto* data = fake::FindFileData(path);
@@ -100,7 +105,30 @@ protected:
     }
 
     RecordedLog installLog;
-    uninstall::InstallationRecorder recorder{&installLog};
+    // A small product: its directory, one file from the disk, and the uninstaller.
+    static std::string Product(const std::string& name, const std::string& root, const std::string& file) {
+        return "<create directory -NoAsk>\r\n" + root + "\r\n<copy files>\r\n" + file + ", " + file +
+               "\r\n<create uninstaller>\r\n" + name + "\r\n<end>\r\n";
+    }
+    // Both steps of an unattended removal: the uninstaller's, and its temporary copy's.
+    int RemoveCompletely(const std::string& uninstaller, EventLog* log = nullptr) {
+        const int code = uninstall::RemoveInstallationOf(uninstaller, {app, log, true});
+        if (code == ExitDone) {
+            EXPECT_EQ(uninstall::FinishRemoval(uninstaller, 4242), ExitDone);
+        }
+        return code;
+    }
+    // Every entry's key (in lower case) with the uninstaller it starts.
+    static std::map<std::string, std::string> Entries() {
+        std::map<std::string, std::string> entries;
+        for (auto& [key, values] : fake::Current().registry) {
+            if (key.starts_with(EntryKeys)) entries[key.substr(EntryKeys.size())] = values["uninstallstring"].data;
+        }
+        return entries;
+    }
+    static std::string Starts(const std::string& uninstaller) { return "\"" + uninstaller + "\" /uninstall"; }
+
+    std::optional<uninstall::InstallationRecorder> recorder;
     std::string error;
 };
 
@@ -118,6 +146,7 @@ TEST_F(UninstallerTest, TheRecordNamesWhatTheRunCreatedFromItsFirstCommand) {
                          "product Orvo Notes",
                          "version 1.0",
                          "publisher Orvo Software",
+                         "key Orvo Notes",
                          "directory .\\",  // C:\Apps was there
                          "directory .\\Docs\\",
                          "file 20 " + stamp + " new .\\notes.exe",
@@ -145,6 +174,153 @@ TEST_F(UninstallerTest, TheProductIsRegisteredUnderItsNameForThisUser) {
     EXPECT_EQ(Value("nomodify"), "1");
     EXPECT_FALSE(fake::Current().registry[EntryKey]["nomodify"].isString);
     EXPECT_EQ(Value("estimatedsize"), "1");  // 81 bytes, rounded up to a KiB
+    EXPECT_EQ(ParseRecord(Text(Record), Root, error).key, "Orvo Notes");
+    EXPECT_EQ(error, "");
+}
+
+// Files that stand where the uninstaller or its record would go and are not this product's
+// stay as they are, through the installation and the removal; the uninstaller takes the first
+// free name. A record of the product itself is installed over.
+TEST_F(UninstallerTest, TheUninstallerTakesAFreeNameAndWritesOverNoFileItDidNotCreate) {
+    const std::string toolA = "Orvo-Install uninstall record\r\nproduct Tool A\r\n";
+    const std::string notesBefore = "Orvo-Install uninstall record\r\nproduct Orvo Notes\r\n";
+    const struct {
+        std::map<std::string, std::string> standing;
+        std::string uninstaller;
+    } cases[] = {
+        {{}, "uninstall.exe"},
+        {{{"uninstall.exe", "MZ the user's own"}}, "uninstall1.exe"},
+        {{{"UNINSTALL-RECORD.TXT", "my notes"}}, "uninstall1.exe"},
+        {{{"uninstall.exe", "MZ the user's"}, {"uninstall1-record.txt", "my notes"}}, "uninstall2.exe"},
+        {{{"uninstall.exe", "the installer"}, {"uninstall-record.txt", toolA}}, "uninstall1.exe"},
+        {{{"uninstall-record.txt", toolA}, {"uninstall3-record.txt", notesBefore}}, "uninstall3.exe"},
+    };
+    fake::Current().directories.insert("c:\\apps");
+    for (const auto& c : cases) {
+        const std::string root = "C:\\Apps\\Orvo Notes\\";
+        fake::Current().directories.insert("c:\\apps\\orvo notes");
+        for (const auto& [name, text] : c.standing) fake::AddFile(root + name, text, Year2020);
+        Install(Product("Orvo Notes", root, "notes.exe"));
+        const std::string uninstaller = root + c.uninstaller;
+        EXPECT_EQ(Text(uninstaller), "the installer") << c.uninstaller;
+        EXPECT_EQ(Value("uninstallstring"), Starts(uninstaller));
+        EXPECT_EQ(RemoveCompletely(uninstaller), ExitDone) << c.uninstaller;
+        EXPECT_FALSE(Exists(uninstaller)) << c.uninstaller;
+        EXPECT_FALSE(Exists(root + "notes.exe")) << c.uninstaller;
+        for (const auto& [name, text] : c.standing) {
+            if (text != notesBefore) {
+                EXPECT_EQ(Text(root + name), text) << c.uninstaller << " " << name;
+            }
+        }
+        EXPECT_TRUE(Entries().empty()) << c.uninstaller;
+        fake::Reset();
+        SetUp();
+    }
+}
+
+// One product in two directories: two entries, each removal takes its own.
+TEST_F(UninstallerTest, EachInstallationOfAProductHasAnEntryOfItsOwn) {
+    fake::Current().directories.insert("c:\\apps");
+    const std::string first = "C:\\Apps\\App\\";
+    const std::string second = "C:\\Apps\\App2\\";
+    Install(Product("Orvo Notes", first, "notes.exe"));
+    Install(Product("Orvo Notes", second, "readme.txt"));
+    Install(Product("Orvo Notes", first, "manual.txt"));  // the first again: the same entry
+    const std::map<std::string, std::string> both{{"orvo notes", Starts(first + "uninstall.exe")},
+                                                  {"orvo notes (2)", Starts(second + "uninstall.exe")}};
+    EXPECT_EQ(Entries(), both);
+    EXPECT_EQ(fake::Current().registry[EntryKey + " (2)"]["displayname"].data, "Orvo Notes");
+    EXPECT_EQ(fake::Current().registry[EntryKey + " (2)"]["installlocation"].data, second);
+
+    EXPECT_EQ(RemoveCompletely(first + "uninstall.exe"), ExitDone);
+    EXPECT_EQ(Entries(), (std::map<std::string, std::string>{{"orvo notes (2)", Starts(second + "uninstall.exe")}}));
+    EXPECT_EQ(Text(second + "readme.txt"), "readme.txt as shipped");
+    // Installed in the second directory again, it keeps its key; the first takes the name again.
+    Install(Product("Orvo Notes", second, "readme.txt"));
+    Install(Product("Orvo Notes", first, "notes.exe"));
+    EXPECT_EQ(Entries(), both);
+    EXPECT_EQ(RemoveCompletely(second + "uninstall.exe"), ExitDone);
+    EXPECT_EQ(Entries(), (std::map<std::string, std::string>{{"orvo notes", Starts(first + "uninstall.exe")}}));
+}
+
+// An earlier version named the entry after the product alone, so a second installation of it
+// elsewhere took the key over: the first one's removal leaves that entry.
+TEST_F(UninstallerTest, ARemovalLeavesAnEntryThatStartsAnotherUninstaller) {
+    fake::Current().directories.insert("c:\\apps");
+    Install();
+    fake::AddFile(Record, "Orvo-Install uninstall record\r\nproduct Orvo Notes\r\n", Year2020);
+    fake::SetRegistryValue(EntryKey, "UninstallString", Starts("C:\\Apps\\App2\\uninstall.exe"));
+    RecordedLog log;
+    EXPECT_EQ(RemoveCompletely(UninstallerPath, &log), ExitDone);
+    EXPECT_EQ(Value("uninstallstring"), Starts("C:\\Apps\\App2\\uninstall.exe"));
+    const std::string kept =
+        "entry kept: HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\"
+        "Uninstall\\Orvo Notes (it lists another installation)";
+    EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), kept), log.lines.end());
+}
+
+// A key line that names no key we make (edited, say) counts as none: the product's own key
+// goes, and the key it names stays even when it starts this uninstaller.
+TEST_F(UninstallerTest, ARecordsKeyLineThatIsNoKeyOfOursNamesTheProductsKey) {
+    fake::Current().directories.insert("c:\\apps");
+    for (const std::string& edited :
+         std::vector<std::string>{"Run\\Orvo Notes", "Orvo Notes\\..", "", std::string(209, 'k')}) {
+        Install();
+        const std::string key = LowerCase(EntryKeys + edited);
+        fake::SetRegistryValue(key, "UninstallString", Starts(UninstallerPath));
+        fake::AddFile(Record, "Orvo-Install uninstall record\r\nproduct Orvo Notes\r\nkey " + edited + "\r\n",
+                      Year2020);
+        EXPECT_EQ(RemoveCompletely(UninstallerPath), ExitDone) << edited;
+        EXPECT_TRUE(fake::Current().registry.contains(key)) << edited;
+        EXPECT_FALSE(fake::Current().registry.contains(EntryKey)) << edited;
+        fake::Current().registry.erase(key);
+    }
+}
+
+// Two products in one directory: each has its uninstaller, record and entry, and its removal
+// takes its own files and entry only.
+TEST_F(UninstallerTest, TwoProductsInOneDirectoryAreRemovedOneByOne) {
+    fake::Current().directories.insert("c:\\apps");
+    const std::string root = "C:\\Apps\\Tools\\";
+    Install(Product("Tool A", root, "notes.exe"));
+    Install(Product("Tool B", root, "readme.txt"));
+    EXPECT_EQ(Entries(), (std::map<std::string, std::string>{{"tool a", Starts(root + "uninstall.exe")},
+                                                             {"tool b", Starts(root + "uninstall1.exe")}}));
+    EXPECT_EQ(RemoveCompletely(root + "uninstall1.exe"), ExitDone);
+    EXPECT_FALSE(Exists(root + "readme.txt"));
+    for (const char* kept : {"notes.exe", "uninstall.exe", "uninstall-record.txt"}) {
+        EXPECT_TRUE(Exists(root + kept)) << kept;
+    }
+    EXPECT_EQ(Entries(), (std::map<std::string, std::string>{{"tool a", Starts(root + "uninstall.exe")}}));
+    EXPECT_EQ(RemoveCompletely(root + "uninstall.exe"), ExitDone);
+    EXPECT_FALSE(sys::DirectoryExists(root));
+    EXPECT_TRUE(Entries().empty());
+}
+
+// A key's name within what the registry takes (Wine's ANSI calls take a key's path of 260
+// characters), numbered ones too; the display name whole up to what Windows lists.
+TEST_F(UninstallerTest, ALongNameMakesAShortenedKeyAndAWholeDisplayName) {
+    const struct {
+        std::string name;
+        std::string key;
+        std::string displayName;
+    } cases[] = {
+        {std::string(250, 'n'), std::string(208, 'n'), std::string(250, 'n')},
+        {std::string(300, 'n'), std::string(208, 'n'), std::string(259, 'n')},
+        {"Orvo: " + std::string(300, 'n'), "orvo_ " + std::string(202, 'n'), "Orvo: " + std::string(253, 'n')},
+    };
+    fake::Current().directories.insert("c:\\apps");
+    for (const auto& c : cases) {
+        for (const char* root : {"C:\\Apps\\One\\", "C:\\Apps\\Two\\"}) Install(Product(c.name, root, "notes.exe"));
+        const std::string second = c.key.substr(0, c.key.size() - 4) + " (2)";
+        EXPECT_EQ(Entries(), (std::map<std::string, std::string>{{c.key, Starts("C:\\Apps\\One\\uninstall.exe")},
+                                                                 {second, Starts("C:\\Apps\\Two\\uninstall.exe")}}));
+        EXPECT_EQ(fake::Current().registry[EntryKeys + second]["displayname"].data, c.displayName);
+        for (const char* root : {"C:\\Apps\\One\\", "C:\\Apps\\Two\\"}) {
+            EXPECT_EQ(RemoveCompletely(std::string(root) + "uninstall.exe"), ExitDone) << root;
+        }
+        EXPECT_TRUE(Entries().empty());
+    }
 }
 
 TEST_F(UninstallerTest, WithoutARootDirectoryOrANameTheScriptEnds) {
@@ -403,7 +579,8 @@ TEST_F(UninstallerTest, TheRecordReadsBackWhatItWrites) {
          {RunEvent::Kind::FileCopied, "C:\\A b\\e.txt", 1, 0x5021000A, false, true},  // an earlier version's
          {RunEvent::Kind::ShortcutWritten, "C:\\S\\x.lnk"},
          {RunEvent::Kind::GroupCreated, "C:\\S\\"}},
-        {}};
+        {},
+        "Orvo Notes (2)"};
     for (const std::string root : {"C:\\A b\\", "C:\\Elsewhere\\"}) {
         const auto read = ParseRecord(uninstall::FormatRecord(record, root), root, error);
         EXPECT_EQ(error, "");
@@ -485,7 +662,7 @@ TEST_F(UninstallerTest, AnInstallationKeepsWhatItCanReadOfAnEditedRecord) {
     fake::AddFile(Record, Text(Record) + "my note: the manual is in Docs\r\n", Year2020);
     fake::AddFile("C:\\Disk\\notes.exe", "notes.exe version 2", Year2020 + Hour);
     Install();
-    const std::string passed = "passed over in the record: line 13: my note: the manual is in Docs";
+    const std::string passed = "passed over in the record: line 14: my note: the manual is in Docs";
     EXPECT_NE(std::find(installLog.lines.begin(), installLog.lines.end(), passed), installLog.lines.end());
     EXPECT_EQ(Text(Record).find("my note"), std::string::npos);
     EXPECT_EQ(Remove(true), ExitDone);
