@@ -118,15 +118,6 @@ class Uninstaller(Scenario):
     def temp_folder(self):
         return c_path(self.world.prefix, self.wine("cmd", "/c", "echo %TEMP%").stdout.strip())
 
-    def copies_running(self):
-        """Whether a temporary copy of an uninstaller still runs in the prefix."""
-        def command_line(pid):
-            try:
-                return Path(f"/proc/{pid}/cmdline").read_bytes()
-            except OSError:
-                return b""
-        return any(b"orvo-uninstall-" in command_line(pid) for pid in self.world.prefix.processes())
-
     def snapshot(self, root):
         """Every file below root with its bytes and last-write time."""
         return {str(p.relative_to(root)): (p.read_bytes(), p.stat().st_mtime) for p in root.rglob("*") if p.is_file()}
@@ -419,12 +410,12 @@ class Uninstaller(Scenario):
         product = (["<create directory -NoAsk>", "C:\\OrvoE2E Twice", "<copy files>", "a.txt, a.txt",
                     "<create uninstaller>", "OrvoE2E Twice"], {"a.txt": "a"})
         self.install("twice-1", *product)
-        self.assertTrue(wait_for(lambda: not self.copies_running(), 30), "an earlier removal's copy still runs")
+        self.assertTrue(wait_for(lambda: not self.finishing_copies(), 30), "an earlier removal's copy still runs")
         leave_ended_copy()
         before = our_folders()
         self.assertEqual(self.quiet_removal("OrvoE2E Twice", "C:\\OrvoE2E-twice.log"), 0)
         self.assertGoneSoon(root)
-        self.assertTrue(wait_for(lambda: not self.copies_running(), 30), "the copy did not end")
+        self.assertTrue(wait_for(lambda: not self.finishing_copies(), 30), "the copy did not end")
         latest = our_folders()
         self.assertEqual(len(latest), 1, f"before {before}, after {latest}")
         self.assertNotIn(ended, latest)
@@ -541,7 +532,7 @@ class Uninstaller(Scenario):
                                          env=self.world.prefix.env, stdin=subprocess.DEVNULL,
                                          capture_output=True, timeout=120)
                 self.assertEqual(removal.returncode, 0)
-                self.assertFalse(self.copies_running(), "a dry removal starts no copy")
+                self.assertFalse(self.finishing_copies(), "a dry removal starts no copy")
                 log = self.log_lines("OrvoE2E-dry.log")
                 self.assertTrue(log[0].startswith("dry run: nothing on this machine is created"), log[0])
                 self.assertTrue(any(line.startswith("removed: ") and line.endswith("\\OrvoE2E Dry\\Dry a.lnk")
