@@ -7,7 +7,10 @@ import os
 import random
 import re
 import shutil
+import signal
 import subprocess
+import threading
+import time
 
 from e2e_case import Scenario
 from e2e_driver import DriverFailure
@@ -190,6 +193,39 @@ class CopyFiles(Scenario):
             return None
 
 
+class Slowed:
+    """Runs a process at a tenth of its speed, stopped and continued in turn (SIGSTOP, SIGCONT),
+    as on a slow disk: a quiet machine copies the large files in about a second, quicker than a
+    test can look at the copy and click. The process still answers, a little later."""
+
+    def __init__(self, pid):
+        self.pid = pid
+        self.running = True
+        self.thread = threading.Thread(target=self._pulse, daemon=True)
+
+    def _pulse(self):
+        while self.running:
+            try:
+                os.kill(self.pid, signal.SIGSTOP)
+                time.sleep(0.045)
+                os.kill(self.pid, signal.SIGCONT)
+                time.sleep(0.005)
+            except ProcessLookupError:
+                return
+
+    def __enter__(self):
+        self.thread.start()
+        return self
+
+    def __exit__(self, *exc):
+        self.running = False
+        self.thread.join()
+        try:
+            os.kill(self.pid, signal.SIGCONT)
+        except ProcessLookupError:
+            pass
+
+
 class LargeCopies(Scenario):
     """Copies of large files: the progress, Quit and a kill in the middle of one."""
     TARGET = "OrvoE2E-Kill"
@@ -217,15 +253,17 @@ class LargeCopies(Scenario):
         run.start().main_window()
         run.wait_lines("MemoTitle", ["Welcome."])
         self.assertFalse(run.visible("CopyProgressBar"), "no bar before the copy")
-        run.click("FirstButton")
-        run.wait_visible("CopyProgressBar", timeout_ms=10000)
-        position, low, high = run.progress("CopyProgressBar")
-        self.assertEqual((low, high), (0, self.FILES * self.FILE_SIZE), "the bar counts the bytes")
-        self.assertTrue(wait_for(lambda: run.progress("CopyProgressBar")[0] > position, 20), "the bar moves")
-        later = list(files)[2:]  # new files, after the one that is replaced
-        self.assertTrue(wait_for(lambda: run.text("CopyFileName") in later, 20), "the file being copied is named")
-        self.assertTrue(run.visible("CopyProgressBar"), "the copy is still running")
-        run.process.kill()  # SIGKILL: the program ends at once, wherever it is
+        with Slowed(run.process.pid):
+            run.click("FirstButton")
+            run.wait_visible("CopyProgressBar", timeout_ms=10000)
+            position, low, high = run.progress("CopyProgressBar")
+            self.assertEqual((low, high), (0, self.FILES * self.FILE_SIZE), "the bar counts the bytes")
+            self.assertTrue(wait_for(lambda: run.progress("CopyProgressBar")[0] > position, 20), "the bar moves")
+            later = list(files)[2:]  # new files, after the one that is replaced
+            self.assertTrue(wait_for(lambda: run.text("CopyFileName") in later, 20),
+                            "the file being copied is named")
+            self.assertTrue(run.visible("CopyProgressBar"), "the copy is still running")
+            run.process.kill()  # SIGKILL: the program ends at once, wherever it is
         run.process.wait(10)
         scratch = target / "~orvo.tmp"
         self.assertTrue(scratch.is_dir(), "killed in the middle of a copy")
@@ -267,12 +305,13 @@ class LargeCopies(Scenario):
                                      *[f"{n},{n}" for n in files], "<wait message>", "Copied.", "<end>"])
         run.start().main_window()
         run.wait_lines("MemoTitle", ["Welcome."])
-        run.click("FirstButton")
-        run.wait_visible("CopyProgressBar", timeout_ms=10000)
-        first_half = list(files)[1:self.FILES // 2]
-        self.assertTrue(wait_for(lambda: run.text("CopyFileName") in first_half, 20), "the copy is under way")
-        run.click("ButtonAbort")
-        run.answer("&Yes")
+        with Slowed(run.process.pid):
+            run.click("FirstButton")
+            run.wait_visible("CopyProgressBar", timeout_ms=10000)
+            first_half = list(files)[1:self.FILES // 2]
+            self.assertTrue(wait_for(lambda: run.text("CopyFileName") in first_half, 20), "the copy is under way")
+            run.click("ButtonAbort")
+            run.answer("&Yes")
         self.assertEqual(run.exit_code(30), 1)
         for name in files:
             self.assertIn(digest(target / name), (old[name], files[name]), f"{name} is whole")

@@ -51,11 +51,11 @@ class Unattended(Scenario):
 
     @staticmethod
     def comparable(path):
-        """A file's bytes; the uninstall record's without the files' stamps, since each run
-        compresses the example's files anew."""
+        """A file's bytes; the uninstall record's without the stamps of its files and shortcuts,
+        which each run writes anew."""
         if path.name != "uninstall-record.txt":
             return path.read_bytes()
-        return re.sub(rb"(?m)^(file \d+) [0-9A-F]{8} ", rb"\1 ", path.read_bytes())
+        return re.sub(rb"(?m)^((?:file|shortcut) \d+) [0-9A-F]{8}Z? ", rb"\1 ", path.read_bytes())
 
     def end_readme_viewer(self, before):
         """The readme's viewer outlives the installer: ended here, by its PID."""
