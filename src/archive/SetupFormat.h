@@ -1,0 +1,61 @@
+#pragma once
+// The one-file setup's layout, shared by the program that packs it and the installer that
+// reads it.
+//
+// A setup file is the installer's exe (the stub) followed by a standard ZIP archive, and, once
+// a distributor has signed it, by the Authenticode certificate table that signing appends:
+//
+//   [ stub: PE headers, sections, COFF symbols if any ][ ZIP archive ][ certificate table ]
+//   0                                                  ^ OverlayStart   ^ ArchiveEnd
+//
+// - OverlayStart is where the stub's own bytes end: the end of the last section's raw data, or
+//   of the COFF symbol table and its string table when the stub carries them, whichever is
+//   later. An exe with no bytes past OverlayStart (up to ArchiveEnd) is not a setup.
+// - ArchiveEnd is the certificate table's file offset when the PE header's certificate-table
+//   data directory has a nonzero size, and the file's size otherwise. Signing therefore moves
+//   nothing the installer reads.
+// - The archive is plain ZIP (no ZIP64, no data descriptors, no encryption, one disk) whose
+//   offsets count from the start of the setup file, as self-extracting archives' do, so that
+//   unzip, 7-Zip and scanners list and test it as it stands.
+// - Members are the installation folder's files only (directories are implied by the names),
+//   in bytewise order of their names. A name is relative, its parts separated by '/', with no
+//   empty part, no "." or "..", no backslash, no ':' and no leading '/'; no two names are equal
+//   ignoring ASCII case. A member is stored (method 0) or deflated (method 8, raw deflate).
+// - Each member's DOS date and time are its file's last-write time in UTC, and both its local
+//   and central headers carry the extended-timestamp extra field (0x5455, flag 1: the
+//   last-write time as 32-bit Unix seconds), which the installer takes as the source's time.
+//   Version made by and needed: 20; external attributes: 0x20 (archive); internal: 0.
+// - The end-of-central-directory record's comment is SetupCommentPrefix followed by the
+//   archive's CRC-32 as 8 upper-case hex digits and then 0 to 7 spaces, so that the setup
+//   file's length is a multiple of 8 and signing appends its table without padding.
+// - The CRC-32 (the ZIP polynomial, as for members) covers every byte from OverlayStart up to
+//   the comment's first byte (the comment-length field included).
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace orvo::archive {
+
+inline constexpr std::string_view SetupCommentPrefix = "orvo-setup crc32=";
+inline constexpr std::size_t SetupCommentDigits = 8;
+inline constexpr std::uint32_t SetupFileAlignment = 8;
+
+inline constexpr std::uint32_t LocalHeaderSignature = 0x04034b50;
+inline constexpr std::uint32_t CentralHeaderSignature = 0x02014b50;
+inline constexpr std::uint32_t EndOfCentralDirectorySignature = 0x06054b50;
+inline constexpr std::size_t LocalHeaderSize = 30;
+inline constexpr std::size_t CentralHeaderSize = 46;
+inline constexpr std::size_t EndOfCentralDirectorySize = 22;
+
+inline constexpr std::uint16_t MethodStored = 0;
+inline constexpr std::uint16_t MethodDeflated = 8;
+inline constexpr std::uint16_t ZipVersion = 20;
+inline constexpr std::uint32_t ExternalAttributesArchive = 0x20;
+
+inline constexpr std::uint16_t ExtendedTimestampTag = 0x5455;
+inline constexpr std::uint8_t ExtendedTimestampModified = 1;
+// Tag, size, flags and the 32-bit time: the same in local and central headers.
+inline constexpr std::size_t ExtendedTimestampFieldSize = 9;
+
+}  // namespace orvo::archive
