@@ -75,21 +75,25 @@ protected:
 };
 
 TEST_F(LaunchWin, TheAssociationsCommandStartsWithTheDocumentInIt) {
-    const std::string witness = Witness("viewer.exe");
     const std::string document = Document("read me" + std::string(Extension));
     struct Case {
-        std::string command;
-        std::string started;
+        std::string commandAfterProgram;
+        std::string startedAfterProgram;
     };
     const Case cases[] = {
-        {"\"" + witness + "\" \"%1\"", "\"" + witness + "\" \"" + document + "\""},
-        {"\"" + witness + "\" /p %1 %1", "\"" + witness + "\" /p " + document + " %1"},
-        {"\"" + witness + "\" /view", "\"" + witness + "\" /view \"" + document + "\""},
+        {" \"%1\"", " \"" + document + "\""},
+        {" /p %1 %1", " /p " + document + " %1"},
+        {" /view", " /view \"" + document + "\""},
     };
+    // Each case starts a witness of its own name, so no case reads what an earlier one's
+    // program is still writing or what Wine has not yet finished deleting.
+    int number = 0;
     for (const Case& c : cases) {
-        Associate(c.command);
+        const std::string viewer = "viewer" + std::to_string(++number) + ".exe";
+        const std::string quoted = "\"" + Witness(viewer) + "\"";
+        Associate(quoted + c.commandAfterProgram);
         EXPECT_TRUE(OpenByAssociation(document, "").associated);
-        EXPECT_EQ(WitnessedCommandLine("viewer.exe"), c.started) << c.command;
+        EXPECT_EQ(WitnessedCommandLine(viewer), quoted + c.startedAfterProgram) << c.commandAfterProgram;
     }
 }
 
