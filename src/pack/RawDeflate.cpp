@@ -42,6 +42,7 @@ void RawDeflate::Feed(std::string_view plain, bool last, const Sink& sink) {
         const std::size_t produced = sizeof out - z.avail_out;
         if (produced > 0) sink(std::string_view(out, produced));
     } while (z.avail_out == 0 || (last && result != Z_STREAM_END));
+    if (last) deflateReset(&z);
 }
 
 }  // namespace orvo::pack

@@ -2,7 +2,6 @@
 
 #include "archive/SetupFormat.h"
 #include "pack/PackPaths.h"
-#include "pack/RawDeflate.h"
 #include "platform/Errors.h"
 
 #include <cerrno>
@@ -19,8 +18,6 @@ using namespace orvo::archive;
 
 constexpr std::uint64_t MostZipValue = std::numeric_limits<std::uint32_t>::max();
 constexpr std::size_t MostMembers = std::numeric_limits<std::uint16_t>::max();
-constexpr std::size_t PieceSize = 1 << 20;
-
 std::string Reason() { return errno != 0 ? std::strerror(errno) : "unknown reason"; }
 
 std::uint32_t Crc(std::uint32_t crc, std::string_view bytes) {
@@ -28,11 +25,10 @@ std::uint32_t Crc(std::uint32_t crc, std::string_view bytes) {
         crc32(crc, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
 }
 
-// Passes size bytes of the stream from its read position to take, one piece at a time, or all
-// of them when size is not given; false when reading failed.
-bool ReadPieces(std::istream& stream, const std::function<void(std::string_view)>& take,
+// Passes size bytes of the stream from its read position to take, one piece of the buffer's
+// size at a time, or all of them when size is not given; false when reading failed.
+bool ReadPieces(std::istream& stream, std::string& piece, const std::function<void(std::string_view)>& take,
                 std::uint64_t size = std::numeric_limits<std::uint64_t>::max()) {
-    std::string piece(PieceSize, '\0');
     try {
         while (size > 0 && stream) {
             stream.read(piece.data(), static_cast<std::streamsize>(std::min<std::uint64_t>(size, piece.size())));
@@ -47,12 +43,12 @@ bool ReadPieces(std::istream& stream, const std::function<void(std::string_view)
     return size == 0 || stream.eof();
 }
 
-void ReadFile(const std::filesystem::path& source, const std::string& name,
+void ReadFile(const std::filesystem::path& source, const std::string& name, std::string& piece,
               const std::function<void(std::string_view)>& take) {
     errno = 0;
     std::ifstream file(source, std::ios::binary);
     if (!file) throw OrvoError("cannot open " + name + ": " + Reason());
-    if (!ReadPieces(file, take)) throw OrvoError("cannot read " + name + ": " + Reason());
+    if (!ReadPieces(file, piece, take)) throw OrvoError("cannot read " + name + ": " + Reason());
 }
 
 }  // namespace
@@ -101,24 +97,23 @@ const ZipMember& SetupWriter::AddFile(const std::string& name, const std::filesy
 
 SetupWriter::Packed SetupWriter::Deflate(const std::filesystem::path& source, const std::string& name) {
     Packed packed;
-    RawDeflate deflate;
     const RawDeflate::Sink write = [&](std::string_view bytes) {
         Put(bytes);
         packed.packedSize += bytes.size();
     };
-    ReadFile(source, name, [&](std::string_view piece) {
+    ReadFile(source, name, piece_, [&](std::string_view piece) {
         packed.plainCrc = Crc(packed.plainCrc, piece);
         packed.plainSize += piece.size();
-        deflate.Feed(piece, false, write);
+        deflate_.Feed(piece, false, write);
     });
-    deflate.Feed({}, true, write);
+    deflate_.Feed({}, true, write);
     return packed;
 }
 
 SetupWriter::Packed SetupWriter::Store(const std::filesystem::path& source, const std::string& name,
                                        const Packed& deflated) {
     Packed stored{MethodStored};
-    ReadFile(source, name, [&](std::string_view piece) {
+    ReadFile(source, name, piece_, [&](std::string_view piece) {
         Put(piece);
         stored.plainCrc = Crc(stored.plainCrc, piece);
         stored.plainSize += piece.size();
@@ -152,7 +147,7 @@ std::uint32_t SetupWriter::ArchiveCrc() {
     errno = 0;
     file_.flush();
     file_.seekg(static_cast<std::streamoff>(archiveStart_));
-    if (!file_ || !ReadPieces(file_, [&](std::string_view piece) { crc = Crc(crc, piece); }, end_ - archiveStart_))
+    if (!file_ || !ReadPieces(file_, piece_, [&](std::string_view piece) { crc = Crc(crc, piece); }, end_ - archiveStart_))
         Failed("read back");
     return crc;
 }

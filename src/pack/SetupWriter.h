@@ -4,6 +4,7 @@
 // carries the archive's CRC-32 and pads the file to its alignment (archive/SetupFormat.h).
 // A member's bytes pass through a fixed buffer, whatever the file's size.
 
+#include "pack/RawDeflate.h"
 #include "pack/ZipRecords.h"
 
 #include <cstdint>
@@ -44,6 +45,10 @@ private:
     std::uint64_t archiveStart_ = 0;
     std::uint64_t end_ = 0;
     std::vector<ZipMember> members_;
+    // Kept from one member to the next: a fresh megabyte and zlib's state for each of many
+    // small files cost more than compressing them.
+    std::string piece_ = std::string(1 << 20, '\0');
+    RawDeflate deflate_;
 };
 
 }  // namespace orvo::pack
