@@ -1,5 +1,6 @@
 #include "pack/PackCommand.h"
 
+#include "archive/SetupFormat.h"
 #include "check/CheckReport.h"
 #include "pack/FolderFiles.h"
 #include "pack/PackPaths.h"
@@ -134,7 +135,7 @@ void WriteSetup(const PackJob& job, const std::string& stub, const std::vector<F
     for (const FolderFile& file : files) {
         const ZipMember& member = writer.AddFile(file.name, file.path, file.unixTime);
         plainBytes += member.plainSize;
-        std::printf("  %s %10u -> %10u  %s\n", member.method == 0 ? "stored  " : "deflated", member.plainSize,
+        std::printf("  %s %10u -> %10u  %s\n", member.method == archive::MethodStored ? "stored  " : "deflated", member.plainSize,
                     member.packedSize, member.name.c_str());
     }
     const std::uint64_t setupBytes = writer.Finish();
