@@ -1,12 +1,12 @@
 #include "pack/FolderFiles.h"
 
-#include "pack/PackPaths.h"
-#include "platform/Errors.h"
-#include "util/OrvoStringUtil.h"
-
 #include <algorithm>
 #include <chrono>
 #include <limits>
+
+#include "pack/PackPaths.h"
+#include "platform/Errors.h"
+#include "util/OrvoStringUtil.h"
 
 namespace orvo::pack {
 
@@ -31,7 +31,8 @@ public:
 
     std::vector<FolderFile> Files() {
         Walk(root_, "");
-        std::sort(files_.begin(), files_.end(), [](const FolderFile& a, const FolderFile& b) { return a.name < b.name; });
+        std::sort(files_.begin(), files_.end(),
+                  [](const FolderFile& a, const FolderFile& b) { return a.name < b.name; });
         RefuseCaseTwins();
         return std::move(files_);
     }
@@ -48,7 +49,8 @@ private:
         std::error_code error;
         for (fs::directory_iterator entry(directory, error), end; !error && entry != end; entry.increment(error))
             Add(entry->path(), prefix + PathText(entry->path().filename()));
-        if (error) throw OrvoError("cannot list " + (prefix.empty() ? PathText(root_) : prefix) + ": " + error.message());
+        if (error)
+            throw OrvoError("cannot list " + (prefix.empty() ? PathText(root_) : prefix) + ": " + error.message());
     }
 
     void Add(const fs::path& path, const std::string& name) {
@@ -57,7 +59,8 @@ private:
         std::error_code error;
         if (fs::is_symlink(fs::symlink_status(path, error))) {
             const fs::path target = Canonical(path, name);
-            if (!IsWithin(root_, target)) throw OrvoError(name + " is a link to " + PathText(target) + ", outside the folder");
+            if (!IsWithin(root_, target))
+                throw OrvoError(name + " is a link to " + PathText(target) + ", outside the folder");
         }
         const fs::file_status status = fs::status(path, error);
         if (fs::is_regular_file(status)) {

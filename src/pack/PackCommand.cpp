@@ -1,5 +1,8 @@
 #include "pack/PackCommand.h"
 
+#include <cstdio>
+#include <optional>
+
 #include "archive/SetupFormat.h"
 #include "check/CheckReport.h"
 #include "pack/FolderFiles.h"
@@ -8,9 +11,6 @@
 #include "pack/Stub.h"
 #include "platform/Errors.h"
 #include "util/OrvoStringUtil.h"
-
-#include <cstdio>
-#include <optional>
 
 namespace orvo::pack {
 
@@ -117,7 +117,8 @@ public:
     void Complete() {
         std::error_code error;
         fs::rename(part_, output_, error);
-        if (error) throw OrvoError("cannot rename " + PathText(part_) + " to " + PathText(output_) + ": " + error.message());
+        if (error)
+            throw OrvoError("cannot rename " + PathText(part_) + " to " + PathText(output_) + ": " + error.message());
         done_ = true;
     }
 
@@ -135,8 +136,8 @@ void WriteSetup(const PackJob& job, const std::string& stub, const std::vector<F
     for (const FolderFile& file : files) {
         const ZipMember& member = writer.AddFile(file.name, file.path, file.unixTime);
         plainBytes += member.plainSize;
-        std::printf("  %s %10u -> %10u  %s\n", member.method == archive::MethodStored ? "stored  " : "deflated", member.plainSize,
-                    member.packedSize, member.name.c_str());
+        std::printf("  %s %10u -> %10u  %s\n", member.method == archive::MethodStored ? "stored  " : "deflated",
+                    member.plainSize, member.packedSize, member.name.c_str());
     }
     const std::uint64_t setupBytes = writer.Finish();
     part.Complete();

@@ -1,7 +1,8 @@
-#include "pack/ProgramPath.h"
+#include <windows.h>
 
 #include <string>
-#include <windows.h>
+
+#include "pack/ProgramPath.h"
 
 namespace orvo::pack {
 

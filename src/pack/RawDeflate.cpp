@@ -1,9 +1,10 @@
 #include "pack/RawDeflate.h"
 
-#include "platform/Errors.h"
+#include <zlib.h>
 
 #include <climits>
-#include <zlib.h>
+
+#include "platform/Errors.h"
 
 namespace orvo::pack {
 

@@ -1,14 +1,15 @@
 #include "pack/SetupWriter.h"
 
-#include "archive/SetupFormat.h"
-#include "pack/PackPaths.h"
-#include "platform/Errors.h"
+#include <zlib.h>
 
 #include <cerrno>
 #include <cstring>
 #include <functional>
 #include <limits>
-#include <zlib.h>
+
+#include "archive/SetupFormat.h"
+#include "pack/PackPaths.h"
+#include "platform/Errors.h"
 
 namespace orvo::pack {
 
@@ -18,6 +19,7 @@ using namespace orvo::archive;
 
 constexpr std::uint64_t MostZipValue = std::numeric_limits<std::uint32_t>::max();
 constexpr std::size_t MostMembers = std::numeric_limits<std::uint16_t>::max();
+
 std::string Reason() { return errno != 0 ? std::strerror(errno) : "unknown reason"; }
 
 std::uint32_t Crc(std::uint32_t crc, std::string_view bytes) {
@@ -147,7 +149,8 @@ std::uint32_t SetupWriter::ArchiveCrc() {
     errno = 0;
     file_.flush();
     file_.seekg(static_cast<std::streamoff>(archiveStart_));
-    if (!file_ || !ReadPieces(file_, piece_, [&](std::string_view piece) { crc = Crc(crc, piece); }, end_ - archiveStart_))
+    if (!file_ || !ReadPieces(
+                      file_, piece_, [&](std::string_view piece) { crc = Crc(crc, piece); }, end_ - archiveStart_))
         Failed("read back");
     return crc;
 }

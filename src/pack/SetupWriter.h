@@ -4,15 +4,15 @@
 // carries the archive's CRC-32 and pads the file to its alignment (archive/SetupFormat.h).
 // A member's bytes pass through a fixed buffer, whatever the file's size.
 
-#include "pack/RawDeflate.h"
-#include "pack/ZipRecords.h"
-
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "pack/RawDeflate.h"
+#include "pack/ZipRecords.h"
 
 namespace orvo::pack {
 

@@ -1,12 +1,12 @@
 #include "pack/Stub.h"
 
-#include "archive/PeLayout.h"
-#include "pack/PackPaths.h"
-#include "platform/Errors.h"
-
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+
+#include "archive/PeLayout.h"
+#include "pack/PackPaths.h"
+#include "platform/Errors.h"
 
 namespace orvo::pack {
 

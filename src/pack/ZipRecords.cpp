@@ -1,9 +1,9 @@
 #include "pack/ZipRecords.h"
 
+#include <cstdio>
+
 #include "archive/SetupFormat.h"
 #include "util/DosStamp.h"
-
-#include <cstdio>
 
 namespace orvo::pack {
 

@@ -2,11 +2,10 @@
 // comment's padding for every length the archive can end at, its CRC's leading zeros, and the
 // times DOS cannot hold.
 
-#include "archive/SetupFormat.h"
-#include "pack/ZipRecords.h"
-
 #include <gtest/gtest.h>
 
+#include "archive/SetupFormat.h"
+#include "pack/ZipRecords.h"
 
 namespace orvo::test {
 namespace {
@@ -42,7 +41,7 @@ TEST(ZipHeaders, GiveTheUtcDosStampAndKeepTheUnixTimeDosCannotHold) {
     };
     const Case cases[] = {
         {1700000001, (22 << 11) | (13 << 5) | (20 / 2), ((2023 - 1980) << 9) | (11 << 5) | 14},  // odd second: down
-        {315532800, 0, (1 << 5) | 1},                                                              // 1980-01-01 00:00
+        {315532800, 0, (1 << 5) | 1},                                                            // 1980-01-01 00:00
         {157766400, 0, (1 << 5) | 1},  // 1975: before DOS's first day
     };
     for (const Case& test : cases) {
