@@ -41,7 +41,8 @@ step "win32: the 32-bit release exe"
 cmake --preset win32 >/dev/null
 cmake --build --preset win32 -j "$jobs"
 tools/exe-size.sh
-tools/known-dll-imports.sh build/win32/src/shell/orvo-install.exe build/win32/src/compress/orvo-compress.exe
+tools/known-dll-imports.sh build/win32/src/shell/orvo-install.exe build/win32/src/compress/orvo-compress.exe \
+    build/win32/src/pack/orvo-pack.exe
 tools/test-i686.sh
 
 echo

@@ -1,0 +1,98 @@
+#include "pack/FolderFiles.h"
+
+#include <algorithm>
+#include <chrono>
+#include <limits>
+
+#include "pack/PackPaths.h"
+#include "platform/Errors.h"
+#include "util/OrvoStringUtil.h"
+
+namespace orvo::pack {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The file's last-write time in Unix seconds, within what the ZIP's 32-bit time field holds
+// read as signed, as unzip reads it: 1970 to 2038.
+std::uint32_t LastWriteTime(const fs::path& path, const std::string& name) {
+    std::error_code error;
+    const fs::file_time_type time = fs::last_write_time(path, error);
+    if (error) throw OrvoError("cannot read the time of " + name + ": " + error.message());
+    const auto seconds = std::chrono::floor<std::chrono::seconds>(fs::file_time_type::clock::to_sys(time));
+    const std::int64_t unixTime = seconds.time_since_epoch().count();
+    return static_cast<std::uint32_t>(std::clamp<std::int64_t>(unixTime, 0, std::numeric_limits<std::int32_t>::max()));
+}
+
+class FolderWalk {
+public:
+    explicit FolderWalk(const fs::path& folder) : root_(Canonical(folder, "the folder")), open_{root_} {}
+
+    std::vector<FolderFile> Files() {
+        Walk(root_, "");
+        std::sort(files_.begin(), files_.end(),
+                  [](const FolderFile& a, const FolderFile& b) { return a.name < b.name; });
+        RefuseCaseTwins();
+        return std::move(files_);
+    }
+
+private:
+    static fs::path Canonical(const fs::path& path, const std::string& name) {
+        std::error_code error;
+        fs::path real = fs::canonical(path, error);
+        if (error) throw OrvoError(name + " is a link that leads nowhere: " + error.message());
+        return real;
+    }
+
+    void Walk(const fs::path& directory, const std::string& prefix) {
+        std::error_code error;
+        for (fs::directory_iterator entry(directory, error), end; !error && entry != end; entry.increment(error))
+            Add(entry->path(), prefix + PathText(entry->path().filename()));
+        if (error)
+            throw OrvoError("cannot list " + (prefix.empty() ? PathText(root_) : prefix) + ": " + error.message());
+    }
+
+    void Add(const fs::path& path, const std::string& name) {
+        if (name.find_first_of("\\:") != std::string::npos)
+            throw OrvoError(name + ": a name with '\\' or ':' cannot be a file's name on Windows");
+        std::error_code error;
+        if (fs::is_symlink(fs::symlink_status(path, error))) {
+            const fs::path target = Canonical(path, name);
+            if (!IsWithin(root_, target))
+                throw OrvoError(name + " is a link to " + PathText(target) + ", outside the folder");
+        }
+        const fs::file_status status = fs::status(path, error);
+        if (fs::is_regular_file(status)) {
+            files_.push_back({name, path, LastWriteTime(path, name)});
+        } else if (fs::is_directory(status)) {
+            const fs::path real = Canonical(path, name);
+            if (std::find(open_.begin(), open_.end(), real) != open_.end())
+                throw OrvoError(name + " is a link to a folder that holds it");
+            open_.push_back(real);
+            Walk(path, name + '/');
+            open_.pop_back();
+        } else {
+            throw OrvoError(name + " is neither a file nor a folder" + (error ? ": " + error.message() : ""));
+        }
+    }
+
+    void RefuseCaseTwins() const {
+        std::vector<std::string> folded;
+        for (const FolderFile& file : files_) folded.push_back(LowerCase(file.name));
+        std::sort(folded.begin(), folded.end());
+        const auto twin = std::adjacent_find(folded.begin(), folded.end());
+        if (twin != folded.end())
+            throw OrvoError("two files named " + *twin + " but for letter case: Windows keeps only one of them");
+    }
+
+    fs::path root_;
+    std::vector<fs::path> open_;  // the directories being walked, outermost first
+    std::vector<FolderFile> files_;
+};
+
+}  // namespace
+
+std::vector<FolderFile> ListFolderFiles(const std::filesystem::path& folder) { return FolderWalk(folder).Files(); }
+
+}  // namespace orvo::pack

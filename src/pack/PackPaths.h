@@ -1,0 +1,23 @@
+#pragma once
+// Paths as the packer names and compares them.
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+namespace orvo::pack {
+
+// A path as text for messages and member names: its UTF-8 form with '/' between its parts (on
+// Linux, the name's bytes as they are; on Windows, the UTF-16 name converted), never the lossy
+// ANSI one.
+inline std::string PathText(const std::filesystem::path& path) {
+    const std::u8string text = path.generic_u8string();
+    return std::string(text.begin(), text.end());
+}
+
+// path is folder or lies below it; both are canonical.
+inline bool IsWithin(const std::filesystem::path& folder, const std::filesystem::path& path) {
+    return std::mismatch(folder.begin(), folder.end(), path.begin(), path.end()).first == folder.end();
+}
+
+}  // namespace orvo::pack

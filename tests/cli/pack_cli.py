@@ -1,0 +1,309 @@
+#!/usr/bin/env python3
+"""orvo-pack as a distributor runs it: the Linux program, or orvo-pack.exe under Wine. Each
+setup it writes is read by tools we did not write (unzip, Python's zipfile, osslsigncode), and
+its layout is checked against archive/SetupFormat.h with a PE reader and a CRC of this file's
+own. Asserts the exit codes, what reaches stdout and stderr, and that a failed packing leaves
+no file behind.
+
+    pack_cli.py native ORVO_PACK STUB
+    pack_cli.py wine WINE_RUN PREFIX ORVO_PACK_EXE STUB
+"""
+
+import os
+import random
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+import zipfile
+import zlib
+from pathlib import Path
+
+MODE = sys.argv[1]
+TOOL = sys.argv[2:-1]
+PACKER = Path(TOOL[-1]).resolve()
+STUB = Path(sys.argv[-1]).resolve()
+
+SCRIPT = "<wait openingtext>\r\nWelcome.\r\n<copy files>\r\ndisk1\\readme.txt, readme.txt\r\n<end>\r\n"
+FAULTY_SCRIPT = "<copy file>\r\nreadme.txt, readme.txt\r\n<end>\r\n"
+COMMENT = re.compile(rb"orvo-setup crc32=([0-9A-F]{8})( {0,7})$")
+STAMP = 1_700_000_001  # an odd second: the DOS time holds even ones
+
+
+def pe_layout(data):
+    """(overlay start, certificate table offset, its size, the fields a stub has cleared) read
+    from the PE headers: the end of the last section's raw data or of the COFF symbol and
+    string tables, whichever is later."""
+    pe = struct.unpack_from("<I", data, 60)[0]
+    assert data[pe:pe + 4] == b"PE\0\0"
+    sections, = struct.unpack_from("<H", data, pe + 6)
+    symbols, symbol_count = struct.unpack_from("<II", data, pe + 12)
+    optional_size, = struct.unpack_from("<H", data, pe + 20)
+    optional = pe + 24
+    directories = optional + (96 if struct.unpack_from("<H", data, optional)[0] == 0x10B else 112)
+    certificate_entry = directories + 4 * 8
+    certificate_offset, certificate_size = struct.unpack_from("<II", data, certificate_entry)
+    end = optional + optional_size + 40 * sections
+    for section in range(sections):
+        raw_size, raw_start = struct.unpack_from("<II", data, optional + optional_size + 40 * section + 16)
+        if raw_size:
+            end = max(end, raw_start + raw_size)
+    if symbols:
+        strings = symbols + 18 * symbol_count
+        end = max(end, strings + max(4, struct.unpack_from("<I", data, strings)[0]))
+    cleared = [(optional + 64, 4), (certificate_entry, 8)]
+    return end, certificate_offset, certificate_size, cleared
+
+
+def own_bytes(exe):
+    """The exe up to its overlay start, checksum and certificate entry zeroed."""
+    end, _, _, cleared = pe_layout(exe)
+    own = bytearray(exe[:end])
+    for offset, size in cleared:
+        own[offset:offset + size] = bytes(size)
+    return bytes(own)
+
+
+def extended_time(info):
+    """The last-write time of a member's 0x5455 extra field."""
+    tag, size, flags, seconds = struct.unpack_from("<HHBI", info.extra)
+    assert (tag, size, flags) == (0x5455, 5, 1), info.extra
+    return seconds
+
+
+class Pack(unittest.TestCase):
+    def setUp(self):
+        self.scratch = Path(tempfile.mkdtemp(prefix="orvo-pack-cli-"))
+        self.addCleanup(shutil.rmtree, self.scratch)
+
+    def pack(self, *arguments, cwd=None, packer=None):
+        """Runs the packer; (exit code, stdout, stderr)."""
+        packer = packer or PACKER
+        command = [str(packer), *map(str, arguments)] if MODE == "native" else [TOOL[0], TOOL[1], str(packer), *map(str, arguments)]
+        done = subprocess.run(command, cwd=cwd or self.scratch, capture_output=True, text=True, timeout=600)
+        return done.returncode, done.stdout, done.stderr
+
+    def folder(self, name, files, order=None):
+        """An installation folder of {relative name: bytes}, made in the given order of names,
+        each file dated STAMP."""
+        root = self.scratch / name
+        for relative in order or files:
+            path = root / relative
+            path.parent.mkdir(parents=True, exist_ok=True)
+            path.write_bytes(files[relative])
+            os.utime(path, (STAMP, STAMP))
+        return root
+
+    def payload(self):
+        text = "".join(f"Line {n} of the readme, as text goes.\r\n" for n in range(400)).encode()
+        return {
+            "install.script": SCRIPT.encode(),
+            "disk1/readme.txt": text,
+            "disk1/random.bin": random.Random(7).randbytes(100_000),  # deflate makes it larger
+            "disk2/empty.txt": b"",
+            "disk2/Notes and Letters/letter one.txt": b"Dear reader,\r\n" * 50,
+            "Zeta.txt": b"upper case sorts first",
+        }
+
+    def test_unzip_reads_the_setup_and_gives_back_every_file(self):
+        files = self.payload()
+        self.folder("dist", files)
+        code, out, err = self.pack("--stub", STUB, "-o", "setup.exe", "dist")
+        self.assertEqual((code, err), (0, ""))
+        self.assertIn("6 files", out)
+        setup = self.scratch / "setup.exe"
+        tested = subprocess.run(["unzip", "-t", setup], capture_output=True, text=True)
+        self.assertEqual(tested.returncode, 0, tested.stdout + tested.stderr)
+        listed = subprocess.run(["unzip", "-l", setup], capture_output=True, text=True, check=True).stdout
+        rows = listed.splitlines()
+        first = next(i for i, row in enumerate(rows) if row.startswith("---")) + 1
+        names = [row.split(maxsplit=3)[3] for row in rows[first:first + len(files)]]
+        self.assertEqual(names, sorted(files, key=lambda n: n.encode()))
+        for name, content in files.items():
+            given = subprocess.run(["unzip", "-p", setup, name], capture_output=True, check=True).stdout
+            self.assertTrue(given == content, name)
+        with zipfile.ZipFile(setup) as archive:
+            methods = {info.filename: info.compress_type for info in archive.infolist()}
+            self.assertEqual(methods["disk1/readme.txt"], zipfile.ZIP_DEFLATED)
+            self.assertEqual(methods["disk1/random.bin"], zipfile.ZIP_STORED)
+            self.assertEqual(methods["disk2/empty.txt"], zipfile.ZIP_STORED)
+            for info in archive.infolist():
+                self.assertEqual(info.date_time, time.gmtime(STAMP - 1)[:6], info.filename)
+                self.assertEqual(extended_time(info), STAMP, info.filename)
+                self.assertEqual(info.external_attr, 0x20, info.filename)
+
+    def test_the_setup_is_the_stub_then_the_archive_whose_comment_holds_its_crc(self):
+        self.folder("dist", self.payload())
+        self.assertEqual(self.pack("--stub", STUB, "-o", "setup.exe", "dist")[0], 0)
+        setup = (self.scratch / "setup.exe").read_bytes()
+        overlay, certificate_offset, certificate_size, _ = pe_layout(setup)
+        self.assertEqual((certificate_offset, certificate_size), (0, 0))
+        self.assertTrue(setup[:overlay] == own_bytes(STUB.read_bytes()))
+        self.assertEqual(len(setup) % 8, 0)
+        self.assertEqual(setup[overlay:overlay + 4], b"PK\3\4")
+        comment = COMMENT.search(setup[-32:])
+        self.assertIsNotNone(comment)
+        comment_start = len(setup) - len(comment.group(0))
+        self.assertEqual(comment.group(1).decode(), f"{zlib.crc32(setup[overlay:comment_start]):08X}")
+
+    def test_packing_again_gives_the_same_bytes_whatever_the_order_place_or_stub(self):
+        files = self.payload()
+        self.folder("first", files)
+        self.folder("second", files, order=list(reversed(files)))
+        self.assertEqual(self.pack("--stub", STUB, "-o", "one.exe", "first")[0], 0)
+        elsewhere = self.scratch / "elsewhere"
+        elsewhere.mkdir()
+        self.assertEqual(self.pack("--stub", STUB, "-o", self.scratch / "two.exe", self.scratch / "second",
+                                   cwd=elsewhere)[0], 0)
+        one = (self.scratch / "one.exe").read_bytes()
+        self.assertTrue(one == (self.scratch / "two.exe").read_bytes())
+        # An earlier setup, signed or not, as the stub: its own bytes alone start the new one.
+        self.sign(self.scratch / "one.exe", self.scratch / "one-signed.exe")
+        for earlier in ["one.exe", "one-signed.exe"]:
+            self.assertEqual(self.pack("--stub", earlier, "-o", "three.exe", "first")[0], 0)
+            self.assertTrue((self.scratch / "three.exe").read_bytes() == one, earlier)
+
+    def test_the_stub_beside_the_packer_is_the_default(self):
+        self.folder("dist", self.payload())
+        tools = self.scratch / "tools"
+        tools.mkdir()
+        packer = shutil.copy(PACKER, tools / PACKER.name)
+        shutil.copy(STUB, tools / "orvo-install.exe")
+        code, out, _ = self.pack("-o", "setup.exe", "dist", packer=packer)
+        self.assertEqual(code, 0)
+        self.assertIn("orvo-install.exe", out)
+        setup = (self.scratch / "setup.exe").read_bytes()
+        self.assertTrue(setup.startswith(own_bytes(STUB.read_bytes())))
+
+    def sign(self, unsigned, signed):
+        """Signs with a certificate of its own making; returns the certificate's file."""
+        key, certificate = self.scratch / "key.pem", self.scratch / "cert.pem"
+        if not certificate.exists():
+            subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
+                            "/CN=Orvo Pack Test", "-keyout", key, "-out", certificate], capture_output=True, check=True)
+        subprocess.run(["osslsigncode", "sign", "-certs", certificate, "-key", key, "-in", unsigned, "-out", signed],
+                       capture_output=True, check=True)
+        return certificate
+
+    def test_signing_appends_a_valid_signature_and_moves_no_archive_byte(self):
+        self.folder("dist", self.payload())
+        self.assertEqual(self.pack("--stub", STUB, "-o", "setup.exe", "dist")[0], 0)
+        setup = (self.scratch / "setup.exe").read_bytes()
+        certificate = self.sign(self.scratch / "setup.exe", self.scratch / "signed.exe")
+        verified = subprocess.run(["osslsigncode", "verify", "-CAfile", certificate, self.scratch / "signed.exe"],
+                                  capture_output=True, text=True).stdout
+        digests = re.findall(r"(Current|Calculated) message digest\s*:\s*([0-9A-F]+)", verified)
+        self.assertEqual(len(digests), 2, verified)
+        self.assertEqual(digests[0][1], digests[1][1])
+        self.assertIn("Signature verification: ok", verified)
+        signed = (self.scratch / "signed.exe").read_bytes()
+        overlay, certificate_offset, certificate_size, _ = pe_layout(signed)
+        self.assertEqual(certificate_offset, len(setup))
+        self.assertEqual(certificate_offset + certificate_size, len(signed))
+        self.assertTrue(signed[overlay:certificate_offset] == setup[overlay:])
+
+    def test_a_script_finding_stops_the_packing_unless_forced(self):
+        files = {"install.script": FAULTY_SCRIPT.encode(), "readme.txt": b"Read me.\r\n"}
+        self.folder("dist", files)
+        code, out, err = self.pack("--stub", STUB, "-o", "setup.exe", "dist")
+        self.assertEqual(code, 1)
+        self.assertRegex(out, r"install\.script:1: <copy file> matches no command")
+        self.assertIn("nothing written", err)
+        self.assertEqual(sorted(p.name for p in self.scratch.iterdir()), ["dist"])
+        code, out, _ = self.pack("--stub", STUB, "--force", "-o", "setup.exe", "dist")
+        self.assertEqual(code, 0)
+        self.assertIn("packing all the same", out)
+        tested = subprocess.run(["unzip", "-t", self.scratch / "setup.exe"], capture_output=True)
+        self.assertEqual(tested.returncode, 0)
+
+    def test_the_short_script_name_serves_when_the_long_one_is_missing(self):
+        self.folder("dist", {"INSTALL.SCR": FAULTY_SCRIPT.encode(), "readme.txt": b"x"})
+        code, out, _ = self.pack("--stub", STUB, "-o", "setup.exe", "dist")
+        self.assertEqual(code, 1)
+        self.assertIn("INSTALL.SCR:1:", out)
+
+    def test_usage_and_file_errors_end_with_code_2_and_write_nothing(self):
+        self.folder("dist", {"install.script": SCRIPT.encode(), "disk1/readme.txt": b"x"})
+        self.folder("no-script", {"readme.txt": b"x"})
+        self.folder("twins", {"install.script": SCRIPT.encode(), "disk1/readme.txt": b"x",
+                              "disk1/README.TXT": b"y"})
+        (self.scratch / "not-an-exe").write_bytes(b"MZ" + bytes(200))
+        usage = "usage: orvo-pack"
+        cases = [
+            ([], usage),
+            (["dist"], usage),
+            (["-o", "setup.exe"], usage),
+            (["-o", "setup.exe", "dist", "dist"], usage),
+            (["--fast", "-o", "setup.exe", "dist"], usage),
+            (["-o", "setup.exe", "--stub"], usage),
+            (["--stub", STUB, "-o", "setup.exe", "missing"], "missing is no folder"),
+            (["--stub", STUB, "-o", "setup.exe", "no-script"], "neither install.script nor install.scr"),
+            (["--stub", STUB, "-o", "dist/setup.exe", "dist"], "the setup would pack itself"),
+            (["--stub", STUB, "-o", "setup.exe", "twins"], "but for letter case"),
+            (["--stub", "not-an-exe", "-o", "setup.exe", "dist"], "is no Windows exe"),
+            (["--stub", "missing.exe", "-o", "setup.exe", "dist"], "cannot open the stub"),
+            (["--stub", STUB, "-o", "no-folder/setup.exe", "dist"], "cannot create"),
+        ]
+        before = sorted(p.relative_to(self.scratch) for p in self.scratch.rglob("*"))
+        for arguments, message in cases:
+            code, _, err = self.pack(*arguments)
+            self.assertEqual(code, 2, arguments)
+            self.assertIn(message, err, arguments)
+            self.assertEqual(sorted(p.relative_to(self.scratch) for p in self.scratch.rglob("*")), before, arguments)
+
+    @unittest.skipIf(MODE == "wine", "Wine shows a Linux link as the file it leads to")
+    def test_links_are_followed_inside_the_folder_only(self):
+        outside = self.scratch / "outside.txt"
+        outside.write_bytes(b"not ours")
+        root = self.folder("dist", {"install.script": SCRIPT.encode(), "disk1/readme.txt": b"read me"})
+        (root / "copy.txt").symlink_to("disk1/readme.txt")
+        self.assertEqual(self.pack("--stub", STUB, "-o", "setup.exe", "dist")[0], 0)
+        given = subprocess.run(["unzip", "-p", self.scratch / "setup.exe", "copy.txt"], capture_output=True).stdout
+        self.assertEqual(given, b"read me")
+        for link, target, message in [("out.txt", outside, "outside the folder"),
+                                      ("gone.txt", root / "missing.txt", "leads nowhere"),
+                                      ("disk1/loop", root / "disk1", "a folder that holds it")]:
+            (root / link).symlink_to(target)
+            code, _, err = self.pack("--stub", STUB, "-o", "bad.exe", "dist")
+            self.assertEqual(code, 2, link)
+            self.assertIn(message, err, link)
+            self.assertFalse((self.scratch / "bad.exe").exists(), link)
+            (root / link).unlink()
+        fifo = root / "pipe"
+        os.mkfifo(fifo)
+        code, _, err = self.pack("--stub", STUB, "-o", "bad.exe", "dist")
+        self.assertEqual((code, "pipe is neither a file nor a folder" in err), (2, True), err)
+
+    def test_a_large_file_passes_through_memory_in_pieces(self):
+        size = 96 << 20
+        root = self.folder("dist", {"install.script": SCRIPT.encode(), "disk1/readme.txt": b"x"})
+        # Random bytes: deflated first, then stored when deflate makes them no smaller. Written
+        # in pieces: the child's peak counts the pages it shares with this process at its start.
+        pieces = random.Random(3)
+        with open(root / "large.bin", "wb") as large:
+            for _ in range(size >> 20):
+                large.write(pieces.randbytes(1 << 20))
+        command = [str(PACKER)] if MODE == "native" else [TOOL[0], TOOL[1], str(PACKER)]
+        packing = subprocess.Popen([*command, "--stub", STUB, "-o", "setup.exe", "dist"], cwd=self.scratch,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        _, status, usage = os.wait4(packing.pid, 0)
+        packing.returncode = os.waitstatus_to_exitcode(status)
+        self.assertEqual(packing.returncode, 0)
+        if MODE == "native":  # under Wine the peak is the loader's as much as ours
+            self.assertLess(usage.ru_maxrss * 1024, size, "the file was held in memory")
+        with open(self.scratch / "setup.exe", "rb") as setup:
+            setup.seek(-32, os.SEEK_END)
+            self.assertIsNotNone(COMMENT.search(setup.read()), "the comment is not the setup's end")
+        with zipfile.ZipFile(self.scratch / "setup.exe") as archive:
+            info = archive.getinfo("large.bin")
+            self.assertEqual((info.compress_type, info.file_size), (zipfile.ZIP_STORED, size))
+            self.assertEqual(info.CRC, zlib.crc32((root / "large.bin").read_bytes()))
+            self.assertIsNone(archive.testzip())
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1], verbosity=2)
