@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake g++ clang libclang-rt-14-dev googletest libgtest-dev libbenchmark-dev python3
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 wine64 wine32:i386
-  xvfb xdotool imagemagick mscompress liblnk-utils
+  xvfb xdotool imagemagick mscompress liblnk-utils zlib1g-dev
 )
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo=sudo

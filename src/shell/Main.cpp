@@ -14,6 +14,7 @@
 #include "shell/ConsoleCheck.h"
 #include "shell/DryRun.h"
 #include "shell/MainForm.h"
+#include "shell/OwnSetup.h"
 #include "shell/RemovalForm.h"
 #include "shell/ScriptFileChoice.h"
 #include "shell/WindowlessRun.h"
@@ -132,6 +133,18 @@ int FinishRemoval(const CommandLine& line) {
     return uninstall::FinishRemoval(*line.finishUninstall, firstStep);
 }
 
+// A damaged setup changes nothing: it says so, in a box or, unattended, on the console, and in
+// the log.
+int RefuseDamagedSetup(EventLog* log, bool unattended) {
+    LogFailure(log, DamagedSetupMessage);
+    if (unattended) {
+        ReportOnConsole(DamagedSetupMessage, unattended);
+    } else {
+        win32::Win32Application().ShowError(DamagedSetupMessage);
+    }
+    return ExitScriptError;
+}
+
 int RunInstaller() {
     const std::vector<std::string> arguments = Arguments();
     const bool unattended = NamesUnattended(arguments);
@@ -158,6 +171,8 @@ int RunInstaller() {
         });
     }
     if (line->finishUninstall) return FinishRemoval(*line);
+    const OwnSetup setup;
+    if (setup.Damaged()) return RefuseDamagedSetup(events, unattended);
     const bool removing = line->uninstall || StartedAsUninstaller(*line);
     int code = ExitScriptError;
     try {
