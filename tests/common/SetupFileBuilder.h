@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "archive/SetupFormat.h"
+#include "platform/sys/Sys.h"
 
 namespace orvo::test {
 
@@ -168,6 +169,17 @@ inline BuiltSetup BuildSetup(const std::vector<SetupMember>& members, const std:
     setup.bytes += comment;
     Reseal(setup);
     return setup;
+}
+
+// Every byte a reader gives, read in pieces; nothing when a read fails.
+inline std::optional<std::string> ReadToEnd(sys::FileReader& reader) {
+    std::string bytes;
+    char piece[1000];
+    for (std::ptrdiff_t got = 0; (got = reader.Read(piece, sizeof piece)) != 0;) {
+        if (got < 0) return std::nullopt;
+        bytes.append(piece, static_cast<std::size_t>(got));
+    }
+    return bytes;
 }
 
 // Signs a setup file as signing would lay it out: a certificate table of size bytes appended,

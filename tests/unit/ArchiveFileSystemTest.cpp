@@ -62,16 +62,6 @@ protected:
         fake::Reset();
     }
 
-    static std::optional<std::string> ReadAll(sys::FileReader& reader) {
-        std::string bytes;
-        char piece[4096];
-        for (std::ptrdiff_t got = 0; (got = reader.Read(piece, sizeof piece)) != 0;) {
-            if (got < 0) return std::nullopt;
-            bytes.append(piece, static_cast<std::size_t>(got));
-        }
-        return bytes;
-    }
-
     static constexpr const char* Setup = "C:\\Orvo\\orvo-install.exe";
     const BuiltSetup setup_ = BuildSetup(Members());
     std::filesystem::path folder_;
@@ -133,16 +123,16 @@ TEST_F(ArchiveFileSystem, ReadsMembersAndTheStubAloneAndLeavesChangesToTheWrappe
     const auto member = files.OpenReader("C:\\Orvo\\data\\readme.txt");
     ASSERT_TRUE(member);
     EXPECT_EQ(member->Size(), 70000u);
-    EXPECT_EQ(ReadAll(*member), Members()[1].bytes);
+    EXPECT_EQ(ReadToEnd(*member), Members()[1].bytes);
     EXPECT_FALSE(files.OpenReader("C:\\Orvo\\data")) << "a directory";
     const auto beside = files.OpenReader("C:\\Orvo\\data\\extra.txt");
     ASSERT_TRUE(beside);
-    EXPECT_EQ(ReadAll(*beside), "only beside");
+    EXPECT_EQ(ReadToEnd(*beside), "only beside");
     const auto stub = files.OpenReader("c:\\orvo\\ORVO-INSTALL.EXE");
     ASSERT_TRUE(stub);
     std::string expected = setup_.bytes.substr(0, TinyStubSize);
     PutLe32(expected, 0x58 + 64, 0);
-    EXPECT_EQ(ReadAll(*stub), expected);
+    EXPECT_EQ(ReadToEnd(*stub), expected);
 
     EXPECT_TRUE(files.CreateDir("C:\\Orvo\\data\\new"));
     EXPECT_TRUE(fake::Current().directories.contains("c:\\orvo\\data\\new"));

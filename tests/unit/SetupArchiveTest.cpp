@@ -26,19 +26,11 @@ archive::ReadAt Reading(const std::string& bytes) {
 
 SetupArchive::Opened Open(const std::string& bytes) { return SetupArchive::Open(Reading(bytes), bytes.size()); }
 
-// Every byte of the member, read in pieces; nothing when a read fails.
+// Every byte of the member; nothing when a read fails.
 std::optional<std::string> ReadMember(const SetupArchive& archive, const std::string& name) {
     const archive::ArchiveMember* member = archive.Member(name);
     if (!member) return std::nullopt;
-    const auto reader = archive.OpenMember(*member);
-    std::string bytes;
-    char piece[1000];
-    for (;;) {
-        const std::ptrdiff_t got = reader->Read(piece, sizeof piece);
-        if (got < 0) return std::nullopt;
-        if (got == 0) return bytes;
-        bytes.append(piece, static_cast<std::size_t>(got));
-    }
+    return ReadToEnd(*archive.OpenMember(*member));
 }
 
 const std::vector<SetupMember>& Members() {
