@@ -242,12 +242,12 @@ void Inflater::DecodeSymbols(char* buffer, std::size_t size, std::size_t& produc
 
 void Inflater::CopyMatch(char* buffer, std::size_t size, std::size_t& produced) {
     for (; matchLeft_ != 0 && produced < size; --matchLeft_)
-        Put(buffer, produced, window_[(produced_ - matchDistance_) & (WindowSize - 1)]);
+        Put(buffer, produced, window_[static_cast<std::size_t>(produced_ - matchDistance_) & (WindowSize - 1)]);
 }
 
 void Inflater::Put(char* buffer, std::size_t& produced, unsigned char byte) {
     buffer[produced++] = static_cast<char>(byte);
-    window_[produced_++ & (WindowSize - 1)] = byte;
+    window_[static_cast<std::size_t>(produced_++) & (WindowSize - 1)] = byte;
 }
 
 bool Inflater::PullByte(unsigned char& byte) {
@@ -286,9 +286,10 @@ std::uint32_t Inflater::Bits(unsigned count) {
 
 unsigned Inflater::Decode(const std::vector<TableEntry>& table, unsigned primaryBits) {
     Fill(MaxCodeLength);
-    TableEntry entry = table[bits_ & ((std::uint64_t{1} << primaryBits) - 1)];
+    const auto next = static_cast<std::size_t>(bits_ & ((1u << MaxCodeLength) - 1));
+    TableEntry entry = table[next & ((std::size_t{1} << primaryBits) - 1)];
     if (entry.subtableBits != 0)
-        entry = table[entry.value + ((bits_ >> primaryBits) & ((std::uint64_t{1} << entry.subtableBits) - 1))];
+        entry = table[entry.value + ((next >> primaryBits) & ((std::size_t{1} << entry.subtableBits) - 1))];
     if (entry.length == 0 || entry.length > bitCount_) Fail();  // no such code, or cut short
     bits_ >>= entry.length;
     bitCount_ -= entry.length;

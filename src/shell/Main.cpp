@@ -154,8 +154,12 @@ int RunInstaller() {
         ReportOnConsole(error, unattended);
         return ExitScriptError;
     }
-    // A check shows no window: it reports on the console the installer was started from.
-    if (line->check) return CheckOnConsole(*line);
+    // A check shows no window: it reports on the console the installer was started from. A
+    // setup's check reads the script its archive holds and finds the files it holds.
+    if (line->check) {
+        const OwnSetup setup;
+        return setup.Damaged() ? RefuseDamagedSetup(nullptr, true) : CheckOnConsole(*line);
+    }
     std::unique_ptr<FileEventLog> log;
     if (line->log && !(log = FileEventLog::Create(*line->log, error))) {
         ReportOnConsole("Cannot create the log " + *line->log + ": " + error, unattended);
