@@ -24,10 +24,11 @@ ctest --preset win64
 step "the distributors' CI recipe of the README: check the demo installation, install it unattended"
 tests/cli/ci-recipe.sh build/native/src/check/orvo-check build/win64/src/shell/orvo-install.exe /usr/lib/wine/wine64
 
-step "fuzz: regressions replayed, then 30 s of fuzzing the script engine (libFuzzer, ASan, UBSan)"
+step "fuzz: regressions replayed, then 30 s of fuzzing the script engine and 30 s the setup archive (libFuzzer, ASan, UBSan)"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$jobs"
 tests/fuzz/smoke.sh build/fuzz/tests/fuzz/orvo_script_fuzzer 30
+tests/fuzz/smoke.sh build/fuzz/tests/fuzz/orvo_archive_fuzzer 30 archive
 
 step "bench: each benchmark runs once on its smallest size (figures: tools/bench.sh)"
 cmake --preset bench >/dev/null

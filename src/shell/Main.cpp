@@ -14,6 +14,7 @@
 #include "shell/ConsoleCheck.h"
 #include "shell/DryRun.h"
 #include "shell/MainForm.h"
+#include "shell/OwnSetup.h"
 #include "shell/RemovalForm.h"
 #include "shell/ScriptFileChoice.h"
 #include "shell/WindowlessRun.h"
@@ -132,6 +133,18 @@ int FinishRemoval(const CommandLine& line) {
     return uninstall::FinishRemoval(*line.finishUninstall, firstStep);
 }
 
+// A damaged setup changes nothing: it says so, in a box or, unattended, on the console, and in
+// the log.
+int RefuseDamagedSetup(EventLog* log, bool unattended) {
+    LogFailure(log, DamagedSetupMessage);
+    if (unattended) {
+        ReportOnConsole(DamagedSetupMessage, unattended);
+    } else {
+        win32::Win32Application().ShowError(DamagedSetupMessage);
+    }
+    return ExitScriptError;
+}
+
 int RunInstaller() {
     const std::vector<std::string> arguments = Arguments();
     const bool unattended = NamesUnattended(arguments);
@@ -141,8 +154,12 @@ int RunInstaller() {
         ReportOnConsole(error, unattended);
         return ExitScriptError;
     }
-    // A check shows no window: it reports on the console the installer was started from.
-    if (line->check) return CheckOnConsole(*line);
+    // A check shows no window: it reports on the console the installer was started from. A
+    // setup's check reads the script its archive holds and finds the files it holds.
+    if (line->check) {
+        const OwnSetup setup;
+        return setup.Damaged() ? RefuseDamagedSetup(nullptr, true) : CheckOnConsole(*line);
+    }
     std::unique_ptr<FileEventLog> log;
     if (line->log && !(log = FileEventLog::Create(*line->log, error))) {
         ReportOnConsole("Cannot create the log " + *line->log + ": " + error, unattended);
@@ -158,6 +175,8 @@ int RunInstaller() {
         });
     }
     if (line->finishUninstall) return FinishRemoval(*line);
+    const OwnSetup setup;
+    if (setup.Damaged()) return RefuseDamagedSetup(events, unattended);
     const bool removing = line->uninstall || StartedAsUninstaller(*line);
     int code = ExitScriptError;
     try {

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Replays every input that once broke the script fuzz target, then fuzzes for a while from a
-# scratch copy of the seed corpus (the committed corpus is never written to).
-# Usage: smoke.sh <fuzzer binary> [seconds, default 30]
+# Replays every input that once broke a fuzz target, then fuzzes for a while from a scratch
+# copy of its seed corpus (the committed corpus is never written to). The script target's
+# seeds, regressions and dictionary lie here; another target's in the folder of its name.
+# Usage: smoke.sh <fuzzer binary> [seconds, default 30] [target: script (default) or archive]
 set -euo pipefail
 fuzzer=$1
 seconds=${2:-30}
+target=${3:-script}
 here=$(cd "$(dirname "$0")" && pwd)
+[ "$target" = script ] || here=$here/$target
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 export TMPDIR=$scratch  # the target's script file goes too, also after a crash
@@ -21,5 +24,5 @@ cp -r "$here/corpus" "$scratch/corpus"
 # kept beside the fuzzer, to be added to regressions/ with its fix.
 artifacts="$(cd "$(dirname "$fuzzer")" && pwd)/artifacts/"
 mkdir -p "$artifacts"
-"$fuzzer" -dict="$here/script.dict" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+"$fuzzer" -dict="$here/$target.dict" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
   -artifact_prefix="$artifacts" -print_final_stats=1 "$scratch/corpus"

@@ -16,6 +16,8 @@ FileSystem* chosen = &systemFiles;
 
 FileSystem& SystemFileSystem() { return systemFiles; }
 
+FileSystem& ChosenFileSystem() { return *chosen; }
+
 FileSystemChoice::FileSystemChoice(FileSystem& fileSystem) : previous_(chosen) { chosen = &fileSystem; }
 
 FileSystemChoice::~FileSystemChoice() { chosen = previous_; }
@@ -33,6 +35,10 @@ bool ListDirectory(const std::string& directory, std::vector<FoundFile>& entries
 }
 
 std::unique_ptr<FileReader> FileReader::Open(const std::string& path) { return chosen->OpenReader(path); }
+
+std::unique_ptr<InputFile> InputFile::Open(const std::string& path, std::string& errorText) {
+    return chosen->OpenInput(path, errorText);
+}
 
 bool CreateDir(const std::string& path) { return chosen->CreateDir(path); }
 

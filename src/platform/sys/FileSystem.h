@@ -24,6 +24,7 @@ public:
     virtual bool FindFile(const std::string& name, FoundFile& found) = 0;
     virtual bool ListDirectory(const std::string& directory, std::vector<FoundFile>& entries) = 0;
     virtual std::unique_ptr<FileReader> OpenReader(const std::string& path) = 0;  // FileReader::Open
+    virtual std::unique_ptr<InputFile> OpenInput(const std::string& path, std::string& errorText) = 0;  // InputFile::Open
 
     virtual bool CreateDir(const std::string& path) = 0;
     virtual bool SetFileAttributesA(const std::string& path, std::uint32_t attributes) = 0;
@@ -42,6 +43,8 @@ public:
 // The system's own file system (on Windows the Win32 calls; in the native build the test
 // double), whichever is chosen.
 FileSystem& SystemFileSystem();
+// The file system chosen for the process now, for one that wraps it.
+FileSystem& ChosenFileSystem();
 
 // Chooses the file system for the process while the object lives; the one chosen before comes
 // back when it goes. Chosen once, at the start of a run, before any file is touched.

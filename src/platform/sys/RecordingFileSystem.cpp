@@ -289,6 +289,11 @@ std::unique_ptr<FileReader> RecordingFileSystem::OpenReader(const std::string& p
     return std::make_unique<RecordedFileReader>(entry.lastWrite, entry.file.size);
 }
 
+// The script and the checker read files a run does not write: the machine's own.
+std::unique_ptr<InputFile> RecordingFileSystem::OpenInput(const std::string& path, std::string& errorText) {
+    return machine_.OpenInput(path, errorText);
+}
+
 // --- changes, recorded --------------------------------------------------------------------------
 
 bool RecordingFileSystem::CreateDir(const std::string& path) {

@@ -38,6 +38,19 @@ public:
     virtual std::size_t Read(char* buffer, std::size_t size) = 0;
 };
 
+// A file opened for reading at any offset, outside the file system chosen for the process: the
+// installer reads its own setup file so. Closed when the object goes away. In the native build
+// it is a real file, as InputFile's is.
+class FileAtOffsets {
+public:
+    // Opens path for reading, sharing it with other readers; null when it cannot be opened.
+    static std::unique_ptr<FileAtOffsets> Open(const std::string& path);
+    virtual ~FileAtOffsets() = default;
+    // Reads size bytes at offset into buffer; false when they cannot all be read.
+    virtual bool ReadAt(std::uint64_t offset, void* buffer, std::size_t size) = 0;
+    virtual std::uint64_t Size() const = 0;
+};
+
 // FileGetAttr: the attributes of whatever exists under path, or -1 when nothing does.
 int FileGetAttr(const std::string& path);
 // True when path names an existing directory.

@@ -98,13 +98,54 @@ private:
 
 }  // namespace
 
-std::unique_ptr<InputFile> InputFile::Open(const std::string& path, std::string& errorText) {
+std::unique_ptr<InputFile> SystemFiles::OpenInput(const std::string& path, std::string& errorText) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         errorText = SystemErrorMessage(static_cast<std::uint32_t>(errno));
         return nullptr;
     }
     return std::make_unique<PosixInputFile>(fd);
+}
+
+namespace {
+
+class PosixFileAtOffsets final : public FileAtOffsets {
+public:
+    PosixFileAtOffsets(int fd, std::uint64_t size) : fd_(fd), size_(size) {}
+    ~PosixFileAtOffsets() override { ::close(fd_); }
+    PosixFileAtOffsets(const PosixFileAtOffsets&) = delete;
+    PosixFileAtOffsets& operator=(const PosixFileAtOffsets&) = delete;
+
+    bool ReadAt(std::uint64_t offset, void* buffer, std::size_t size) override {
+        auto* bytes = static_cast<char*>(buffer);
+        while (size > 0) {
+            const ::ssize_t got = ::pread(fd_, bytes, size, static_cast<::off_t>(offset));
+            if (got <= 0) return false;
+            bytes += got;
+            offset += static_cast<std::uint64_t>(got);
+            size -= static_cast<std::size_t>(got);
+        }
+        return true;
+    }
+
+    std::uint64_t Size() const override { return size_; }
+
+private:
+    int fd_;
+    std::uint64_t size_;
+};
+
+}  // namespace
+
+std::unique_ptr<FileAtOffsets> FileAtOffsets::Open(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    const ::off_t size = ::lseek(fd, 0, SEEK_END);
+    if (size < 0) {
+        ::close(fd);
+        return nullptr;
+    }
+    return std::make_unique<PosixFileAtOffsets>(fd, static_cast<std::uint64_t>(size));
 }
 
 namespace {

@@ -66,7 +66,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<InputFile> InputFile::Open(const std::string& path, std::string& errorText) {
+std::unique_ptr<InputFile> SystemFiles::OpenInput(const std::string& path, std::string& errorText) {
     win32::UniqueFile file(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                          FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) {
@@ -74,6 +74,45 @@ std::unique_ptr<InputFile> InputFile::Open(const std::string& path, std::string&
         return nullptr;
     }
     return std::make_unique<Win32InputFile>(std::move(file));
+}
+
+namespace {
+
+class Win32FileAtOffsets final : public FileAtOffsets {
+public:
+    Win32FileAtOffsets(win32::UniqueFile file, std::uint64_t size) : file_(std::move(file)), size_(size) {}
+
+    bool ReadAt(std::uint64_t offset, void* buffer, std::size_t size) override {
+        auto* bytes = static_cast<char*>(buffer);
+        while (size > 0) {
+            OVERLAPPED at{};
+            at.Offset = static_cast<DWORD>(offset);
+            at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+            DWORD got = 0;
+            const auto chunk = static_cast<DWORD>(size > 0x40000000 ? 0x40000000 : size);
+            if (!::ReadFile(file_.Get(), bytes, chunk, &got, &at) || got == 0) return false;
+            bytes += got;
+            offset += got;
+            size -= got;
+        }
+        return true;
+    }
+
+    std::uint64_t Size() const override { return size_; }
+
+private:
+    win32::UniqueFile file_;
+    std::uint64_t size_;
+};
+
+}  // namespace
+
+std::unique_ptr<FileAtOffsets> FileAtOffsets::Open(const std::string& path) {
+    win32::UniqueFile file(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                         FILE_ATTRIBUTE_NORMAL, nullptr));
+    LARGE_INTEGER size{};
+    if (!file || !::GetFileSizeEx(file.Get(), &size)) return nullptr;
+    return std::make_unique<Win32FileAtOffsets>(std::move(file), static_cast<std::uint64_t>(size.QuadPart));
 }
 
 int SystemFiles::FileGetAttr(const std::string& path) {

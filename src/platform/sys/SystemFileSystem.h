@@ -16,6 +16,7 @@ public:
     bool FindFile(const std::string& name, FoundFile& found) override;
     bool ListDirectory(const std::string& directory, std::vector<FoundFile>& entries) override;
     std::unique_ptr<FileReader> OpenReader(const std::string& path) override;
+    std::unique_ptr<InputFile> OpenInput(const std::string& path, std::string& errorText) override;
 
     bool CreateDir(const std::string& path) override;
     bool SetFileAttributesA(const std::string& path, std::uint32_t attributes) override;

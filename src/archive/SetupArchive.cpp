@@ -1,0 +1,326 @@
+#include "archive/SetupArchive.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "archive/Crc32.h"
+#include "archive/Inflater.h"
+#include "archive/SetupFormat.h"
+#include "util/OrvoFileAndShellUtil.h"
+
+namespace orvo::archive {
+
+namespace {
+
+constexpr std::size_t ChunkSize = 1u << 16;
+constexpr std::uint16_t EncryptedFlag = 1u << 0;
+constexpr std::uint16_t DataDescriptorFlag = 1u << 3;
+constexpr std::int64_t SecondsFrom1601To1899 = 9435312000;  // to 30 December 1899, where DOS dates count from
+constexpr std::int64_t SecondsFrom1601To1970 = 11644473600;
+constexpr std::int64_t FileTimeStepsPerSecond = 10000000;
+
+std::uint16_t Le16(const unsigned char* bytes) { return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8); }
+std::uint32_t Le32(const unsigned char* bytes) {
+    return static_cast<std::uint32_t>(Le16(bytes)) | static_cast<std::uint32_t>(Le16(bytes + 2)) << 16;
+}
+
+bool ReadBytes(const ReadAt& readAt, std::uint64_t offset, std::vector<unsigned char>& bytes, std::size_t size) {
+    bytes.resize(size);
+    return size == 0 || readAt(offset, bytes.data(), size);
+}
+
+// The end-of-central-directory record's offset: the record ends the archive, its comment being
+// ours and the CRC-32 in it that of every archive byte before the comment.
+std::optional<std::uint64_t> FindEndRecord(const ReadAt& readAt, std::uint64_t start, std::uint64_t end) {
+    const std::size_t shortest = EndOfCentralDirectorySize + SetupCommentPrefix.size() + SetupCommentDigits;
+    for (std::size_t padding = 0; padding < SetupFileAlignment; ++padding) {
+        const std::size_t recordSize = shortest + padding;
+        if (end - start < recordSize) break;
+        std::vector<unsigned char> record;
+        const std::uint64_t at = end - recordSize;
+        if (!ReadBytes(readAt, at, record, recordSize)) return std::nullopt;
+        if (Le32(record.data()) != EndOfCentralDirectorySignature) continue;
+        if (Le16(record.data() + 20) != recordSize - EndOfCentralDirectorySize) continue;
+        return at;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::uint32_t> CommentCrc(const ReadAt& readAt, std::uint64_t record, std::uint64_t end) {
+    std::vector<unsigned char> comment;
+    const std::uint64_t start = record + EndOfCentralDirectorySize;
+    if (!ReadBytes(readAt, start, comment, static_cast<std::size_t>(end - start))) return std::nullopt;
+    const std::string_view text(reinterpret_cast<const char*>(comment.data()), comment.size());
+    if (!text.starts_with(SetupCommentPrefix)) return std::nullopt;
+    std::uint32_t crc = 0;
+    const std::string_view digits = text.substr(SetupCommentPrefix.size(), SetupCommentDigits);
+    for (const char digit : digits) {
+        const bool decimal = digit >= '0' && digit <= '9';
+        if (!decimal && !(digit >= 'A' && digit <= 'F')) return std::nullopt;
+        crc = crc << 4 | static_cast<std::uint32_t>(decimal ? digit - '0' : digit - 'A' + 10);
+    }
+    const std::string_view padding = text.substr(SetupCommentPrefix.size() + SetupCommentDigits);
+    if (padding.find_first_not_of(' ') != std::string_view::npos) return std::nullopt;
+    return crc;
+}
+
+bool ArchiveCrcMatches(const ReadAt& readAt, std::uint64_t start, std::uint64_t commentStart, std::uint32_t expected) {
+    std::vector<unsigned char> chunk;
+    std::uint32_t crc = 0;
+    for (std::uint64_t at = start; at < commentStart;) {
+        const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(ChunkSize, commentStart - at));
+        if (!ReadBytes(readAt, at, chunk, size)) return false;
+        crc = Crc32(crc, chunk.data(), size);
+        at += size;
+    }
+    return crc == expected;
+}
+
+// A member's name as SetupFormat.h allows it: relative, '/' between its parts, none of them
+// empty, "." or "..", and no '\' or ':' anywhere.
+bool IsAllowedName(std::string_view name) {
+    if (name.empty() || name.find_first_of("\\:") != std::string_view::npos) return false;
+    std::size_t partStart = 0;
+    for (;;) {
+        const std::size_t partEnd = std::min(name.find('/', partStart), name.size());
+        const std::string_view part = name.substr(partStart, partEnd - partStart);
+        if (part.empty() || part == "." || part == "..") return false;
+        if (partEnd == name.size()) return true;
+        partStart = partEnd + 1;
+    }
+}
+
+sys::FileTime FromUnixSeconds(std::int64_t seconds) {
+    return static_cast<sys::FileTime>((seconds + SecondsFrom1601To1970) * FileTimeStepsPerSecond);
+}
+
+sys::FileTime FromDosTime(std::uint16_t date, std::uint16_t time) {
+    const auto seconds = std::llround(DosDateTimeToDateTime(date, time) * 86400.0);
+    return static_cast<sys::FileTime>((seconds + SecondsFrom1601To1899) * FileTimeStepsPerSecond);
+}
+
+// The member's time: the extended timestamp's when an extra field carries one, else its DOS
+// date and time, which the archive holds in UTC.
+std::optional<sys::FileTime> MemberTime(const unsigned char* extra, std::size_t size, std::uint16_t dosDate,
+                                        std::uint16_t dosTime) {
+    for (std::size_t at = 0; at < size;) {
+        if (size - at < 4) return std::nullopt;
+        const std::uint16_t tag = Le16(extra + at);
+        const std::size_t fieldSize = Le16(extra + at + 2);
+        if (size - at - 4 < fieldSize) return std::nullopt;
+        const unsigned char* field = extra + at + 4;
+        if (tag == ExtendedTimestampTag && fieldSize >= 5 && (field[0] & ExtendedTimestampModified) != 0)
+            return FromUnixSeconds(static_cast<std::int32_t>(Le32(field + 1)));
+        at += 4 + fieldSize;
+    }
+    return FromDosTime(dosDate, dosTime);
+}
+
+// Where a member's stored bytes start, when its local header agrees with the central one.
+std::optional<std::uint64_t> CheckLocalHeader(const ReadAt& readAt, std::uint64_t header, const unsigned char* central,
+                                              std::string_view name, std::uint64_t limit) {
+    std::vector<unsigned char> local;
+    if (limit - header < LocalHeaderSize || !ReadBytes(readAt, header, local, LocalHeaderSize)) return std::nullopt;
+    const std::size_t nameSize = Le16(local.data() + 26);
+    const std::size_t extraSize = Le16(local.data() + 28);
+    // Flags, method, time, CRC-32 and sizes: the local header's bytes 6 to 25 are the central's 8 to 27.
+    if (Le32(local.data()) != LocalHeaderSignature || !std::equal(local.begin() + 6, local.begin() + 26, central + 8) ||
+        nameSize != name.size())
+        return std::nullopt;
+    const std::uint64_t data = header + LocalHeaderSize + nameSize + extraSize;
+    std::vector<unsigned char> localName;
+    if (data > limit || !ReadBytes(readAt, header + LocalHeaderSize, localName, nameSize) ||
+        !std::equal(localName.begin(), localName.end(), name.begin(), name.end(),
+                    [](unsigned char a, char b) { return a == static_cast<unsigned char>(b); }))
+        return std::nullopt;
+    return data;
+}
+
+// The members the central directory lists, each checked against its local header, its bytes
+// within the archive before the directory; nothing when any of it is wrong.
+std::optional<std::vector<ArchiveMember>> ReadMembers(const ReadAt& readAt, std::uint64_t start, std::uint64_t directory,
+                                                      const std::vector<unsigned char>& entries, std::size_t count) {
+    std::vector<ArchiveMember> members;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> spans;  // each member's header and bytes
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (entries.size() - at < CentralHeaderSize) return std::nullopt;
+        const unsigned char* central = entries.data() + at;
+        const std::size_t nameSize = Le16(central + 28);
+        const std::size_t extraSize = Le16(central + 30);
+        const std::size_t commentSize = Le16(central + 32);
+        if (Le32(central) != CentralHeaderSignature || entries.size() - at - CentralHeaderSize < nameSize + extraSize + commentSize)
+            return std::nullopt;
+        ArchiveMember member;
+        const std::uint16_t flags = Le16(central + 8);
+        member.method = Le16(central + 10);
+        member.crc = Le32(central + 16);
+        member.storedSize = Le32(central + 20);
+        member.size = Le32(central + 24);
+        member.name.assign(reinterpret_cast<const char*>(central + CentralHeaderSize), nameSize);
+        const std::uint64_t header = Le32(central + 42);
+        const std::optional<sys::FileTime> time =
+            MemberTime(central + CentralHeaderSize + nameSize, extraSize, Le16(central + 14), Le16(central + 12));
+        const bool storedAsIs = member.method == MethodStored && member.storedSize == member.size;
+        if ((flags & (EncryptedFlag | DataDescriptorFlag)) != 0 || (!storedAsIs && member.method != MethodDeflated) ||
+            Le16(central + 34) != 0 || !time || !IsAllowedName(member.name) || header < start || header >= directory)
+            return std::nullopt;
+        member.lastWrite = *time;
+        const std::optional<std::uint64_t> data = CheckLocalHeader(readAt, header, central, member.name, directory);
+        if (!data || directory - *data < member.storedSize) return std::nullopt;
+        member.data = *data;
+        spans.emplace_back(header, *data + member.storedSize);
+        members.push_back(std::move(member));
+        at += CentralHeaderSize + nameSize + extraSize + commentSize;
+    }
+    if (at != entries.size()) return std::nullopt;
+    std::sort(spans.begin(), spans.end());
+    for (std::size_t i = 1; i < spans.size(); ++i)
+        if (spans[i].first < spans[i - 1].second) return std::nullopt;  // members that share bytes
+    return members;
+}
+
+// Reads a member's stored bytes, in chunks, up to their end.
+class StoredBytes {
+public:
+    StoredBytes(ReadAt readAt, const ArchiveMember& member)
+        : readAt_(std::move(readAt)), next_(member.data), end_(member.data + member.storedSize) {}
+
+    std::ptrdiff_t Read(unsigned char* buffer, std::size_t size) {
+        const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(size, end_ - next_));
+        if (count != 0 && !readAt_(next_, buffer, count)) return -1;
+        next_ += count;
+        return static_cast<std::ptrdiff_t>(count);
+    }
+
+private:
+    ReadAt readAt_;
+    std::uint64_t next_, end_;
+};
+
+class MemberReader final : public sys::FileReader {
+public:
+    MemberReader(ReadAt readAt, const ArchiveMember& member) : member_(member), stored_(std::move(readAt), member) {
+        if (member.method == MethodDeflated)
+            inflater_.emplace([this](unsigned char* buffer, std::size_t size) { return stored_.Read(buffer, size); });
+    }
+
+    std::ptrdiff_t Read(char* buffer, std::size_t size) override {
+        if (failed_) return -1;
+        const std::ptrdiff_t got =
+            inflater_ ? inflater_->Read(buffer, size) : stored_.Read(reinterpret_cast<unsigned char*>(buffer), size);
+        failed_ = got < 0 || (got == 0 && size != 0 && (count_ != member_.size || crc_ != member_.crc));
+        if (failed_) return -1;
+        const auto count = static_cast<std::size_t>(got);
+        count_ += count;
+        crc_ = Crc32(crc_, buffer, count);
+        failed_ = count_ > member_.size;
+        return failed_ ? -1 : got;
+    }
+
+    sys::FileTime LastWriteTime() const override { return member_.lastWrite; }
+    std::uint64_t Size() const override { return member_.size; }
+
+private:
+    const ArchiveMember& member_;
+    StoredBytes stored_;
+    std::optional<Inflater> inflater_;
+    std::uint64_t count_ = 0;
+    std::uint32_t crc_ = 0;
+    bool failed_ = false;
+};
+
+// The directories that a name implies: each of its parts but the last, with those before it.
+void AddDirectories(const std::string& name, std::vector<std::string>& directories) {
+    for (std::size_t slash = name.find('/'); slash != std::string::npos; slash = name.find('/', slash + 1))
+        directories.push_back(name.substr(0, slash));
+}
+
+}  // namespace
+
+std::string SetupArchive::Folded(std::string_view name) {
+    std::string folded(name);
+    for (char& c : folded) {
+        if (c == '\\') c = '/';
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return folded;
+}
+
+SetupArchive::Opened SetupArchive::Open(ReadAt readAt, std::uint64_t fileSize) {
+    const std::optional<PeLayout> layout = ReadPeLayout(readAt, fileSize);
+    if (!layout) return {Kind::Damaged, nullptr};
+    const std::uint64_t start = layout->overlayStart;
+    const std::uint64_t end = ArchiveEnd(*layout, fileSize);
+    if (start >= end) return {Kind::NotSetup, nullptr};
+
+    const std::optional<std::uint64_t> record = FindEndRecord(readAt, start, end);
+    std::vector<unsigned char> fields;
+    if (!record || !ReadBytes(readAt, *record, fields, EndOfCentralDirectorySize)) return {Kind::Damaged, nullptr};
+    const std::optional<std::uint32_t> crc = CommentCrc(readAt, *record, end);
+    const std::size_t count = Le16(fields.data() + 10);
+    const std::uint64_t directorySize = Le32(fields.data() + 12);
+    const std::uint64_t directory = Le32(fields.data() + 16);
+    std::vector<unsigned char> entries;
+    if (!crc || Le32(fields.data() + 4) != 0 || Le16(fields.data() + 8) != count || directory < start ||
+        directory > *record || *record - directory != directorySize ||
+        !ArchiveCrcMatches(readAt, start, *record + EndOfCentralDirectorySize, *crc) ||
+        !ReadBytes(readAt, directory, entries, static_cast<std::size_t>(directorySize)))
+        return {Kind::Damaged, nullptr};
+    std::optional<std::vector<ArchiveMember>> members = ReadMembers(readAt, start, directory, entries, count);
+    if (!members) return {Kind::Damaged, nullptr};
+
+    std::unique_ptr<SetupArchive> archive(new SetupArchive(std::move(readAt), *layout));
+    std::sort(members->begin(), members->end(),
+              [](const ArchiveMember& a, const ArchiveMember& b) { return Folded(a.name) < Folded(b.name); });
+    for (const ArchiveMember& member : *members) {
+        archive->memberKeys_.push_back(Folded(member.name));
+        AddDirectories(archive->memberKeys_.back(), archive->directoryKeys_);
+    }
+    std::sort(archive->directoryKeys_.begin(), archive->directoryKeys_.end());
+    archive->directoryKeys_.erase(std::unique(archive->directoryKeys_.begin(), archive->directoryKeys_.end()),
+                                  archive->directoryKeys_.end());
+    const auto& keys = archive->memberKeys_;
+    const bool twice = std::adjacent_find(keys.begin(), keys.end()) != keys.end() ||
+                       std::any_of(keys.begin(), keys.end(), [&](const std::string& key) {
+                           return std::binary_search(archive->directoryKeys_.begin(), archive->directoryKeys_.end(), key);
+                       });
+    if (twice) return {Kind::Damaged, nullptr};  // two members of one name, or a member named as a directory
+    archive->members_ = std::move(*members);
+    return {Kind::Setup, std::move(archive)};
+}
+
+const ArchiveMember* SetupArchive::Member(std::string_view name) const {
+    const std::string key = Folded(name);
+    const auto found = std::lower_bound(memberKeys_.begin(), memberKeys_.end(), key);
+    if (found == memberKeys_.end() || *found != key) return nullptr;
+    return &members_[static_cast<std::size_t>(found - memberKeys_.begin())];
+}
+
+bool SetupArchive::IsDirectory(std::string_view name) const {
+    return name.empty() || std::binary_search(directoryKeys_.begin(), directoryKeys_.end(), Folded(name));
+}
+
+std::vector<ArchiveEntry> SetupArchive::Entries(std::string_view directory) const {
+    const std::string prefix = directory.empty() ? std::string{} : Folded(directory) + '/';
+    std::vector<ArchiveEntry> entries;
+    const auto first = std::lower_bound(memberKeys_.begin(), memberKeys_.end(), prefix);
+    for (auto key = first; key != memberKeys_.end() && key->starts_with(prefix); ++key) {
+        const ArchiveMember& member = members_[static_cast<std::size_t>(key - memberKeys_.begin())];
+        const std::size_t slash = key->find('/', prefix.size());
+        std::string name = member.name.substr(prefix.size(), slash == std::string::npos ? std::string::npos : slash - prefix.size());
+        if (slash == std::string::npos) {
+            entries.push_back({std::move(name), &member});
+        } else if (entries.empty() || entries.back().member || Folded(entries.back().name) != Folded(name)) {
+            entries.push_back({std::move(name), nullptr});
+        }
+    }
+    return entries;
+}
+
+std::unique_ptr<sys::FileReader> SetupArchive::OpenMember(const ArchiveMember& member) const {
+    return std::make_unique<MemberReader>(readAt_, member);
+}
+
+}  // namespace orvo::archive

@@ -1,0 +1,38 @@
+#pragma once
+// The installer's own file when it is a setup (SetupFormat.h): it is opened and checked whole
+// at the start of a run, and while the object lives the run reads the script and the files it
+// copies from the archive, through a file system that wraps the one chosen before.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "archive/ArchiveFileSystem.h"
+#include "archive/SetupArchive.h"
+#include "platform/sys/FileSystem.h"
+
+namespace orvo {
+
+// What a damaged setup tells its user, in an error box or on the console and in the log.
+inline constexpr const char* DamagedSetupMessage =
+    "The setup file is damaged. Download it again or ask the publisher for a new copy.";
+
+class OwnSetup {
+public:
+    // Opens the exe's own file; a setup's archive answers from then on.
+    OwnSetup();
+    OwnSetup(const OwnSetup&) = delete;
+    OwnSetup& operator=(const OwnSetup&) = delete;
+
+    // The exe is a setup whose archive failed a check, or its own file could not be read.
+    bool Damaged() const { return kind_ == archive::SetupArchive::Kind::Damaged; }
+
+private:
+    std::unique_ptr<sys::FileAtOffsets> file_;
+    archive::SetupArchive::Kind kind_ = archive::SetupArchive::Kind::Damaged;
+    std::unique_ptr<archive::SetupArchive> archive_;
+    std::optional<archive::ArchiveFileSystem> files_;
+    std::optional<sys::FileSystemChoice> choice_;
+};
+
+}  // namespace orvo

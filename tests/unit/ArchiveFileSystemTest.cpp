@@ -1,0 +1,177 @@
+// The file system of a run started from a setup file, on the OS double: the archive answers
+// for the names it holds below the setup's directory, the double for all else and for every
+// change. The setup file is a real one, read as the installer reads its own.
+
+#include "SetupFileBuilder.h"
+#include "archive/ArchiveFileSystem.h"
+#include "platform/Errors.h"
+#include "platform/sys/RecordingFileSystem.h"
+#include "platform/sys/SysFake.h"
+#include "script/OrvoScript3.h"
+#include "util/OrvoFileAndShellUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+namespace orvo::test {
+namespace {
+
+namespace fake = sys::fake;
+using archive::SetupArchive;
+
+constexpr sys::FileTime MemberTime = (1700000000ull + 11644473600ull) * 10000000ull;
+constexpr sys::FileTime BesideTime = 133000000000000000ull;
+
+const std::vector<SetupMember>& Members() {
+    static const std::vector<SetupMember> members{
+        {"install.script", "<create directory>\r\nC:\\App\r\n"},
+        {"Data/Readme.txt", std::string(70000, 'r')},
+        {"data/sub/deep.bin", "deep", archive::MethodStored},
+    };
+    return members;
+}
+
+class ArchiveFileSystem : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fake::Reset();
+        for (const char* directory : {"c:\\orvo", "c:\\orvo\\data", "c:\\orvo\\disk2", "c:\\app"})
+            fake::Current().directories.insert(directory);
+        fake::AddFile("C:\\Orvo\\data\\readme.txt", "the folder's own", BesideTime);
+        fake::AddFile("C:\\Orvo\\data\\extra.txt", "only beside", BesideTime);
+        fake::AddFile("C:\\Orvo\\disk2\\two.dat", "disk two", BesideTime);
+        fake::AddFile(Setup, setup_.bytes, BesideTime);
+
+        folder_ = std::filesystem::temp_directory_path() / ("orvo-archive-fs-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder_);
+        std::ofstream(folder_ / "setup.exe", std::ios::binary) << setup_.bytes;
+        file_ = sys::FileAtOffsets::Open((folder_ / "setup.exe").string());
+        ASSERT_TRUE(file_);
+        SetupArchive::Opened opened = SetupArchive::Open(
+            [this](std::uint64_t offset, void* buffer, std::size_t size) { return file_->ReadAt(offset, buffer, size); },
+            file_->Size());
+        ASSERT_EQ(opened.kind, SetupArchive::Kind::Setup);
+        archive_ = std::move(opened.archive);
+    }
+    void TearDown() override {
+        file_.reset();
+        std::filesystem::remove_all(folder_);
+        fake::Reset();
+    }
+
+    static constexpr const char* Setup = "C:\\Orvo\\orvo-install.exe";
+    const BuiltSetup setup_ = BuildSetup(Members());
+    std::filesystem::path folder_;
+    std::unique_ptr<sys::FileAtOffsets> file_;
+    std::unique_ptr<SetupArchive> archive_;
+};
+
+TEST_F(ArchiveFileSystem, AnswersForTheArchivesNamesBelowTheSetupsDirectory) {
+    archive::ArchiveFileSystem files(sys::SystemFileSystem(), Setup, *archive_);
+    EXPECT_EQ(files.FileGetAttr("C:\\Orvo\\install.script"), 0x20);
+    EXPECT_EQ(files.FileGetAttr("c:\\ORVO\\DATA\\SUB"), 0x10);
+    EXPECT_EQ(files.FileGetAttr("C:\\Orvo\\data\\sub\\deep.bin"), 0x20);
+    EXPECT_EQ(files.FileGetAttr("C:\\Orvo\\data\\.\\sub\\..\\sub\\deep.bin"), 0x20);
+    EXPECT_EQ(files.FileGetAttr("C:\\Orvo\\disk2\\two.dat"), 0x20) << "the folder beside the setup";
+    EXPECT_EQ(files.FileGetAttr("C:\\Orvo\\missing.txt"), -1);
+    EXPECT_EQ(files.FileGetAttr("C:\\install.script"), -1) << "outside the setup's directory";
+    EXPECT_EQ(files.FileGetAttr("C:\\Orvo\\..\\install.script"), -1);
+    EXPECT_TRUE(files.DirectoryExists("C:\\Orvo\\data\\sub\\"));
+    EXPECT_FALSE(files.DirectoryExists("C:\\Orvo\\install.script"));
+    EXPECT_TRUE(files.DirectoryExists("C:\\Orvo"));
+
+    sys::FoundFile found;
+    ASSERT_TRUE(files.FindFile("C:\\Orvo\\DATA\\readme.TXT", found));
+    EXPECT_EQ(found.name, "Readme.txt");
+    EXPECT_EQ(found.size, 70000u);
+    EXPECT_EQ(found.attributes, 0x20u);
+    EXPECT_EQ(found.lastWrite, MemberTime);
+    sys::FoundFile dated;
+    sys::LocalDosDateTime(MemberTime, dated);
+    EXPECT_EQ(found.dosDate, dated.dosDate);
+    EXPECT_EQ(found.dosTime, dated.dosTime);
+    ASSERT_TRUE(files.FindFile("C:\\Orvo\\data\\extra.txt", found));
+    EXPECT_EQ(found.size, 11u);
+}
+
+TEST_F(ArchiveFileSystem, ListsADirectoryBothHoldOnceTheArchiveFirst) {
+    archive::ArchiveFileSystem files(sys::SystemFileSystem(), Setup, *archive_);
+    std::vector<sys::FoundFile> entries;
+    ASSERT_TRUE(files.ListDirectory("C:\\Orvo\\Data\\", entries));
+    std::vector<std::string> listed;
+    for (const sys::FoundFile& entry : entries) listed.push_back(entry.name + " " + std::to_string(entry.size));
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, (std::vector<std::string>{"Readme.txt 70000", "extra.txt 11", "sub 0"}));
+    ASSERT_TRUE(files.ListDirectory("C:\\Orvo\\data\\sub\\", entries)) << "in the archive alone";
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].name, "deep.bin");
+
+    std::vector<std::string> found;
+    for (const sys::FoundEntry& entry : files.FindEntries("C:\\Orvo\\data\\*.*")) found.push_back(entry.name);
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, (std::vector<std::string>{".", "..", "Readme.txt", "extra.txt", "sub"}));
+    const std::vector<sys::FoundEntry> one = files.FindEntries("C:\\Orvo\\data\\sub\\DEEP.BIN");
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_EQ(one[0].name, "deep.bin");
+}
+
+TEST_F(ArchiveFileSystem, ReadsMembersAndTheStubAloneAndLeavesChangesToTheWrapped) {
+    archive::ArchiveFileSystem files(sys::SystemFileSystem(), Setup, *archive_);
+    const auto member = files.OpenReader("C:\\Orvo\\data\\readme.txt");
+    ASSERT_TRUE(member);
+    EXPECT_EQ(member->Size(), 70000u);
+    EXPECT_EQ(ReadToEnd(*member), Members()[1].bytes);
+    EXPECT_FALSE(files.OpenReader("C:\\Orvo\\data")) << "a directory";
+    const auto beside = files.OpenReader("C:\\Orvo\\data\\extra.txt");
+    ASSERT_TRUE(beside);
+    EXPECT_EQ(ReadToEnd(*beside), "only beside");
+    const auto stub = files.OpenReader("c:\\orvo\\ORVO-INSTALL.EXE");
+    ASSERT_TRUE(stub);
+    std::string expected = setup_.bytes.substr(0, TinyStubSize);
+    PutLe32(expected, 0x58 + 64, 0);
+    EXPECT_EQ(ReadToEnd(*stub), expected);
+
+    EXPECT_TRUE(files.CreateDir("C:\\Orvo\\data\\new"));
+    EXPECT_TRUE(fake::Current().directories.contains("c:\\orvo\\data\\new"));
+}
+
+// The copy engine and the script reader take their sources through the chosen file system, so
+// a run reads every byte from the archive; in a dry run nothing is written at all.
+TEST_F(ArchiveFileSystem, ServesTheCopyAndTheScript) {
+    archive::ArchiveFileSystem files(sys::SystemFileSystem(), Setup, *archive_);
+    const sys::FileSystemChoice choice(files);
+    int code = -1;
+    std::string text;
+    CopyIfNewer("C:\\Orvo\\Data\\Readme.txt", "C:\\App\\readme.txt", code, text);
+    EXPECT_EQ(code, 0) << text;
+    const auto* copied = fake::FindFileData("C:\\App\\readme.txt");
+    ASSERT_TRUE(copied);
+    EXPECT_TRUE(copied->bytes == Members()[1].bytes);
+    EXPECT_EQ(copied->lastWrite, MemberTime);
+
+    std::string errorText;
+    const auto script = sys::InputFile::Open("C:\\Orvo\\install.script", errorText);
+    ASSERT_TRUE(script) << errorText;
+    char bytes[100];
+    EXPECT_EQ(std::string(bytes, script->Read(bytes, sizeof bytes)), Members()[0].bytes);
+}
+
+TEST_F(ArchiveFileSystem, WrapsTheDryRunsRecording) {
+    sys::RecordingFileSystem recording(sys::SystemFileSystem());
+    archive::ArchiveFileSystem files(recording, Setup, *archive_);
+    const sys::FileSystemChoice choice(files);
+    int code = -1;
+    std::string text;
+    CopyIfNewer("C:\\Orvo\\data\\sub\\deep.bin", "C:\\App\\deep.bin", code, text);
+    EXPECT_EQ(code, 0) << text;
+    EXPECT_FALSE(fake::FindFileData("C:\\App\\deep.bin"));
+    sys::FoundFile found;
+    ASSERT_TRUE(sys::FindFile("C:\\App\\deep.bin", found)) << "recorded";
+    EXPECT_EQ(found.size, 4u);
+}
+
+}  // namespace
+}  // namespace orvo::test

@@ -1,0 +1,279 @@
+// A setup file's archive as the installer checks and reads it: made byte by byte, then spoilt
+// one field at a time; and the stub's own bytes the PE headers tell.
+
+#include "SetupFileBuilder.h"
+#include "archive/Crc32.h"
+#include "archive/SetupArchive.h"
+#include "archive/StubReader.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace orvo::test {
+namespace {
+
+using archive::SetupArchive;
+using Kind = SetupArchive::Kind;
+
+archive::ReadAt Reading(const std::string& bytes) {
+    return [&bytes](std::uint64_t offset, void* buffer, std::size_t size) {
+        if (offset > bytes.size() || bytes.size() - offset < size) return false;
+        std::copy_n(bytes.data() + offset, size, static_cast<char*>(buffer));
+        return true;
+    };
+}
+
+SetupArchive::Opened Open(const std::string& bytes) { return SetupArchive::Open(Reading(bytes), bytes.size()); }
+
+// Every byte of the member; nothing when a read fails.
+std::optional<std::string> ReadMember(const SetupArchive& archive, const std::string& name) {
+    const archive::ArchiveMember* member = archive.Member(name);
+    if (!member) return std::nullopt;
+    return ReadToEnd(*archive.OpenMember(*member));
+}
+
+const std::vector<SetupMember>& Members() {
+    static const std::vector<SetupMember> members{
+        {"install.script", "<show text>\r\nHello\r\n"},
+        {"Data/Readme.txt", std::string(5000, 'r'), archive::MethodStored},
+        {"data/sub/deep.bin", std::string(100000, 'd') + "end"},
+        {"disk2/empty.dat", "", archive::MethodStored, std::nullopt},
+    };
+    return members;
+}
+
+TEST(Crc32, AgreesWithZlibOverAnyPieces) {
+    std::mt19937 random(7);
+    std::string bytes(10000, '\0');
+    for (char& c : bytes) c = static_cast<char>(random());
+    for (const std::size_t size : std::vector<std::size_t>{0, 1, 7, 8, 9, 63, 10000}) {
+        const std::string part = bytes.substr(0, size);
+        EXPECT_EQ(archive::Crc32(0, part.data(), part.size()), ZlibCrc(part)) << size;
+        const std::size_t cut = size / 3;
+        EXPECT_EQ(archive::Crc32(archive::Crc32(0, part.data(), cut), part.data() + cut, size - cut), ZlibCrc(part)) << size;
+    }
+}
+
+TEST(SetupArchive, ReadsItsMembersByAnyCase) {
+    const BuiltSetup setup = BuildSetup(Members());
+    const SetupArchive::Opened opened = Open(setup.bytes);
+    ASSERT_EQ(opened.kind, Kind::Setup);
+    const SetupArchive& archive = *opened.archive;
+    for (const SetupMember& member : Members()) {
+        EXPECT_EQ(ReadMember(archive, member.name), member.bytes) << member.name;
+        ASSERT_TRUE(archive.Member(member.name));
+        EXPECT_EQ(archive.Member(member.name)->size, member.bytes.size());
+    }
+    EXPECT_EQ(ReadMember(archive, "DATA\\README.TXT"), Members()[1].bytes);
+    EXPECT_FALSE(archive.Member("data"));
+    EXPECT_FALSE(archive.Member("missing.txt"));
+    EXPECT_TRUE(archive.IsDirectory("DATA/Sub"));
+    EXPECT_TRUE(archive.IsDirectory("disk2"));
+    EXPECT_FALSE(archive.IsDirectory("data/readme.txt"));
+    EXPECT_FALSE(archive.IsDirectory("dat"));
+    EXPECT_EQ(archive.Layout().overlayStart, TinyStubSize);
+}
+
+TEST(SetupArchive, ListsADirectoryOnceWithItsMembers) {
+    const SetupArchive::Opened opened = Open(BuildSetup(Members()).bytes);
+    ASSERT_EQ(opened.kind, Kind::Setup);
+    std::vector<std::string> names;
+    for (const archive::ArchiveEntry& entry : opened.archive->Entries("data"))
+        names.push_back(entry.name + (entry.member ? "" : "/"));
+    EXPECT_EQ(names, (std::vector<std::string>{"Readme.txt", "sub/"}));
+    names.clear();
+    for (const archive::ArchiveEntry& entry : opened.archive->Entries("")) names.push_back(entry.name + (entry.member ? "" : "/"));
+    EXPECT_EQ(names, (std::vector<std::string>{"Data/", "disk2/", "install.script"}));
+}
+
+// A member's time: the extended timestamp's, else its DOS date and time taken as UTC.
+TEST(SetupArchive, TellsEachMembersTime) {
+    const SetupArchive::Opened opened = Open(BuildSetup(Members()).bytes);
+    ASSERT_EQ(opened.kind, Kind::Setup);
+    const sys::FileTime unixTime = (1700000000ull + 11644473600ull) * 10000000ull;
+    EXPECT_EQ(opened.archive->Member("install.script")->lastWrite, unixTime);
+    EXPECT_EQ(opened.archive->OpenMember(*opened.archive->Member("install.script"))->LastWriteTime(), unixTime);
+    // 14 November 2023 22:13:20 by its DOS stamp too.
+    EXPECT_EQ(opened.archive->Member("disk2/empty.dat")->lastWrite, unixTime);
+}
+
+TEST(SetupArchive, TellsAnExeWithoutArchiveFromASetup) {
+    EXPECT_EQ(Open(TinyStub()).kind, Kind::NotSetup);
+    std::string signedStub = TinyStub();
+    AppendCertificateTable(signedStub, 64);
+    EXPECT_EQ(Open(signedStub).kind, Kind::NotSetup);
+
+    BuiltSetup signedSetup = BuildSetup(Members());
+    AppendCertificateTable(signedSetup.bytes, 2048);
+    const SetupArchive::Opened opened = Open(signedSetup.bytes);
+    ASSERT_EQ(opened.kind, Kind::Setup);
+    EXPECT_EQ(ReadMember(*opened.archive, "install.script"), Members()[0].bytes);
+}
+
+// Each case spoils one thing; with resealed, the archive's CRC-32 is made right again so that
+// the check under test, not the CRC-32, must refuse it.
+TEST(SetupArchive, RefusesADamagedSetup) {
+    const struct {
+        const char* name;
+        std::vector<SetupMember> members;
+        std::function<void(BuiltSetup&)> spoil;
+        bool resealed;
+    } cases[] = {
+        {"a byte of a member changed", Members(), [](BuiltSetup& s) { s.bytes[s.localHeaders[1] + 60] ^= 1; }, false},
+        {"a byte of the central directory changed", Members(), [](BuiltSetup& s) { s.bytes[s.centralHeaders[0] + 50] ^= 1; }, false},
+        {"cut short", Members(), [](BuiltSetup& s) { s.bytes.resize(s.bytes.size() - 10); }, false},
+        {"bytes after the comment", Members(), [](BuiltSetup& s) { s.bytes += "        "; }, false},
+        {"a comment of another program", Members(), [](BuiltSetup& s) { s.bytes[s.endRecord + 22] = 'x'; }, true},
+        {"lower-case CRC digits", Members(),
+         [](BuiltSetup& s) {
+             const std::size_t digits = s.endRecord + 22 + archive::SetupCommentPrefix.size();
+             s.bytes.replace(digits, 8, "abcdef01");
+         },
+         false},
+        {"the central directory's offset one off", Members(), [](BuiltSetup& s) { s.bytes[s.endRecord + 16] += 1; }, true},
+        {"the central directory's size one short", Members(), [](BuiltSetup& s) { s.bytes[s.endRecord + 12] -= 1; }, true},
+        {"one entry fewer counted", Members(),
+         [](BuiltSetup& s) {
+             s.bytes[s.endRecord + 8] -= 1;
+             s.bytes[s.endRecord + 10] -= 1;
+         },
+         true},
+        {"a local header's offset beyond the archive", Members(),
+         [](BuiltSetup& s) { PutLe32(s.bytes, s.centralHeaders[1] + 42, 0x7fffffff); }, true},
+        {"a local header's offset inside the stub", Members(), [](BuiltSetup& s) { PutLe32(s.bytes, s.centralHeaders[1] + 42, 0x100); }, true},
+        {"a local header's offset off by one", Members(),
+         [](BuiltSetup& s) { PutLe32(s.bytes, s.centralHeaders[1] + 42, static_cast<std::uint32_t>(s.localHeaders[1] + 1)); }, true},
+        {"a member past the central directory", Members(),
+         [](BuiltSetup& s) {
+             PutLe32(s.bytes, s.centralHeaders[3] + 20, 0x10000);
+             PutLe32(s.bytes, s.centralHeaders[3] + 24, 0x10000);
+             PutLe32(s.bytes, s.localHeaders[3] + 18, 0x10000);
+             PutLe32(s.bytes, s.localHeaders[3] + 22, 0x10000);
+         },
+         true},
+        {"local and central CRC-32 disagree", Members(), [](BuiltSetup& s) { s.bytes[s.localHeaders[0] + 14] ^= 1; }, true},
+        {"local and central names disagree", Members(), [](BuiltSetup& s) { s.bytes[s.localHeaders[0] + 30] = 'I'; }, true},
+        {"method 12", Members(),
+         [](BuiltSetup& s) {
+             PutLe16(s.bytes, s.localHeaders[1] + 8, 12);
+             PutLe16(s.bytes, s.centralHeaders[1] + 10, 12);
+         },
+         true},
+        {"encrypted", Members(),
+         [](BuiltSetup& s) {
+             PutLe16(s.bytes, s.localHeaders[1] + 6, 1);
+             PutLe16(s.bytes, s.centralHeaders[1] + 8, 1);
+         },
+         true},
+        {"a member's entry pointing at another's header", {{"a.txt", "same bytes"}, {"b.txt", "same bytes"}},
+         [](BuiltSetup& s) { PutLe32(s.bytes, s.centralHeaders[1] + 42, static_cast<std::uint32_t>(s.localHeaders[0])); }, true},
+        {"name with ..", {{"data/../../evil.dll", "x"}}, nullptr, false},
+        {"name .", {{"./a.txt", "x"}}, nullptr, false},
+        {"name with a drive", {{"C:evil.dll", "x"}}, nullptr, false},
+        {"name with a leading slash", {{"/windows/evil.dll", "x"}}, nullptr, false},
+        {"name with a backslash", {{"data\\evil.dll", "x"}}, nullptr, false},
+        {"name with an empty part", {{"data//a.txt", "x"}}, nullptr, false},
+        {"a directory entry", {{"data/", ""}}, nullptr, false},
+        {"an empty name", {{"", "x"}}, nullptr, false},
+        {"names equal but for case", {{"Data/A.txt", "x"}, {"data/a.TXT", "y"}}, nullptr, false},
+        {"a member named as a directory", {{"data", "x"}, {"DATA/a.txt", "y"}}, nullptr, false},
+    };
+    for (const auto& c : cases) {
+        BuiltSetup setup = BuildSetup(c.members);
+        if (c.spoil) c.spoil(setup);
+        if (c.resealed) Reseal(setup);
+        const SetupArchive::Opened opened = Open(setup.bytes);
+        EXPECT_EQ(opened.kind, Kind::Damaged) << c.name;
+        EXPECT_FALSE(opened.archive) << c.name;
+    }
+}
+
+// A member whose bytes do not give its CRC-32 (the archive's sealed over them) opens, and its
+// last read fails: for a stored member and a deflated one alike.
+TEST(SetupArchive, FailsTheReadOfAMemberWhoseCrcDiffers) {
+    for (const std::size_t member : {std::size_t{1}, std::size_t{2}}) {
+        BuiltSetup setup = BuildSetup(Members());
+        const std::size_t name = Members()[member].name.size();
+        setup.bytes[setup.localHeaders[member] + 30 + name + 9 + 3] ^= 0x20;
+        Reseal(setup);
+        const SetupArchive::Opened opened = Open(setup.bytes);
+        ASSERT_EQ(opened.kind, Kind::Setup) << Members()[member].name;
+        EXPECT_FALSE(ReadMember(*opened.archive, Members()[member].name)) << Members()[member].name;
+        EXPECT_EQ(ReadMember(*opened.archive, "install.script"), Members()[0].bytes);
+    }
+}
+
+TEST(PeLayout, CountsTheSymbolTableAndTellsTheCertificateTable) {
+    std::string stub = TinyStub();
+    PutLe32(stub, 0x44 + 8, TinyStubSize);  // two symbols, then a string table of 10 bytes
+    PutLe32(stub, 0x44 + 12, 2);
+    stub.append(36, 's');
+    std::string strings(10, 't');
+    PutLe32(strings, 0, 10);
+    stub += strings;
+    const auto layout = archive::ReadPeLayout(Reading(stub), stub.size());
+    ASSERT_TRUE(layout);
+    EXPECT_EQ(layout->overlayStart, TinyStubSize + 36 + 10);
+    EXPECT_EQ(layout->certificateSize, 0u);
+    EXPECT_EQ(archive::ArchiveEnd(*layout, stub.size()), stub.size());
+
+    std::string signedStub = stub + "archive!";
+    AppendCertificateTable(signedStub, 64);
+    const auto signedLayout = archive::ReadPeLayout(Reading(signedStub), signedStub.size());
+    ASSERT_TRUE(signedLayout);
+    EXPECT_EQ(signedLayout->overlayStart, stub.size());
+    EXPECT_EQ(signedLayout->certificateOffset, stub.size() + 8);
+    EXPECT_EQ(signedLayout->certificateSize, 64u);
+    EXPECT_EQ(archive::ArchiveEnd(*signedLayout, signedStub.size()), stub.size() + 8);
+}
+
+TEST(PeLayout, RefusesWhatIsNoPeImage) {
+    std::string noMz = TinyStub();
+    noMz[0] = 'X';
+    std::string cutShort = TinyStub();
+    cutShort.resize(0x300);
+    std::string headerBeyond = TinyStub();
+    PutLe32(headerBeyond, 60, 0x7ffffff0);
+    for (const std::string* bytes : {&noMz, &cutShort, &headerBeyond})
+        EXPECT_FALSE(archive::ReadPeLayout(Reading(*bytes), bytes->size()));
+}
+
+// The stub alone: the setup's first bytes up to its archive, with no checksum and no
+// certificate-table entry, however it is read.
+class FakeReader final : public sys::FileReader {
+public:
+    explicit FakeReader(std::string bytes) : bytes_(std::move(bytes)) {}
+    std::ptrdiff_t Read(char* buffer, std::size_t size) override {
+        const std::size_t count = std::min<std::size_t>({size, 100, bytes_.size() - at_});
+        std::copy_n(bytes_.data() + at_, count, buffer);
+        at_ += count;
+        return static_cast<std::ptrdiff_t>(count);
+    }
+    sys::FileTime LastWriteTime() const override { return 42; }
+    std::uint64_t Size() const override { return bytes_.size(); }
+
+private:
+    std::string bytes_;
+    std::size_t at_ = 0;
+};
+
+TEST(StubReader, ReadsTheStubWithoutSignatureFields) {
+    BuiltSetup setup = BuildSetup(Members());
+    AppendCertificateTable(setup.bytes, 512);
+    const auto layout = archive::ReadPeLayout(Reading(setup.bytes), setup.bytes.size());
+    ASSERT_TRUE(layout);
+    const auto stub = archive::StubAlone(std::make_unique<FakeReader>(setup.bytes), *layout);
+    std::string bytes(TinyStubSize + 10, '\0');
+    std::size_t read = 0;
+    for (std::ptrdiff_t got = 0; (got = stub->Read(bytes.data() + read, 7)) > 0;) read += static_cast<std::size_t>(got);
+    bytes.resize(read);
+    std::string expected = TinyStub();
+    PutLe32(expected, 0x58 + 64, 0);
+    EXPECT_TRUE(bytes == expected);
+    EXPECT_EQ(stub->Size(), TinyStubSize);
+    EXPECT_EQ(stub->LastWriteTime(), 42u);
+}
+
+}  // namespace
+}  // namespace orvo::test
