@@ -21,9 +21,10 @@
 //   in bytewise order of their names. A name is relative, its parts separated by '/', with no
 //   empty part, no "." or "..", no backslash, no ':' and no leading '/'; no two names are equal
 //   ignoring ASCII case. A member is stored (method 0) or deflated (method 8, raw deflate).
-// - Each member's DOS date and time are its file's last-write time in UTC, and both its local
-//   and central headers carry the extended-timestamp extra field (0x5455, flag 1: the
-//   last-write time as 32-bit Unix seconds), which the installer takes as the source's time.
+// - Each member's DOS date and time are its file's last-write time in UTC (to two seconds, as
+//   the copy compares times), and the installer takes them as the source's time. Members carry
+//   no extra fields, as `zip -X` writes them (a time field would add 18 bytes a file); a member
+//   with an extended-timestamp field (0x5455, flag 1: Unix seconds) is read by that field.
 //   Version made by and needed: 20; external attributes: 0x20 (archive); internal: 0.
 // - The end-of-central-directory record's comment is SetupCommentPrefix followed by the
 //   archive's CRC-32 as 8 upper-case hex digits and then 0 to 7 spaces, so that the setup
@@ -55,7 +56,5 @@ inline constexpr std::uint32_t ExternalAttributesArchive = 0x20;
 
 inline constexpr std::uint16_t ExtendedTimestampTag = 0x5455;
 inline constexpr std::uint8_t ExtendedTimestampModified = 1;
-// Tag, size, flags and the 32-bit time: the same in local and central headers.
-inline constexpr std::size_t ExtendedTimestampFieldSize = 9;
 
 }  // namespace orvo::archive

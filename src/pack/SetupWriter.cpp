@@ -78,7 +78,7 @@ const ZipMember& SetupWriter::AddFile(const std::string& name, const std::filesy
                                       std::uint32_t unixTime) {
     if (members_.size() == MostMembers) throw OrvoError("more than 65535 files: too many for a ZIP archive");
     ZipMember member{name, MethodDeflated, 0, 0, 0, unixTime, Offset32(end_)};
-    const std::uint64_t headerEnd = end_ + LocalHeaderSize + name.size() + ExtendedTimestampFieldSize;
+    const std::uint64_t headerEnd = end_ + LocalHeaderSize + name.size();
     file_.seekp(static_cast<std::streamoff>(headerEnd));
     Packed packed = Deflate(source, name);
     if (packed.packedSize >= packed.plainSize) {

@@ -41,14 +41,7 @@ void PutCommonFields(std::string& bytes, const ZipMember& member) {
     Put32(bytes, member.packedSize);
     Put32(bytes, member.plainSize);
     Put16(bytes, static_cast<std::uint32_t>(member.name.size()));
-    Put16(bytes, static_cast<std::uint32_t>(ExtendedTimestampFieldSize));
-}
-
-void PutExtendedTimestamp(std::string& bytes, const ZipMember& member) {
-    Put16(bytes, ExtendedTimestampTag);
-    Put16(bytes, static_cast<std::uint32_t>(ExtendedTimestampFieldSize - 4));
-    bytes += static_cast<char>(ExtendedTimestampModified);
-    Put32(bytes, member.unixTime);
+    Put16(bytes, 0);  // extra field length: none, as zip -X writes them
 }
 
 }  // namespace
@@ -58,7 +51,6 @@ std::string LocalHeader(const ZipMember& member) {
     Put32(bytes, LocalHeaderSignature);
     PutCommonFields(bytes, member);
     bytes += member.name;
-    PutExtendedTimestamp(bytes, member);
     return bytes;
 }
 
@@ -73,7 +65,6 @@ std::string CentralHeader(const ZipMember& member) {
     Put32(bytes, ExternalAttributesArchive);
     Put32(bytes, member.localHeaderOffset);
     bytes += member.name;
-    PutExtendedTimestamp(bytes, member);
     return bytes;
 }
 

@@ -68,13 +68,6 @@ def own_bytes(exe):
     return bytes(own)
 
 
-def extended_time(info):
-    """The last-write time of a member's 0x5455 extra field."""
-    tag, size, flags, seconds = struct.unpack_from("<HHBI", info.extra)
-    assert (tag, size, flags) == (0x5455, 5, 1), info.extra
-    return seconds
-
-
 class Pack(unittest.TestCase):
     def setUp(self):
         self.scratch = Path(tempfile.mkdtemp(prefix="orvo-pack-cli-"))
@@ -133,7 +126,7 @@ class Pack(unittest.TestCase):
             self.assertEqual(methods["disk2/empty.txt"], zipfile.ZIP_STORED)
             for info in archive.infolist():
                 self.assertEqual(info.date_time, time.gmtime(STAMP - 1)[:6], info.filename)
-                self.assertEqual(extended_time(info), STAMP, info.filename)
+                self.assertEqual(info.extra, b"", info.filename)
                 self.assertEqual(info.external_attr, 0x20, info.filename)
 
     def test_the_setup_is_the_stub_then_the_archive_whose_comment_holds_its_crc(self):

@@ -33,7 +33,7 @@ TEST(SetupComment, WritesTheCrcAsEightUpperCaseDigitsThenSpaces) {
     EXPECT_EQ(SetupComment(0xffffffff, 25), "orvo-setup crc32=FFFFFFFF");
 }
 
-TEST(ZipHeaders, GiveTheUtcDosStampAndKeepTheUnixTimeDosCannotHold) {
+TEST(ZipHeaders, GiveTheUtcDosStampAndNoExtraField) {
     struct Case {
         std::uint32_t unixTime;
         std::uint32_t dosTime;
@@ -50,7 +50,8 @@ TEST(ZipHeaders, GiveTheUtcDosStampAndKeepTheUnixTimeDosCannotHold) {
             const std::size_t stamp = Le(header, 0, 4) == archive::LocalHeaderSignature ? 10 : 12;
             EXPECT_EQ(Le(header, stamp, 2), test.dosTime) << test.unixTime;
             EXPECT_EQ(Le(header, stamp + 2, 2), test.dosDate) << test.unixTime;
-            EXPECT_EQ(Le(header, header.size() - 4, 4), test.unixTime) << test.unixTime;
+            EXPECT_EQ(Le(header, stamp + 18, 2), 0u) << "extra field length";
+            EXPECT_TRUE(header.ends_with(member.name));
         }
     }
 }
