@@ -17,7 +17,8 @@ run_dir=build/win32/e2e
 mkdir -p "$run_dir"
 # The same helpers as the 64-bit runs (driver, witness), but the programs under test.
 { realpath build/win32/src/shell/orvo-install.exe; sed -n 2,3p build/win64/e2e-programs.txt;
-  realpath build/win32/src/compress/orvo-compress.exe; } >"$run_dir/e2e-programs.txt"
+  realpath build/win32/src/compress/orvo-compress.exe; realpath build/win32/src/pack/orvo-pack.exe; } \
+    >"$run_dir/e2e-programs.txt"
 
 echo "--- end-to-end scenarios against the i686 exe"
 python3 tests/e2e/run_scenarios.py "$run_dir"

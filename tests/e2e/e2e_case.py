@@ -40,7 +40,7 @@ class Scenario(unittest.TestCase):
 
 
 def config(build_dir):
-    """The paths of the installer, the driver, the witness program and the compressor, as the
-    build wrote them down."""
-    exe, driver, witness, compress = (Path(build_dir) / "e2e-programs.txt").read_text().split()
-    return SimpleNamespace(exe=exe, driver=driver, witness=witness, compress=compress)
+    """The paths of the installer, the driver, the witness program, the compressor and the
+    packer, as the build wrote them down."""
+    exe, driver, witness, compress, pack = (Path(build_dir) / "e2e-programs.txt").read_text().split()
+    return SimpleNamespace(exe=exe, driver=driver, witness=witness, compress=compress, pack=pack)

@@ -93,8 +93,32 @@ def tour(build_dir, examples):
             print(f"Installed into {world.prefix.drive_c()}")
         finally:
             run.close()
+        install_one_file(world, build_dir, examples)
     finally:
         world.stop()
+
+
+ONE_FILE_TARGET = "C:\\Orvo Notes (one file)"
+
+
+def install_one_file(world, build_dir, examples):
+    """Packs the demo into one setup file with orvo-pack and installs it from that file alone,
+    unattended, into a directory of its own."""
+    programs = config(build_dir)
+    folder = build_dir / "example-one-file"
+    shutil.rmtree(folder, ignore_errors=True)
+    ship_installation(examples, folder / "shipped")
+    (folder / "setup").mkdir()
+    setup = folder / "setup" / "setup.exe"
+    pack = [WINE, programs.pack, "--stub", programs.exe, "-o", str(setup), str(folder / "shipped")]
+    packed = subprocess.run(pack, env=world.prefix.env, capture_output=True, text=True, check=True)
+    print()
+    print(packed.stdout.strip())
+    log = world.prefix.drive_c() / "orvo-one-file.log"
+    installed = subprocess.run([WINE, str(setup), "/unattended", f"/dir={ONE_FILE_TARGET}", "/log=C:\\orvo-one-file.log"],
+                               env=world.prefix.env, cwd=folder, stdin=subprocess.DEVNULL, timeout=300)
+    print(f"{setup} ({setup.stat().st_size:,} bytes) installed the demo from itself into {ONE_FILE_TARGET} "
+          f"with exit code {installed.returncode}; its log: {log}")
 
 
 def open_window(build_dir, examples, exe):
