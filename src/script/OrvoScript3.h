@@ -162,6 +162,9 @@ public:
     bool StopRequested = false;
     std::vector<std::string> ScriptLines;
     std::size_t LineIndex = 0;
+    std::size_t CommandIndex = 0;  // the line of the command dispatched last (0-based)
+    // A run that ends early keeps what it did instead of undoing it unasked (/keep).
+    bool KeepWhenEndedEarly = false;
     char FieldSeparator = ',';
 
 private:
@@ -179,6 +182,9 @@ private:
 
     std::string RemovalName(const std::string& base, const std::string& command, const std::string& line) const;
     void DeleteTreeLogged(const std::string& directory);
+    bool MovedAside(const std::string& path);
+    void DeleteFileKept(const std::string& name);
+    void DeleteTreeKept(const std::string& directory);
     using ExistenceTest = bool (*)(const std::string& name);
     bool FindOrAskUser(ExistenceTest exists, const std::string& name, bool report, const std::string& missingText);
     void RefuseProtectedTree(const std::string& directory);

@@ -16,6 +16,7 @@ InstallationRecorder::~InstallationRecorder() {
 }
 
 void InstallationRecorder::Happened(const RunEvent& event) {
+    if (!IsRecorded(event.kind)) return;
     if (!record_) return held_.push_back(event);
     WriteEntry(event);
 }

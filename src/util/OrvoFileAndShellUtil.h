@@ -91,6 +91,7 @@ struct CopyOutcome {
     bool targetStood = false;  // something stood at the target before (as the command's listing tells)
     std::uint64_t size = 0;  // the bytes written
     std::uint64_t lastWrite = 0;  // the copied file's last-write time (a sys::FileTime), the source's
+    std::string keptAs;  // where the file it replaced waits until the run ends (KeptAside.h), or empty
 };
 
 // What the copies of one command know about their target directories (CopyTargets.h).
@@ -139,6 +140,7 @@ using TreeEntryRemoved = std::function<void(const std::string& path, bool isDire
 int DeleteTree(const std::string& directory, std::string& errorText, const TreeEntryRemoved& removed = {});
 // The system's error number for a refused access.
 constexpr std::uint32_t ErrorAccessDenied = 5;
+constexpr std::uint32_t ErrorDirectoryNotEmpty = 145;
 // The input/output error's message for a system error code.
 std::string InOutErrorMessage(std::uint32_t code);
 

@@ -1,0 +1,128 @@
+#include "util/KeptAside.h"
+
+#include "util/CopyJournal.h"
+#include "util/CopyTargets.h"
+#include "util/OrvoFileAndShellUtil.h"
+#include "util/OrvoStringUtil.h"
+
+#include <algorithm>
+
+namespace orvo {
+
+namespace {
+
+KeptAside* runKeeper = nullptr;
+
+// "k" and three hex digits: as short as the copy's temporary names, so it fits wherever they
+// do, and never one of them (a killed run's temporary files are removed, kept ones put back).
+std::string KeptName(unsigned number) { return 'k' + TemporaryName(number).substr(1); }
+
+std::string NameIn(const std::string& path) { return path.substr(path.find_last_of('\\') + 1); }
+
+// A tree that cannot go whole stays in the scratch folder, which then stays too.
+void RemoveKept(const std::string& kept) {
+    std::string ignored;
+    if (IsDirectory(kept)) {
+        try {
+            DeleteTree(kept, ignored);
+        } catch (const std::exception&) {
+        }
+        return;
+    }
+    SetFileAttributeFlags(kept, false, false, false, false);
+    sys::DeleteFileA(kept);
+}
+
+}  // namespace
+
+KeptAside::KeptAside() : previous_(runKeeper) { runKeeper = this; }
+
+KeptAside::~KeptAside() {
+    runKeeper = previous_;
+    for (auto& folder : folders_) RemoveForGood(*folder);
+}
+
+KeptAside* KeptAside::OfRun() { return runKeeper; }
+
+// The journal goes first: from then on nothing names the kept entries, and a run killed while
+// they are removed leaves a folder that no later run puts back.
+void KeptAside::RemoveForGood(Folder& folder) {
+    if (folder.path.empty()) return;
+    folder.journal.reset();
+    sys::DeleteFileA(folder.path + CopyJournal::FileName);
+    for (const std::string& kept : folder.waiting) RemoveKept(folder.path + kept);
+    std::uint32_t ignored = 0;
+    sys::RemoveDirectoryA(folder.path, ignored);
+}
+
+std::string KeptAside::MoveAside(const std::string& path) {
+    const std::string full = sys::FullPathName(path);
+    const std::string directory = DirectoryPart(full);
+    const std::string name = NameIn(full);
+    if (directory.empty() || name.empty()) return {};
+    Folder& folder = FolderFor(directory);
+    if (folder.path.empty() || folder.nextName >= TemporaryNames) return {};
+    const std::string kept = KeptName(folder.nextName++);
+    if (!folder.journal->KeptAside(kept, name)) return {};
+    if (sys::RenameFile(full, folder.path + kept) != 0) {
+        folder.journal->Released(kept);
+        return {};
+    }
+    folder.waiting.push_back(kept);
+    return folder.path + kept;
+}
+
+bool KeptAside::PutBack(const std::string& keptAs, const std::string& path) {
+    Folder* folder = FolderHolding(keptAs);
+    if (!folder) return false;
+    const bool back = sys::RenameFile(keptAs, path) == 0 ||
+                      (IsPlainFile(path) && IsPlainFile(keptAs) && sys::MoveFileReplacing(keptAs, path));
+    if (!back) return false;
+    const std::string kept = NameIn(keptAs);
+    std::erase(folder->waiting, kept);
+    folder->journal->Released(kept);
+    return true;
+}
+
+bool KeptAside::Owns(const std::string& folder) const {
+    return std::any_of(folders_.begin(), folders_.end(),
+                       [&](const auto& kept) { return !kept->path.empty() && SameText(kept->path, folder); });
+}
+
+KeptAside::Folder& KeptAside::FolderFor(const std::string& directory) {
+    for (auto& folder : folders_) {
+        if (SameText(folder->directory, directory)) return *folder;
+    }
+    auto& folder = *folders_.emplace_back(std::make_unique<Folder>());
+    folder.directory = directory;
+    MakeScratchFolder(folder);
+    return folder;
+}
+
+KeptAside::Folder* KeptAside::FolderHolding(const std::string& keptAs) {
+    for (auto& folder : folders_) {
+        if (!folder->path.empty() && SameText(DirectoryPart(keptAs), folder->path)) return folder.get();
+    }
+    return nullptr;
+}
+
+// Under the first scratch name free in the directory; a folder of that name made by someone
+// else, or by a copy of this run, stays theirs. Signed at once, as the copy's are.
+void KeptAside::MakeScratchFolder(Folder& folder) {
+    for (unsigned number = 0; number < ScratchNames; ++number) {
+        const std::string path = ScratchPathIn(folder.directory, ScratchName(number));
+        if (path.empty()) return;
+        if (!sys::CreateDir(path)) continue;
+        folder.journal = CopyJournal::Start(path + '\\');
+        if (folder.journal) {
+            folder.path = path + '\\';
+            return;
+        }
+        std::uint32_t ignored = 0;
+        sys::DeleteFileA(path + '\\' + CopyJournal::FileName);
+        sys::RemoveDirectoryA(path, ignored);
+        return;
+    }
+}
+
+}  // namespace orvo

@@ -1,0 +1,59 @@
+#pragma once
+// What a run deletes or replaces, kept aside until it ends, so that a run that does not finish
+// can put it back. A file or tree moves with one rename into a scratch folder of its own
+// directory (CopyTargets.h names them; the same volume, so no byte is copied), named first in
+// that folder's journal (CopyJournal.h). When the run ends without undoing, what still waits is
+// removed for good; a run killed before that leaves it named, and the next copy into the
+// directory puts it back.
+//
+// One keeper serves a run: it is the process's while it lives. Copies and deletes made with no
+// keeper (tests of a single part, the uninstaller) replace and delete at once, as ever.
+
+#include "platform/sys/Sys.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orvo {
+
+class CopyJournal;
+
+class KeptAside {
+public:
+    KeptAside();
+    // Removes for good whatever still waits, then its scratch folders.
+    ~KeptAside();
+    KeptAside(const KeptAside&) = delete;
+    KeptAside& operator=(const KeptAside&) = delete;
+
+    // The run's keeper, or null when no run keeps what it deletes and replaces.
+    static KeptAside* OfRun();
+
+    // Moves the file or tree at path aside; where it waits, or empty when it could not move
+    // (no scratch folder fits or can be made there, the rename failed): path is then as it was.
+    std::string MoveAside(const std::string& path);
+    // Puts what waits at keptAs back to path, over a file that stands there now; false when it
+    // cannot go back (it then waits on, and a later run into the directory tries again).
+    bool PutBack(const std::string& keptAs, const std::string& path);
+    // Whether the scratch folder (ending in a backslash) is one this keeper keeps things in.
+    bool Owns(const std::string& folder) const;
+
+private:
+    struct Folder {
+        std::string directory;  // with a trailing backslash
+        std::string path;       // the scratch folder, with a trailing backslash; empty: none fits
+        std::unique_ptr<CopyJournal> journal;
+        unsigned nextName = 0;
+        std::vector<std::string> waiting;  // kept names not yet released
+    };
+    Folder& FolderFor(const std::string& directory);
+    Folder* FolderHolding(const std::string& keptAs);
+    static void MakeScratchFolder(Folder& folder);
+    static void RemoveForGood(Folder& folder);
+
+    std::vector<std::unique_ptr<Folder>> folders_;
+    KeptAside* previous_;
+};
+
+}  // namespace orvo
