@@ -62,6 +62,7 @@ private:
     // Only an empty directory goes, and never a folder of the system or the user.
     void RemoveDirectory(const UndoStep& step) {
         if (IsProtectedFolder(step.path) || !sys::DirectoryExists(step.path)) return;
+        if (KeptAside* keeper = KeptAside::OfRun()) keeper->Vacate(AddBackslash(sys::FullPathName(step.path)));
         std::uint32_t code = 0;
         if (!sys::RemoveDirectoryA(step.path, code)) {
             return NotUndone(step.path, code == ErrorDirectoryNotEmpty ? "stays: it holds files the run did not put there"

@@ -84,15 +84,21 @@ public:
 
 private:
     // The temporary file takes the target's name. A run that keeps what it replaces moves the
-    // old file aside first (a rename, no byte copied); the old file is deleted otherwise.
+    // old file aside first (a rename, no byte copied); the old file is deleted otherwise. A
+    // directory in the target's place stays, and the copy fails as it always did.
     bool Replace() {
         KeptAside* keeper = KeptAside::OfRun();
-        if (keeper) keptAs_ = keeper->MoveAside(target_);
+        if (keeper && !TargetIsDirectory()) keptAs_ = keeper->MoveAside(target_);
         if (keptAs_.empty()) return sys::MoveFileReplacing(path_, target_);
         if (sys::RenameFile(path_, target_) == 0) return true;
         keeper->PutBack(keptAs_, target_);
         keptAs_.clear();
         return false;
+    }
+    bool TargetIsDirectory() {
+        TFileInfo info;
+        targets_.Find(target_, info);
+        return info.Directory;
     }
     void CreateTemporary(const std::string& directory) {
         static unsigned next = 0;

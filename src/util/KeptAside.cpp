@@ -84,6 +84,14 @@ bool KeptAside::PutBack(const std::string& keptAs, const std::string& path) {
     return true;
 }
 
+void KeptAside::Vacate(const std::string& directory) {
+    for (auto& folder : folders_) {
+        if (!folder->waiting.empty() || !SameText(folder->directory, directory)) continue;
+        RemoveForGood(*folder);
+        folder->path.clear();
+    }
+}
+
 bool KeptAside::Owns(const std::string& folder) const {
     return std::any_of(folders_.begin(), folders_.end(),
                        [&](const auto& kept) { return !kept->path.empty() && SameText(kept->path, folder); });

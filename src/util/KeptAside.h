@@ -36,6 +36,9 @@ public:
     // Puts what waits at keptAs back to path, over a file that stands there now; false when it
     // cannot go back (it then waits on, and a later run into the directory tries again).
     bool PutBack(const std::string& keptAs, const std::string& path);
+    // Removes the scratch folder of the directory (ending in a backslash) when nothing waits in
+    // it any more, so that an undone run's directory can go.
+    void Vacate(const std::string& directory);
     // Whether the scratch folder (ending in a backslash) is one this keeper keeps things in.
     bool Owns(const std::string& folder) const;
 

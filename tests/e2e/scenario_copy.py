@@ -19,6 +19,7 @@ from e2e_world import wait_for
 NEXT_DISK = "Insert next disk"
 NEW_LOCATION = "New location"
 ABORT_QUESTION = "Are you sure you want to abort the installation procedure?"
+UNDO_QUESTION = "The installation is not complete.\nUndo the changes it made so far?"
 TBPF_NOPROGRESS, TBPF_NORMAL, TBPF_PAUSED = 0, 2, 8  # the taskbar button's progress states
 
 
@@ -151,6 +152,8 @@ class CopyFiles(Scenario):
         run.driver("click", "Button", "&Cancel")
         self.assertEqual(run.message(), ABORT_QUESTION)
         run.answer("&Yes")
+        self.assertEqual(run.message(), UNDO_QUESTION)
+        run.answer("&No")
         self.assertEnds(run)
         self.assertEqual(set(self.installed()), {"readme.txt", "program.exe"}, "nothing copied after Cancel")
 
@@ -175,7 +178,10 @@ class CopyFiles(Scenario):
         self.assertEqual(os.stat(self.target / "old.txt").st_mtime, 0, "the copy keeps its source's time")
         run.driver("click", "Button", "&Cancel")
         run.answer("&Yes")
+        self.assertEqual(run.message(), UNDO_QUESTION)
+        run.answer("&Yes")
         self.assertEqual(run.exit_code(10), 1)
+        self.assertFalse(self.target.exists(), "the copy and the directory it went to are undone")
         log = (self.world.prefix.drive_c() / "OrvoE2E-copy.log").read_text("cp1252").splitlines()
         self.assertIn(f"could not copy: Can not copy file to:|C:\\{self.TARGET}\\", log)
 
@@ -288,7 +294,8 @@ class LargeCopies(Scenario):
 
     def test_quit_during_a_large_copy_keeps_every_old_target_whole(self):
         """Quit, confirmed while large files replace older ones, stops the copy at its next
-        chunk: each target is its old version or its new one, whole, and nothing else is left."""
+        chunk; the changes are kept: each target is its old version or its new one, whole, and
+        nothing else is left."""
         target = self.world.prefix.drive_c() / self.TARGET
         shutil.rmtree(target, ignore_errors=True)
         target.mkdir()
@@ -312,6 +319,8 @@ class LargeCopies(Scenario):
             self.assertTrue(wait_for(lambda: run.text("CopyFileName") in first_half, 20), "the copy is under way")
             run.click("ButtonAbort")
             run.answer("&Yes")
+        self.assertEqual(run.message(), UNDO_QUESTION)
+        run.answer("&No")  # what was copied stays (scenario_rollback.py undoes it)
         self.assertEqual(run.exit_code(30), 1)
         for name in files:
             self.assertIn(digest(target / name), (old[name], files[name]), f"{name} is whole")

@@ -114,7 +114,7 @@ class Unattended(Scenario):
             "<create directory -NoAsk>", "C:\\OrvoE2E-target-fails",
             "<set source directory>", "disk2",
             "<copy files>", "part2.da_,missing\\part2.dat", "<end>"])
-        run.start("/unattended", disks, "/log=C:\\OrvoE2E-target-fails.log")
+        run.start("/unattended", "/keep", disks, "/log=C:\\OrvoE2E-target-fails.log")  # the log ends at the failure
         self.assertEqual(run.exit_code(30), 3)
         log = self.log_lines("OrvoE2E-target-fails.log")
         self.assertEqual(log[-2:], ["could not copy: Can not copy file to:|C:\\OrvoE2E-target-fails\\missing\\part2.dat",

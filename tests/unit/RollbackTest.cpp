@@ -182,5 +182,25 @@ TEST_F(RollbackRun, UnattendedUndoesUnaskedUnlessKept) {
     }
 }
 
+// A directory the run made, holding a file it made and then deleted: the file comes back and goes
+// again, and the scratch folder that kept it goes before the directory does.
+TEST_F(RollbackRun, ADirectoryOfTheRunGoesWithTheScratchFolderInIt) {
+    auto& system = sys::fake::Current();
+    const KeptAside keeper;
+    system.directories.insert("c:\\t\\new");
+    system.files.insert("c:\\t\\new\\f.txt");
+    const std::string keptAs = KeptAside::OfRun()->MoveAside("C:\\T\\New\\f.txt");
+    ASSERT_FALSE(keptAs.empty());
+    RecordedLog log;
+    const std::vector<std::string> notUndone =
+        CarryOutUndo(PlanUndo({Event(Kind::DirectoryCreated, "C:\\T\\New\\"), Event(Kind::FileCopied, "C:\\T\\New\\f.txt"),
+                               Event(Kind::MovedAside, "C:\\T\\New\\f.txt", false, keptAs)}),
+                     &log, nullptr, app);
+    EXPECT_TRUE(notUndone.empty());
+    EXPECT_FALSE(Exists("c:\\t\\new"));
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"undo: restored C:\\T\\New\\f.txt", "undo: removed C:\\T\\New\\f.txt",
+                                                   "undo: removed C:\\T\\New\\"}));
+}
+
 }  // namespace
 }  // namespace orvo::test
