@@ -89,9 +89,7 @@ bool EndedEarly(int exitCode) { return exitCode != ExitDone; }
 // Unattended, nobody answers: an Abort answered by nobody (exit code 1 here, reported as 2),
 // an error and a copy that gave up are undone alike, unless /keep keeps them.
 bool UndoWanted(TOrvoScript& script, ui::Application& app) {
-    if (!script.Unattended) return app.Confirm(UndoQuestion);
-    if (script.KeepWhenEndedEarly) script.LogEvent("the run ended early: /keep keeps what it did");
-    return !script.KeepWhenEndedEarly;
+    return script.Unattended ? !script.KeepWhenEndedEarly : app.Confirm(UndoQuestion);
 }
 
 std::string ClosingMessage(const std::vector<std::string>& notUndone) {
@@ -120,7 +118,10 @@ void UndoIfUnfinished(TOrvoScript& script, ui::Application& app, const std::vect
     if (!EndedEarly(exitCode) || !ChangedSomething(events) || !ChangeStillAhead(script.ScriptLines, script.CommandIndex)) {
         return;
     }
-    if (!UndoWanted(script, app)) return script.LogEvent("the run ended early: what it did stays");
+    if (!UndoWanted(script, app)) {
+        return script.LogEvent(script.Unattended ? "the run ended early: /keep keeps what it did"
+                                                 : "the run ended early: what it did stays");
+    }
     script.LogEvent("the run ended early: undoing what it did");
     const HourglassCursor hourglass(app);
     const std::vector<std::string> notUndone = CarryOutUndo(PlanUndo(events), script.Log, script.ProgressView, app);

@@ -7,8 +7,8 @@ import os
 import shutil
 
 from e2e_case import Scenario
-from scenario_copy import UNDO_QUESTION, Slowed, digest, write_random
-from e2e_world import wait_for
+from scenario_copy import (digest, in_the_middle_of_a_copy, quit_in_the_middle_of_a_copy,
+                           undo_question_shown, write_random)
 
 ABORT_QUESTION = "Are you sure you want to abort the installation procedure?"
 
@@ -54,23 +54,12 @@ class Rollback(Scenario):
             "<copy files>", *[f"{n},{n}" for n in files], "<wait message>", "Copied.", "<end>"])
         return run, files
 
-    def quit_during_copy(self, run, files):
-        run.start().main_window()
-        run.wait_lines("MemoTitle", ["Welcome."])
-        with Slowed(run.process.pid):
-            run.click("FirstButton")
-            run.wait_visible("CopyProgressBar", timeout_ms=10000)
-            under_way = list(files)[1:self.FILES // 2]
-            self.assertTrue(wait_for(lambda: run.text("CopyFileName") in under_way, 20), "the copy is under way")
-            run.click("ButtonAbort")
-            run.answer("&Yes")
-        self.assertEqual(run.message(), UNDO_QUESTION)
-        run.shot("undo-question")
-
     def test_quit_during_a_large_copy_and_yes_puts_everything_back(self):
         run, files = self.large_copy("undo-yes")
         before = snapshot(self.target)
-        self.quit_during_copy(run, files)
+        quit_in_the_middle_of_a_copy(self, run, list(files)[1:self.FILES // 2])
+        self.assertTrue(undo_question_shown(run))
+        run.shot("undo-question")
         run.answer("&Yes")
         self.assertEqual(run.exit_code(30), 1, "the exit code of the Quit")
         self.assertEqual(snapshot(self.target), before,
@@ -135,14 +124,7 @@ class Rollback(Scenario):
             "<delete files>", "notes.txt", "<set source directory>", "disk1",
             "<copy files>", *[f"{n},{n}" for n in files], "<wait message>", "Copied.", "<end>"])
         before = snapshot(self.target)
-        run.start().main_window()
-        run.wait_lines("MemoTitle", ["Welcome."])
-        with Slowed(run.process.pid):
-            run.click("FirstButton")
-            run.wait_visible("CopyProgressBar", timeout_ms=10000)
-            under_way = list(files)[2:self.FILES // 2]
-            self.assertTrue(wait_for(lambda: run.text("CopyFileName") in under_way, 20), "the copy is under way")
-            run.process.kill()
+        in_the_middle_of_a_copy(self, run, list(files)[2:self.FILES // 2], lambda: run.process.kill())
         run.process.wait(10)
         self.assertFalse((self.target / "notes.txt").exists(), "killed after the deletion")
 
