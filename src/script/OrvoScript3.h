@@ -128,6 +128,8 @@ public:
     std::optional<std::string> GroupAnswer;      // what an unattended "create program group" enters
     EventLog* Log = nullptr;                     // the install log, or null
     void LogEvent(const std::string& event);
+    // A file or directory a delete removed, as the log tells it.
+    void LogRemoved(const std::string& path, bool isDirectory);
     RunEventListener* Events = nullptr;          // told what the run creates, or null
     void Report(const RunEvent& event);
     UninstallerMaker* Uninstaller = nullptr;     // what "create uninstaller" asks, or null

@@ -25,7 +25,7 @@ std::string ParentOf(const std::string& path) {
 
 class Undoing {
 public:
-    explicit Undoing(EventLog* log) : log_(log) {}
+    Undoing(EventLog* log, UninstallerMaker* uninstaller) : log_(log), uninstaller_(uninstaller) {}
 
     void Carry(const UndoStep& step) {
         switch (step.action) {
@@ -37,6 +37,8 @@ public:
             case Action::RemoveDirectory:
             case Action::RemoveGroup:
                 return RemoveDirectory(step);
+            case Action::WithdrawUninstaller:
+                return WithdrawUninstaller(step);
             case Action::CannotUndo:
                 return NotUndone(step.path, step.reason);
         }
@@ -72,6 +74,13 @@ private:
         if (step.action == Action::RemoveGroup) sys::NotifyDirectoryChanged(ParentOf(step.path));
     }
 
+    void WithdrawUninstaller(const UndoStep& step) {
+        if (!uninstaller_) return;
+        const std::vector<std::string> failed = uninstaller_->Withdraw();
+        for (const std::string& what : failed) NotUndone(step.path, what);
+        if (failed.empty()) Tell("undo: restored the uninstall entry and record as before, " + step.path);
+    }
+
     void NotUndone(const std::string& path, const std::string& reason) {
         Tell("undo: could not undo " + path + " (" + reason + ")");
         notUndone_.push_back(path + " (" + reason + ")");
@@ -81,6 +90,7 @@ private:
     }
 
     EventLog* log_;
+    UninstallerMaker* uninstaller_;
     std::vector<std::string> notUndone_;
 };
 
@@ -101,8 +111,9 @@ std::string ClosingMessage(const std::vector<std::string>& notUndone) {
 }  // namespace
 
 std::vector<std::string> CarryOutUndo(const std::vector<UndoStep>& steps, EventLog* log,
-                                      ui::CopyProgressView* progress, ui::Application& app) {
-    Undoing undoing(log);
+                                      ui::CopyProgressView* progress, ui::Application& app,
+                                      UninstallerMaker* uninstaller) {
+    Undoing undoing(log, uninstaller);
     if (progress) progress->Start(steps.size());
     for (std::size_t done = 0; done < steps.size(); ++done) {
         undoing.Carry(steps[done]);
@@ -124,7 +135,7 @@ void UndoIfUnfinished(TOrvoScript& script, ui::Application& app, const std::vect
     }
     script.LogEvent("the run ended early: undoing what it did");
     const HourglassCursor hourglass(app);
-    const std::vector<std::string> notUndone = CarryOutUndo(PlanUndo(events), script.Log, script.ProgressView, app);
+    const std::vector<std::string> notUndone = CarryOutUndo(PlanUndo(events), script.Log, script.ProgressView, app, script.Uninstaller);
     if (!notUndone.empty() && !script.Unattended) app.ShowMessage(ClosingMessage(notUndone));
 }
 

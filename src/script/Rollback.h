@@ -46,7 +46,9 @@ void UndoIfUnfinished(TOrvoScript& script, ui::Application& app, const std::vect
 
 // Carries out the steps through the system's file services, each in the log ("undo: ..."),
 // the progress bar (when there is one) moving; returns what could not be undone, a line each.
+// The uninstaller's steps go to uninstaller, when there is one.
 std::vector<std::string> CarryOutUndo(const std::vector<UndoStep>& steps, EventLog* log,
-                                      ui::CopyProgressView* progress, ui::Application& app);
+                                      ui::CopyProgressView* progress, ui::Application& app,
+                                      UninstallerMaker* uninstaller);
 
 }  // namespace orvo

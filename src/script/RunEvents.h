@@ -20,6 +20,7 @@ struct RunEvent {
         MovedAside,     // path: a file or tree the run deleted, waiting at keptAs until the run ends
         DeletedAtOnce,  // path: a file or tree the run deleted with no way back (no scratch folder took it)
         Started,        // path: a program started or a document opened
+        UninstallerCreated,  // path: the uninstaller "create uninstaller" made or updated, with its entry
     };
     Kind kind;
     std::string path;

@@ -75,7 +75,7 @@ void TOrvoScript::DoDeleteFiles(std::string& line, bool& IsCommand, int& ReadRes
 // place, and comes back if the run is undone.
 bool TOrvoScript::MovedAside(const std::string& path) {
     KeptAside* keeper = KeptAside::OfRun();
-    const std::string keptAs = keeper ? keeper->MoveAside(path) : std::string{};
+    const std::string keptAs = keeper ? keeper->MoveAside(path, KeptAside::Why::Deleted) : std::string{};
     if (keptAs.empty()) return false;
     RunEvent moved{RunEvent::Kind::MovedAside, path};
     moved.keptAs = keptAs;
@@ -84,28 +84,34 @@ bool TOrvoScript::MovedAside(const std::string& path) {
 }
 
 void TOrvoScript::DeleteFileKept(const std::string& name) {
-    if (MovedAside(name)) return LogEvent("file deleted (kept aside until the run ends): " + name);
+    if (MovedAside(name)) return LogEvent("file kept aside until the run ends: " + name);
     if (!sys::DeleteFileA(name)) return LogEvent("file could not be deleted: " + name);
     Report({RunEvent::Kind::DeletedAtOnce, name});
     LogEvent("file deleted: " + name);
 }
 
 // A tree that no scratch folder beside it can take (on a volume of its own, say) is deleted
-// at once, as it always was.
+// at once, as it always was; so is a tree with links, which deltree leaves and refuses.
 void TOrvoScript::DeleteTreeKept(const std::string& directory) {
-    if (MovedAside(directory)) return LogEvent("tree deleted (kept aside until the run ends): " + directory);
-    if (KeptAside::OfRun()) LogEvent("tree deleted at once, no scratch folder could keep it: " + directory);
+    const bool links = TreeHoldsLinks(directory);
+    if (!links && MovedAside(directory)) return LogEvent("tree kept aside until the run ends: " + directory);
+    if (KeptAside::OfRun()) {
+        LogEvent("tree deleted at once, " + std::string(links ? "it holds links" : "no scratch folder could keep it") +
+                 ": " + directory);
+    }
     DeleteTreeLogged(directory);
     Report({RunEvent::Kind::DeletedAtOnce, directory});
+}
+
+void TOrvoScript::LogRemoved(const std::string& path, bool isDirectory) {
+    LogEvent((isDirectory ? "directory removed: " : "file deleted: ") + path);
 }
 
 // The log tells each file and directory removed and whether the tree went; the error of a
 // tree that stayed passes on.
 void TOrvoScript::DeleteTreeLogged(const std::string& directory) {
     try {
-        const auto removed = [this](const std::string& path, bool isDirectory) {
-            LogEvent((isDirectory ? "directory removed: " : "file deleted: ") + path);
-        };
+        const auto removed = [this](const std::string& path, bool isDirectory) { LogRemoved(path, isDirectory); };
         if (DeleteTree(directory, LastErrorText, removed) == 1) return LogEvent("tree deleted: " + directory);
         LogEvent("tree not removed: " + directory + " (" + LastErrorText + ")");
     } catch (const std::exception& error) {

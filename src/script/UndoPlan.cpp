@@ -46,6 +46,8 @@ UndoStep UndoOf(const RunEvent& event) {
             return {Action::PutBack, event.path, event.keptAs};
         case Kind::DeletedAtOnce:
             return {Action::CannotUndo, event.path, {}, "deleted, with no room to keep it aside"};
+        case Kind::UninstallerCreated:
+            return {Action::WithdrawUninstaller, event.path};
         case Kind::Started:
             break;
     }

@@ -17,6 +17,7 @@ struct UndoStep {
         PutBack,          // keptAs goes back to path: a file it replaced, a file or tree it deleted
         RemoveDirectory,  // path: a directory the run created, when it is empty
         RemoveGroup,      // path: a program group the run created, when it is empty
+        WithdrawUninstaller,  // path: the uninstaller; it, its record and entry as before the run
         CannotUndo,       // path: a change with no way back; reason says which
     };
     Action action;

@@ -24,7 +24,8 @@ int LoadAndRunScript(TOrvoScript& script, ui::Application& app) {
         return ExitScriptNotFound;
     }
     const RunHistory history(script);
-    const KeptAside keeper;  // what the run deletes and replaces, until it has ended
+    // What the run deletes and replaces, until it has ended.
+    const KeptAside keeper([&script](const std::string& path, bool isDirectory) { script.LogRemoved(path, isDirectory); });
     std::string abortText;
     int exitCode = ExitScriptError;
     try {

@@ -142,6 +142,7 @@ private:
             case Kind::MovedAside:  // a record holds none of these (IsRecorded)
             case Kind::DeletedAtOnce:
             case Kind::Started:
+            case Kind::UninstallerCreated:
                 break;
         }
         return true;

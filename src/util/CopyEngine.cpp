@@ -88,7 +88,7 @@ private:
     // directory in the target's place stays, and the copy fails as it always did.
     bool Replace() {
         KeptAside* keeper = KeptAside::OfRun();
-        if (keeper && !TargetIsDirectory()) keptAs_ = keeper->MoveAside(target_);
+        if (keeper && !TargetIsDirectory()) keptAs_ = keeper->MoveAside(target_, KeptAside::Why::Replaced);
         if (keptAs_.empty()) return sys::MoveFileReplacing(path_, target_);
         if (sys::RenameFile(path_, target_) == 0) return true;
         keeper->PutBack(keptAs_, target_);

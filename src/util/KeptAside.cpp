@@ -19,23 +19,9 @@ std::string KeptName(unsigned number) { return 'k' + TemporaryName(number).subst
 
 std::string NameIn(const std::string& path) { return path.substr(path.find_last_of('\\') + 1); }
 
-// A tree that cannot go whole stays in the scratch folder, which then stays too.
-void RemoveKept(const std::string& kept) {
-    std::string ignored;
-    if (IsDirectory(kept)) {
-        try {
-            DeleteTree(kept, ignored);
-        } catch (const std::exception&) {
-        }
-        return;
-    }
-    SetFileAttributeFlags(kept, false, false, false, false);
-    sys::DeleteFileA(kept);
-}
-
 }  // namespace
 
-KeptAside::KeptAside() : previous_(runKeeper) { runKeeper = this; }
+KeptAside::KeptAside(TreeEntryRemoved gone) : gone_(std::move(gone)), previous_(runKeeper) { runKeeper = this; }
 
 KeptAside::~KeptAside() {
     runKeeper = previous_;
@@ -46,16 +32,37 @@ KeptAside* KeptAside::OfRun() { return runKeeper; }
 
 // The journal goes first: from then on nothing names the kept entries, and a run killed while
 // they are removed leaves a folder that no later run puts back.
-void KeptAside::RemoveForGood(Folder& folder) {
+void KeptAside::RemoveForGood(Folder& folder) const {
     if (folder.path.empty()) return;
     folder.journal.reset();
     sys::DeleteFileA(folder.path + CopyJournal::FileName);
-    for (const std::string& kept : folder.waiting) RemoveKept(folder.path + kept);
+    for (const Waiting& waiting : folder.waiting) RemoveKept(folder, waiting);
     std::uint32_t ignored = 0;
     sys::RemoveDirectoryA(folder.path, ignored);
 }
 
-std::string KeptAside::MoveAside(const std::string& path) {
+// A tree that cannot go whole stays in the scratch folder, which then stays too. What goes is
+// told by where it stood before it moved.
+void KeptAside::RemoveKept(const Folder& folder, const Waiting& waiting) const {
+    const std::string kept = folder.path + waiting.kept;
+    const std::string original = folder.directory + waiting.name;
+    TreeEntryRemoved told;
+    if (gone_ && waiting.why == Why::Deleted) {
+        told = [&](const std::string& path, bool isDirectory) { gone_(original + path.substr(kept.size()), isDirectory); };
+    }
+    if (IsDirectory(kept)) {
+        std::string ignored;
+        try {
+            DeleteTree(kept, ignored, told);
+        } catch (const std::exception&) {
+        }
+        return;
+    }
+    SetFileAttributeFlags(kept, false, false, false, false);
+    if (sys::DeleteFileA(kept) && told) told(kept, false);
+}
+
+std::string KeptAside::MoveAside(const std::string& path, Why why) {
     const std::string full = sys::FullPathName(path);
     const std::string directory = DirectoryPart(full);
     const std::string name = NameIn(full);
@@ -68,7 +75,7 @@ std::string KeptAside::MoveAside(const std::string& path) {
         folder.journal->Released(kept);
         return {};
     }
-    folder.waiting.push_back(kept);
+    folder.waiting.push_back({kept, name, why});
     return folder.path + kept;
 }
 
@@ -79,7 +86,7 @@ bool KeptAside::PutBack(const std::string& keptAs, const std::string& path) {
                       (IsPlainFile(path) && IsPlainFile(keptAs) && sys::MoveFileReplacing(keptAs, path));
     if (!back) return false;
     const std::string kept = NameIn(keptAs);
-    std::erase(folder->waiting, kept);
+    std::erase_if(folder->waiting, [&](const Waiting& waiting) { return waiting.kept == kept; });
     folder->journal->Released(kept);
     return true;
 }

@@ -10,6 +10,7 @@
 // keeper (tests of a single part, the uninstaller) replace and delete at once, as ever.
 
 #include "platform/sys/Sys.h"
+#include "util/OrvoFileAndShellUtil.h"
 
 #include <memory>
 #include <string>
@@ -21,7 +22,9 @@ class CopyJournal;
 
 class KeptAside {
 public:
-    KeptAside();
+    // gone hears of each file and directory that a delete of the run kept aside and that goes
+    // for good when the run ends, by its path before it moved.
+    explicit KeptAside(TreeEntryRemoved gone = {});
     // Removes for good whatever still waits, then its scratch folders.
     ~KeptAside();
     KeptAside(const KeptAside&) = delete;
@@ -32,7 +35,9 @@ public:
 
     // Moves the file or tree at path aside; where it waits, or empty when it could not move
     // (no scratch folder fits or can be made there, the rename failed): path is then as it was.
-    std::string MoveAside(const std::string& path);
+    // A deleted one's removal at the end is told; a replaced file's is not.
+    enum class Why { Replaced, Deleted };
+    std::string MoveAside(const std::string& path, Why why);
     // Puts what waits at keptAs back to path, over a file that stands there now; false when it
     // cannot go back (it then waits on, and a later run into the directory tries again).
     bool PutBack(const std::string& keptAs, const std::string& path);
@@ -43,18 +48,25 @@ public:
     bool Owns(const std::string& folder) const;
 
 private:
+    struct Waiting {
+        std::string kept;  // its name in the scratch folder
+        std::string name;  // its name in the directory
+        Why why;
+    };
     struct Folder {
         std::string directory;  // with a trailing backslash
         std::string path;       // the scratch folder, with a trailing backslash; empty: none fits
         std::unique_ptr<CopyJournal> journal;
         unsigned nextName = 0;
-        std::vector<std::string> waiting;  // kept names not yet released
+        std::vector<Waiting> waiting;  // not yet released
     };
     Folder& FolderFor(const std::string& directory);
     Folder* FolderHolding(const std::string& keptAs);
     static void MakeScratchFolder(Folder& folder);
-    static void RemoveForGood(Folder& folder);
+    void RemoveForGood(Folder& folder) const;
+    void RemoveKept(const Folder& folder, const Waiting& waiting) const;
 
+    TreeEntryRemoved gone_;
     std::vector<std::unique_ptr<Folder>> folders_;
     KeptAside* previous_;
 };

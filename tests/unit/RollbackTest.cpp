@@ -33,6 +33,7 @@ TEST(UndoPlan, UndoesEachKindOfChangeNewestFirst) {
         Event(Kind::GroupCreated, "C:\\Menu\\App\\"),
         Event(Kind::ShortcutWritten, "C:\\Menu\\App\\App.lnk"),
         Event(Kind::ShortcutWritten, "C:\\Menu\\App\\Old.lnk", true),
+        Event(Kind::UninstallerCreated, "C:\\App\\uninstall.exe"),
         Event(Kind::Started, "C:\\App\\readme.txt"),
     };
     struct Expected {
@@ -42,6 +43,7 @@ TEST(UndoPlan, UndoesEachKindOfChangeNewestFirst) {
     };
     const Expected expected[] = {
         {Action::CannotUndo, "C:\\App\\readme.txt", ""},
+        {Action::WithdrawUninstaller, "C:\\App\\uninstall.exe", ""},
         {Action::CannotUndo, "C:\\Menu\\App\\Old.lnk", ""},
         {Action::RemoveShortcut, "C:\\Menu\\App\\App.lnk", ""},
         {Action::RemoveGroup, "C:\\Menu\\App\\", ""},
@@ -189,13 +191,13 @@ TEST_F(RollbackRun, ADirectoryOfTheRunGoesWithTheScratchFolderInIt) {
     const KeptAside keeper;
     system.directories.insert("c:\\t\\new");
     system.files.insert("c:\\t\\new\\f.txt");
-    const std::string keptAs = KeptAside::OfRun()->MoveAside("C:\\T\\New\\f.txt");
+    const std::string keptAs = KeptAside::OfRun()->MoveAside("C:\\T\\New\\f.txt", KeptAside::Why::Deleted);
     ASSERT_FALSE(keptAs.empty());
     RecordedLog log;
     const std::vector<std::string> notUndone =
         CarryOutUndo(PlanUndo({Event(Kind::DirectoryCreated, "C:\\T\\New\\"), Event(Kind::FileCopied, "C:\\T\\New\\f.txt"),
                                Event(Kind::MovedAside, "C:\\T\\New\\f.txt", false, keptAs)}),
-                     &log, nullptr, app);
+                     &log, nullptr, app, nullptr);
     EXPECT_TRUE(notUndone.empty());
     EXPECT_FALSE(Exists("c:\\t\\new"));
     EXPECT_EQ(log.lines, (std::vector<std::string>{"undo: restored C:\\T\\New\\f.txt", "undo: removed C:\\T\\New\\f.txt",

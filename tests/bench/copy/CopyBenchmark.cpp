@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
         if (mode == "undo") {
             const std::chrono::duration<double> copy = Clock::now() - start;
             const auto undoStart = Clock::now();
-            ok = ok && CarryOutUndo(PlanUndo(history.Events()), nullptr, nullptr, app).empty();
+            ok = ok && CarryOutUndo(PlanUndo(history.Events()), nullptr, nullptr, app, nullptr).empty();
             const std::chrono::duration<double> undo = Clock::now() - undoStart;
             std::printf("%.6f %.6f\n", copy.count(), undo.count());
             return ok ? 0 : 1;
