@@ -33,7 +33,7 @@ KeptAside* KeptAside::OfRun() { return runKeeper; }
 // The journal goes first: from then on nothing names the kept entries, and a run killed while
 // they are removed leaves a folder that no later run puts back.
 void KeptAside::RemoveForGood(Folder& folder) const {
-    if (folder.path.empty()) return;
+    if (folder.path.empty() || folder.stuck) return;
     folder.journal.reset();
     sys::DeleteFileA(folder.path + CopyJournal::FileName);
     for (const Waiting& waiting : folder.waiting) RemoveKept(folder, waiting);
@@ -84,7 +84,10 @@ bool KeptAside::PutBack(const std::string& keptAs, const std::string& path) {
     if (!folder) return false;
     const bool back = sys::RenameFile(keptAs, path) == 0 ||
                       (IsPlainFile(path) && IsPlainFile(keptAs) && sys::MoveFileReplacing(keptAs, path));
-    if (!back) return false;
+    if (!back) {
+        folder->stuck = true;
+        return false;
+    }
     const std::string kept = NameIn(keptAs);
     std::erase_if(folder->waiting, [&](const Waiting& waiting) { return waiting.kept == kept; });
     folder->journal->Released(kept);

@@ -39,7 +39,8 @@ public:
     enum class Why { Replaced, Deleted };
     std::string MoveAside(const std::string& path, Why why);
     // Puts what waits at keptAs back to path, over a file that stands there now; false when it
-    // cannot go back (it then waits on, and a later run into the directory tries again).
+    // cannot go back: it then waits on, named in the journal, and the next copy into the
+    // directory puts it back.
     bool PutBack(const std::string& keptAs, const std::string& path);
     // Removes the scratch folder of the directory (ending in a backslash) when nothing waits in
     // it any more, so that an undone run's directory can go.
@@ -59,6 +60,7 @@ private:
         std::unique_ptr<CopyJournal> journal;
         unsigned nextName = 0;
         std::vector<Waiting> waiting;  // not yet released
+        bool stuck = false;  // something could not go back: it all waits for a later run
     };
     Folder& FolderFor(const std::string& directory);
     Folder* FolderHolding(const std::string& keptAs);

@@ -6,6 +6,7 @@
 #include "script/ExitCodes.h"
 #include "script/Rollback.h"
 #include "script/UndoPlan.h"
+#include "util/CopyTargets.h"
 #include "util/KeptAside.h"
 
 namespace orvo::test {
@@ -202,6 +203,33 @@ TEST_F(RollbackRun, ADirectoryOfTheRunGoesWithTheScratchFolderInIt) {
     EXPECT_FALSE(Exists("c:\\t\\new"));
     EXPECT_EQ(log.lines, (std::vector<std::string>{"undo: restored C:\\T\\New\\f.txt", "undo: removed C:\\T\\New\\f.txt",
                                                    "undo: removed C:\\T\\New\\"}));
+}
+
+// A deleted file that cannot go back waits on in its scratch folder, named in its journal, and
+// the next copy into its directory puts it back: no file of the user's is lost.
+TEST_F(RollbackRun, WhatCannotGoBackWaitsForTheNextCopyIntoItsDirectory) {
+    auto& system = sys::fake::Current();
+    std::vector<std::string> notUndone;
+    {
+        const KeptAside keeper;
+        const std::string keptAs = KeptAside::OfRun()->MoveAside("C:\\T\\a.txt", KeptAside::Why::Deleted);
+        system.renameRefused = [](const std::string&, const std::string&) { return true; };
+        notUndone = CarryOutUndo(PlanUndo({Event(Kind::MovedAside, "C:\\T\\a.txt", false, keptAs)}), nullptr, nullptr,
+                                 app, nullptr);
+        system.renameRefused = nullptr;
+    }
+    ASSERT_EQ(notUndone.size(), 1u);
+    EXPECT_FALSE(Exists("c:\\t\\a.txt"));
+    system.files.insert("c:\\src.txt");
+    {
+        int code = 0;
+        std::string text;
+        CopyOutcome outcome;
+        CopyTargets targets(true);  // as "copy files" of a later run
+        CopyIfNewer("C:\\src.txt", "C:\\T\\b.txt", code, text, targets, outcome, {});
+    }
+    EXPECT_TRUE(Exists("c:\\t\\a.txt")) << "put back";
+    EXPECT_FALSE(Exists("c:\\t\\~orvo.tmp"));
 }
 
 }  // namespace
