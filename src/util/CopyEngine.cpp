@@ -83,17 +83,21 @@ public:
     const std::string& KeptAs() const { return keptAs_; }
 
 private:
-    // The temporary file takes the target's name. A run that keeps what it replaces moves the
-    // old file aside first (a rename, no byte copied); the old file is deleted otherwise. A
-    // directory in the target's place stays, and the copy fails as it always did.
+    // The temporary file takes the target's name. A run that keeps what it replaces keeps the
+    // old file first (a second name of it, or a rename: no byte copied); the old file is deleted
+    // otherwise. A directory in the target's place stays, and the copy fails as it always did.
     bool Replace() {
         KeptAside* keeper = KeptAside::OfRun();
-        if (keeper && !TargetIsDirectory()) keptAs_ = keeper->MoveAside(target_, KeptAside::Why::Replaced);
-        if (keptAs_.empty()) return sys::MoveFileReplacing(path_, target_);
-        if (sys::RenameFile(path_, target_) == 0) return true;
-        keeper->PutBack(keptAs_, target_);
-        keptAs_.clear();
-        return false;
+        KeptAside::Kept kept;
+        if (keeper && !TargetIsDirectory()) kept = keeper->KeepReplaced(target_);
+        const bool replaced = kept.keptAs.empty() || kept.stillInPlace ? sys::MoveFileReplacing(path_, target_)
+                                                                        : sys::RenameFile(path_, target_) == 0;
+        if (replaced) {
+            keptAs_ = kept.keptAs;
+        } else if (!kept.keptAs.empty()) {
+            keeper->PutBack(kept.keptAs, target_);
+        }
+        return replaced;
     }
     bool TargetIsDirectory() {
         TFileInfo info;

@@ -63,6 +63,16 @@ void KeptAside::RemoveKept(const Folder& folder, const Waiting& waiting) const {
 }
 
 std::string KeptAside::MoveAside(const std::string& path, Why why) {
+    return Keep(path, why, [](const std::string& from, const std::string& to) { return sys::RenameFile(from, to) == 0; });
+}
+
+KeptAside::Kept KeptAside::KeepReplaced(const std::string& path) {
+    Kept kept{Keep(path, Why::Replaced, sys::LinkFile), true};
+    if (kept.keptAs.empty()) kept = {MoveAside(path, Why::Replaced), false};
+    return kept;
+}
+
+std::string KeptAside::Keep(const std::string& path, Why why, Placing place) {
     const std::string full = sys::FullPathName(path);
     const std::string directory = DirectoryPart(full);
     const std::string name = NameIn(full);
@@ -71,7 +81,7 @@ std::string KeptAside::MoveAside(const std::string& path, Why why) {
     if (folder.path.empty() || folder.nextName >= TemporaryNames) return {};
     const std::string kept = KeptName(folder.nextName++);
     if (!folder.journal->KeptAside(kept, name)) return {};
-    if (sys::RenameFile(full, folder.path + kept) != 0) {
+    if (!place(full, folder.path + kept)) {
         folder.journal->Released(kept);
         return {};
     }

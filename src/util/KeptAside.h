@@ -38,6 +38,15 @@ public:
     // A deleted one's removal at the end is told; a replaced file's is not.
     enum class Why { Replaced, Deleted };
     std::string MoveAside(const std::string& path, Why why);
+    // The file a copy is about to replace, kept: as a second name of it (a hard link) where the
+    // file system has them, the file still in its place, so that the copy's file replaces it in
+    // one step (under Wine a rename to a name that is not there reads the whole directory);
+    // else moved aside. keptAs is empty when neither could be done.
+    struct Kept {
+        std::string keptAs;
+        bool stillInPlace = false;
+    };
+    Kept KeepReplaced(const std::string& path);
     // Puts what waits at keptAs back to path, over a file that stands there now; false when it
     // cannot go back: it then waits on, named in the journal, and the next copy into the
     // directory puts it back.
@@ -62,6 +71,8 @@ private:
         std::vector<Waiting> waiting;  // not yet released
         bool stuck = false;  // something could not go back: it all waits for a later run
     };
+    using Placing = bool (*)(const std::string& from, const std::string& to);
+    std::string Keep(const std::string& path, Why why, Placing place);
     Folder& FolderFor(const std::string& directory);
     Folder* FolderHolding(const std::string& keptAs);
     static void MakeScratchFolder(Folder& folder);
