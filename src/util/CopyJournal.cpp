@@ -112,6 +112,10 @@ bool CopyJournal::KeptAside(const std::string& keptName, const std::string& name
     return true;
 }
 
+void CopyJournal::KeptLinked(const std::string& keptName, const std::string& name) {
+    marks_ += KeptMark + keptName + ' ' + name + '\n';
+}
+
 void CopyJournal::Released(const std::string& keptName) { marks_ += Line(ReleasedMark, keptName); }
 
 void CopyJournal::Settled(const std::string& name) {

@@ -65,6 +65,10 @@ public:
     // The directory's entry name is about to move aside into this folder as keptName; false
     // when the journal cannot tell it (it is then not moved). Written at once.
     bool KeptAside(const std::string& keptName, const std::string& name);
+    // The same for a second name of a file that stays in its place until a copy replaces it:
+    // the mark goes out with the next write, as a settled one does (a run killed before that
+    // leaves the file replaced, as a run without keeping would).
+    void KeptLinked(const std::string& keptName, const std::string& name);
     // What waited as keptName went back or for good.
     void Released(const std::string& keptName);
 

@@ -17,9 +17,12 @@ constexpr std::size_t MaxScratchFolderLength = 247;
 constexpr std::size_t TemporaryNameLength = 4;
 constexpr const char* HexDigits = "0123456789abcdef";
 
-bool IsTemporaryName(const std::string& name) {
-    return name.size() == TemporaryNameLength && name[0] == '~' && name.find_first_not_of(HexDigits, 1) == std::string::npos;
+bool IsNumberedName(const std::string& name, char first) {
+    return name.size() == TemporaryNameLength && name[0] == first && name.find_first_not_of(HexDigits, 1) == std::string::npos;
 }
+
+bool IsTemporaryName(const std::string& name) { return IsNumberedName(name, '~'); }
+bool IsKeptName(const std::string& name) { return IsNumberedName(name, KeptNameMark); }
 
 // Names compare as Windows compares them only where that is plain ASCII folding: a name with
 // other characters is looked up by the system itself.
@@ -33,12 +36,14 @@ bool MayBeShortName(const std::string& name) { return name.find('~') != std::str
 
 double DateOf(const sys::FoundFile& found) { return DosDateTimeToDateTime(found.dosDate, found.dosTime); }
 
-// The partial temporary files a killed run left in a scratch folder of ours; nothing else.
-void RemoveTemporaryFiles(const std::string& folder) {
+// The partial temporary files a killed run left in a scratch folder of ours; with kept ones,
+// also the second names of replaced files that its journal had not named yet (KeptAside.h):
+// those files were replaced, as a run that keeps nothing replaces them.
+void RemoveTemporaryFiles(const std::string& folder, bool kept) {
     std::vector<sys::FoundFile> leftovers;
     if (!sys::ListDirectory(folder, leftovers)) return;
     for (const sys::FoundFile& file : leftovers) {
-        if (IsTemporaryName(file.name)) sys::DeleteFileA(folder + file.name);
+        if (IsTemporaryName(file.name) || (kept && IsKeptName(file.name))) sys::DeleteFileA(folder + file.name);
     }
 }
 
@@ -200,7 +205,7 @@ bool CopyTargets::RemoveLeftovers(const std::string& directory, const Directory&
         if (KeptAside::OfRun() && KeptAside::OfRun()->Owns(folder)) continue;
         const CopyJournal::Repair repair = CopyJournal::RepairAfterKill(directory, folder);
         if (repair == CopyJournal::Repair::NotOurs) continue;
-        RemoveTemporaryFiles(folder);
+        RemoveTemporaryFiles(folder, repair == CopyJournal::Repair::Done);
         if (repair == CopyJournal::Repair::Done) sys::DeleteFileA(folder + CopyJournal::FileName);
         RemoveFolder(folder);
         found = true;

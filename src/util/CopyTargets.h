@@ -107,5 +107,8 @@ std::string DirectoryPart(const std::string& path);
 // digits, as short as a name can be, so that they fit wherever their target's path fits.
 constexpr unsigned TemporaryNames = 4096;
 std::string TemporaryName(unsigned number);
+// The names of what a run keeps aside (KeptAside.h) are of the same length, "k" and three hex
+// digits, and never a temporary one.
+constexpr char KeptNameMark = 'k';
 
 }  // namespace orvo

@@ -13,9 +13,8 @@ namespace {
 
 KeptAside* runKeeper = nullptr;
 
-// "k" and three hex digits: as short as the copy's temporary names, so it fits wherever they
-// do, and never one of them (a killed run's temporary files are removed, kept ones put back).
-std::string KeptName(unsigned number) { return 'k' + TemporaryName(number).substr(1); }
+// As short as the copy's temporary names, so it fits wherever they do (CopyTargets.h).
+std::string KeptName(unsigned number) { return KeptNameMark + TemporaryName(number).substr(1); }
 
 std::string NameIn(const std::string& path) { return path.substr(path.find_last_of('\\') + 1); }
 
@@ -45,11 +44,14 @@ void KeptAside::RemoveForGood(Folder& folder) const {
 // told by where it stood before it moved.
 void KeptAside::RemoveKept(const Folder& folder, const Waiting& waiting) const {
     const std::string kept = folder.path + waiting.kept;
+    // A replaced file was never read-only: the copy cannot replace one.
+    if (waiting.why == Why::Replaced) {
+        sys::DeleteFileA(kept);
+        return;
+    }
     const std::string original = folder.directory + waiting.name;
     TreeEntryRemoved told;
-    if (gone_ && waiting.why == Why::Deleted) {
-        told = [&](const std::string& path, bool isDirectory) { gone_(original + path.substr(kept.size()), isDirectory); };
-    }
+    if (gone_) told = [&](const std::string& path, bool isDirectory) { gone_(original + path.substr(kept.size()), isDirectory); };
     if (IsDirectory(kept)) {
         std::string ignored;
         try {
@@ -72,6 +74,9 @@ KeptAside::Kept KeptAside::KeepReplaced(const std::string& path) {
     return kept;
 }
 
+// Named in the journal first, written at once when it moves (a kill must not lose it), with the
+// next write when it is linked (it still stands in its place).
+
 std::string KeptAside::Keep(const std::string& path, Why why, Placing place) {
     const std::string full = sys::FullPathName(path);
     const std::string directory = DirectoryPart(full);
@@ -80,7 +85,12 @@ std::string KeptAside::Keep(const std::string& path, Why why, Placing place) {
     Folder& folder = FolderFor(directory);
     if (folder.path.empty() || folder.nextName >= TemporaryNames) return {};
     const std::string kept = KeptName(folder.nextName++);
-    if (!folder.journal->KeptAside(kept, name)) return {};
+    const bool linking = place == sys::LinkFile;
+    if (linking) {
+        folder.journal->KeptLinked(kept, name);
+    } else if (!folder.journal->KeptAside(kept, name)) {
+        return {};
+    }
     if (!place(full, folder.path + kept)) {
         folder.journal->Released(kept);
         return {};

@@ -116,14 +116,17 @@ class Rollback(Scenario):
 
     def test_a_run_killed_in_the_middle_loses_nothing(self):
         """Killed while it copies over an earlier version, after deleting a file of the user's:
-        the next run into that directory puts the deleted file and the replaced ones back."""
+        the next run into that directory puts the deleted file back; each replaced file is its
+        old version or its new one, whole (a killed run is not undone), and nothing else is left."""
         (self.target / "notes.txt").write_bytes(b"the user's notes")
+        os.utime(self.target / "notes.txt", (1000000000, 1000000000))
         run, files = self.large_copy("killed")
         run.write("install.script", [
             "<wait openingtext>", "Welcome.", "<create directory -NoAsk>", f"C:\\{self.TARGET}",
             "<delete files>", "notes.txt", "<set source directory>", "disk1",
             "<copy files>", *[f"{n},{n}" for n in files], "<wait message>", "Copied.", "<end>"])
-        before = snapshot(self.target)
+        old = {name: digest(self.target / name) for name in files}
+        notes = snapshot(self.target)["notes.txt"]
         in_the_middle_of_a_copy(self, run, list(files)[2:self.FILES // 2], lambda: run.process.kill())
         run.process.wait(10)
         self.assertFalse((self.target / "notes.txt").exists(), "killed after the deletion")
@@ -135,5 +138,8 @@ class Rollback(Scenario):
                                        "<end>"])
         again.start("/unattended")
         self.assertEqual(again.exit_code(60), 0)
-        (self.target / "small.txt").unlink()
-        self.assertEqual(snapshot(self.target), before, "the user's file and every replaced file are back")
+        self.assertEqual(snapshot(self.target)["notes.txt"], notes, "the user's file is back, bytes and time")
+        for name in files:
+            self.assertIn(digest(self.target / name), (old[name], files[name]), f"{name} is whole")
+        self.assertEqual(sorted(p.name for p in self.target.iterdir()), sorted([*files, "notes.txt", "small.txt"]),
+                         "no scratch folder is left")
