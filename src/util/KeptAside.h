@@ -1,10 +1,10 @@
 #pragma once
 // What a run deletes or replaces, kept aside until it ends, so that a run that does not finish
-// can put it back. A file or tree moves with one rename into a scratch folder of its own
-// directory (CopyTargets.h names them; the same volume, so no byte is copied), named first in
-// that folder's journal (CopyJournal.h). When the run ends without undoing, what still waits is
-// removed for good; a run killed before that leaves it named, and the next copy into the
-// directory puts it back.
+// can put it back. A deleted file or tree moves with one rename into a scratch folder of its
+// own directory (CopyTargets.h names them; the same volume, so no byte is copied), named first
+// in that folder's journal (CopyJournal.h); a replaced file gets a second name there. When the
+// run ends without undoing, what still waits is removed for good; a run killed before that
+// leaves it named, and the next copy into the directory puts it back.
 //
 // One keeper serves a run: it is the process's while it lives. Copies and deletes made with no
 // keeper (tests of a single part, the uninstaller) replace and delete at once, as ever.
