@@ -2,6 +2,8 @@
 // and a run against the OS double whose deletions go back.
 
 #include "ScriptTestSupport.h"
+#include "platform/sys/FileSystem.h"
+#include "platform/sys/RecordingFileSystem.h"
 #include "platform/sys/Sys.h"
 #include "script/ExitCodes.h"
 #include "script/Rollback.h"
@@ -183,6 +185,20 @@ TEST_F(RollbackRun, UnattendedUndoesUnaskedUnlessKept) {
         EXPECT_EQ(Exists("c:\\t\\a.txt"), !keep);
         EXPECT_EQ(Exists("c:\\t\\old\\sub\\c.txt"), !keep);
     }
+}
+
+// A dry run that ends early tells what the undoing would do, and changes nothing.
+TEST_F(RollbackRun, ADryRunTellsWhatItsUndoingWouldDo) {
+    const std::vector<std::string> before = Everything();
+    sys::RecordingFileSystem recording(sys::SystemFileSystem());
+    const sys::FileSystemChoice choice(recording);
+    RecordedLog log;
+    script.Log = &log;
+    script.Unattended = true;
+    EXPECT_EQ(RunQuitAtMessage(std::string(Deletions) + "<deltree>\r\nC:\\\r\n"), ExitScriptError);
+    EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), "undo: restored C:\\T\\Old"), log.lines.end());
+    EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), "undo: restored C:\\T\\a.txt"), log.lines.end());
+    EXPECT_EQ(Everything(), before);
 }
 
 // A directory the run made, holding a file it made and then deleted: the file comes back and goes
