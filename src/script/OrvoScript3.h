@@ -128,6 +128,8 @@ public:
     std::optional<std::string> GroupAnswer;      // what an unattended "create program group" enters
     EventLog* Log = nullptr;                     // the install log, or null
     void LogEvent(const std::string& event);
+    // A file or directory a delete removed, as the log tells it.
+    void LogRemoved(const std::string& path, bool isDirectory);
     RunEventListener* Events = nullptr;          // told what the run creates, or null
     void Report(const RunEvent& event);
     UninstallerMaker* Uninstaller = nullptr;     // what "create uninstaller" asks, or null
@@ -162,6 +164,9 @@ public:
     bool StopRequested = false;
     std::vector<std::string> ScriptLines;
     std::size_t LineIndex = 0;
+    std::size_t CommandIndex = 0;  // the line of the command dispatched last (0-based)
+    // A run that ends early keeps what it did instead of undoing it unasked (/keep).
+    bool KeepWhenEndedEarly = false;
     char FieldSeparator = ',';
 
 private:
@@ -179,6 +184,9 @@ private:
 
     std::string RemovalName(const std::string& base, const std::string& command, const std::string& line) const;
     void DeleteTreeLogged(const std::string& directory);
+    bool MovedAside(const std::string& path);
+    void DeleteFileKept(const std::string& name);
+    void DeleteTreeKept(const std::string& directory);
     using ExistenceTest = bool (*)(const std::string& name);
     bool FindOrAskUser(ExistenceTest exists, const std::string& name, bool report, const std::string& missingText);
     void RefuseProtectedTree(const std::string& directory);

@@ -16,6 +16,11 @@ struct RunEvent {
         FileCopied,        // path: the target as installed, with size, stamp and existedBefore
         ShortcutWritten,   // path: the .lnk file as written, with size, stamp and existedBefore
         GroupCreated,      // path: a program group's directory that was not there before
+        // The kinds below tell the run's own undoing what it did; the uninstall record keeps none.
+        MovedAside,     // path: a file or tree the run deleted, waiting at keptAs until the run ends
+        DeletedAtOnce,  // path: a file or tree the run deleted with no way back (no scratch folder took it)
+        Started,        // path: a program started or a document opened
+        UninstallerCreated,  // path: the uninstaller "create uninstaller" made or updated, with its entry
     };
     Kind kind;
     std::string path;
@@ -26,7 +31,16 @@ struct RunEvent {
     bool existedBefore = false;  // a file stood at the path before the copy replaced it
     // The stamp is in the local time of the installation (records of earlier versions).
     bool localStamp = false;
+    // Where what stood at path before waits until the run ends (a scratch folder of its
+    // directory), for a FileCopied that replaced a file and a MovedAside; empty when nothing waits.
+    std::string keptAs = {};
 };
+
+// Whether the uninstall record keeps the event: what an installation leaves, not how it got there.
+constexpr bool IsRecorded(RunEvent::Kind kind) {
+    return kind == RunEvent::Kind::DirectoryCreated || kind == RunEvent::Kind::FileCopied ||
+           kind == RunEvent::Kind::ShortcutWritten || kind == RunEvent::Kind::GroupCreated;
+}
 
 class RunEventListener {
 public:

@@ -122,7 +122,9 @@ void TOrvoScript::FindMissingSourceOnDisks(const std::string& sourceName, std::s
 // which under Wine costs a read of its directory.
 void TOrvoScript::ReportCopy(const std::string& target, const CopyOutcome& outcome) {
     if (!Events) return;
-    Report({RunEvent::Kind::FileCopied, target, outcome.size, UtcDosStamp(outcome.lastWrite), outcome.targetStood});
+    RunEvent copied{RunEvent::Kind::FileCopied, target, outcome.size, UtcDosStamp(outcome.lastWrite), outcome.targetStood};
+    copied.keptAs = outcome.keptAs;
+    Report(copied);
 }
 
 // Unattended, nobody answers the next-disk dialog: the locations of /disks= are tried in

@@ -102,6 +102,7 @@ void TOrvoScript::Dispatch(std::string& line, int& ReadResult) {
     bool IsCommand = false;
     ReadResult = ReadOk;
     const Command* command = FindCommand(line);
+    if (command) CommandIndex = LineIndex - 1;
     if (command && Log) LogEvent("line " + std::to_string(LineIndex) + ": " + ScriptLines[LineIndex - 1]);
     if (command && command->handler) (this->*command->handler)(line, IsCommand, ReadResult);
     // Skip the rest of the command's parameter lines up to the next command line.

@@ -27,6 +27,7 @@ void TOrvoScript::LogOpened(const std::string& name, const OpenOutcome& outcome)
         return LogEvent("not opened: " + name + " (" + LaunchFailure(outcome.launchResult) + ")");
     }
     LogEvent("opened: " + name + (outcome.associated ? " (by its association)" : " (started itself)"));
+    Report({RunEvent::Kind::Started, name});
 }
 
 // The first option present names the base directory; without one, a relative name is taken
@@ -62,6 +63,7 @@ void TOrvoScript::DoRun(std::string& line, bool& IsCommand, int& ReadResult) {
         const unsigned launched = LaunchCommandLine(commandLine, MaxRunCommandLine);
         LogEvent(LaunchSucceeded(launched) ? "started: " + commandLine
                                            : "not started: " + commandLine + " (" + LaunchFailure(launched) + ")");
+        if (LaunchSucceeded(launched)) Report({RunEvent::Kind::Started, commandLine});
         ReadLine(line, IsCommand, ReadResult);
     }
 }

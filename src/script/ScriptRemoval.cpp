@@ -6,6 +6,7 @@
 #include "platform/Errors.h"
 #include "script/HourglassCursor.h"
 
+#include "util/KeptAside.h"
 #include "util/OrvoFileAndShellUtil.h"
 #include "util/OrvoStringUtil.h"
 #include "util/ProtectedFolders.h"
@@ -64,21 +65,53 @@ void TOrvoScript::DoDeleteFiles(std::string& line, bool& IsCommand, int& ReadRes
     while (!IsCommand && ReadResult == ReadOk && !StopRequested) {
         const std::string name = RemovalName(base, command, line);
         App.ProcessMessages();  // repaints, and keeps Quit usable
-        if (FindOrAskUser(IsPlainFile, name, report, "To be deleted file does not exist: ")) {
-            LogEvent((sys::DeleteFileA(name) ? "file deleted: " : "file could not be deleted: ") + name);
-        }
+        if (FindOrAskUser(IsPlainFile, name, report, "To be deleted file does not exist: ")) DeleteFileKept(name);
         if (StopRequested) return;
         ReadLine(line, IsCommand, ReadResult);
     }
+}
+
+// Whether the run's keeper took the file or tree aside (KeptAside.h): it is gone from its
+// place, and comes back if the run is undone.
+bool TOrvoScript::MovedAside(const std::string& path) {
+    KeptAside* keeper = KeptAside::OfRun();
+    const std::string keptAs = keeper ? keeper->MoveAside(path, KeptAside::Why::Deleted) : std::string{};
+    if (keptAs.empty()) return false;
+    RunEvent moved{RunEvent::Kind::MovedAside, path};
+    moved.keptAs = keptAs;
+    Report(moved);
+    return true;
+}
+
+void TOrvoScript::DeleteFileKept(const std::string& name) {
+    if (MovedAside(name)) return LogEvent("file kept aside until the run ends: " + name);
+    if (!sys::DeleteFileA(name)) return LogEvent("file could not be deleted: " + name);
+    Report({RunEvent::Kind::DeletedAtOnce, name});
+    LogEvent("file deleted: " + name);
+}
+
+// A tree that no scratch folder beside it can take (on a volume of its own, say) is deleted
+// at once, as it always was; so is a tree with links, which deltree leaves and refuses.
+void TOrvoScript::DeleteTreeKept(const std::string& directory) {
+    const bool links = TreeHoldsLinks(directory);
+    if (!links && MovedAside(directory)) return LogEvent("tree kept aside until the run ends: " + directory);
+    if (KeptAside::OfRun()) {
+        LogEvent("tree deleted at once, " + std::string(links ? "it holds links" : "no scratch folder could keep it") +
+                 ": " + directory);
+    }
+    DeleteTreeLogged(directory);
+    Report({RunEvent::Kind::DeletedAtOnce, directory});
+}
+
+void TOrvoScript::LogRemoved(const std::string& path, bool isDirectory) {
+    LogEvent((isDirectory ? "directory removed: " : "file deleted: ") + path);
 }
 
 // The log tells each file and directory removed and whether the tree went; the error of a
 // tree that stayed passes on.
 void TOrvoScript::DeleteTreeLogged(const std::string& directory) {
     try {
-        const auto removed = [this](const std::string& path, bool isDirectory) {
-            LogEvent((isDirectory ? "directory removed: " : "file deleted: ") + path);
-        };
+        const auto removed = [this](const std::string& path, bool isDirectory) { LogRemoved(path, isDirectory); };
         if (DeleteTree(directory, LastErrorText, removed) == 1) return LogEvent("tree deleted: " + directory);
         LogEvent("tree not removed: " + directory + " (" + LastErrorText + ")");
     } catch (const std::exception& error) {
@@ -106,7 +139,7 @@ void TOrvoScript::DoDeltree(std::string& line, bool& IsCommand, int& ReadResult)
         const std::string directory = RemovalName(base, command, line);
         RefuseProtectedTree(directory);
         if (FindOrAskUser(IsDirectory, directory, report, "To be deleted directory does not exist: ")) {
-            DeleteTreeLogged(directory);
+            DeleteTreeKept(directory);
         }
         if (StopRequested) return;
         ReadLine(line, IsCommand, ReadResult);

@@ -22,7 +22,9 @@ void TOrvoScript::DoCreateUninstaller(std::string& line, bool& IsCommand, int& R
         throw ScriptError("Script error: <create uninstaller> comes before the installation directory is set.");
     }
     if (!Uninstaller) throw ScriptError("Script error: <create uninstaller> cannot make an uninstaller here.");
-    LogEvent("uninstaller created: " + Uninstaller->CreateUninstaller(product, TargetRootDir));
+    const std::string uninstaller = Uninstaller->CreateUninstaller(product, TargetRootDir);
+    LogEvent("uninstaller created: " + uninstaller);
+    Report({RunEvent::Kind::UninstallerCreated, uninstaller});
 }
 
 }  // namespace orvo

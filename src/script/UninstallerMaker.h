@@ -2,6 +2,7 @@
 // What "create uninstaller" asks of the uninstaller, which lives outside the engine.
 
 #include <string>
+#include <vector>
 
 namespace orvo {
 
@@ -19,6 +20,10 @@ public:
     // trailing backslash) and registers the product with Windows; throws OrvoError when it
     // cannot. Returns the uninstaller's path.
     virtual std::string CreateUninstaller(const ProductDetails& product, const std::string& rootDirectory) = 0;
+    // Undoes what CreateUninstaller did in this run: an uninstaller, record and entry it made go;
+    // the record and the entry's values of an earlier installation it added to come back.
+    // Returns what could not be undone, a line each.
+    virtual std::vector<std::string> Withdraw() = 0;
 };
 
 }  // namespace orvo

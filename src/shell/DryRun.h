@@ -29,6 +29,7 @@ public:
     std::string CreateUninstaller(const ProductDetails& product, const std::string& rootDirectory) override {
         return uninstall::ChooseUninstaller(rootDirectory, product.displayName);
     }
+    std::vector<std::string> Withdraw() override { return {}; }
 };
 
 class DryRun {

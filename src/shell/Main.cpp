@@ -81,6 +81,7 @@ void PrepareScript(TOrvoScript& script, const CommandLine& line, EventLog* log, 
     script.DirectoryAnswer = line.dir;
     script.GroupAnswer = line.group;
     script.DiskLocations = line.disks;
+    script.KeepWhenEndedEarly = line.keep;
 }
 
 int RunScript(const CommandLine& line, EventLog* log, DryRun* dryRun) {

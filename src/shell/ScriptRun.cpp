@@ -2,7 +2,9 @@
 
 #include "platform/win32/ExceptionHandler.h"
 #include "script/ExitCodes.h"
+#include "script/Rollback.h"
 #include "shell/ScriptFileChoice.h"
+#include "util/KeptAside.h"
 
 namespace orvo {
 
@@ -21,9 +23,19 @@ int LoadAndRunScript(TOrvoScript& script, ui::Application& app) {
         app.ShowMessage("Error opening installation script file: \r\r" + ScriptFileName);
         return ExitScriptNotFound;
     }
+    const RunHistory history(script);
+    // What the run deletes and replaces, until it has ended.
+    const KeptAside keeper([&script](const std::string& path, bool isDirectory) { script.LogRemoved(path, isDirectory); });
     std::string abortText;
-    const int exitCode = script.ExitCodeAfterRun(script.Run(abortText));
+    int exitCode = ExitScriptError;
+    try {
+        exitCode = script.ExitCodeAfterRun(script.Run(abortText));
+    } catch (...) {
+        UndoIfUnfinished(script, app, history.Events(), ExitScriptError);
+        throw;
+    }
     if (!abortText.empty()) app.ShowMessage("Installation aborted: \r" + abortText);
+    UndoIfUnfinished(script, app, history.Events(), exitCode);
     return exitCode;
 }
 

@@ -16,6 +16,7 @@ InstallationRecorder::~InstallationRecorder() {
 }
 
 void InstallationRecorder::Happened(const RunEvent& event) {
+    if (!IsRecorded(event.kind)) return;
     if (!record_) return held_.push_back(event);
     WriteEntry(event);
 }
@@ -39,8 +40,10 @@ void InstallationRecorder::Begin(const std::string& productName, const std::stri
     const std::string uninstaller = ChooseUninstaller(rootDirectory, productName);
     const std::string recordPath = RecordBeside(uninstaller);
     std::string error;  // even a record that lost its header keeps its entries
-    const UninstallRecord earlier = ParseRecord(ReadRecordFile(recordPath).value_or(""), root_, error);
+    earlierRecord_ = ReadRecordFile(recordPath);
+    const UninstallRecord earlier = ParseRecord(earlierRecord_.value_or(""), root_, error);
     key_ = ChooseUninstallKey(productName, uninstaller, earlier.key);
+    earlierEntry_ = ReadEntryTexts(key_);
     int code = CopyDone;
     std::string text;
     ExpandFile(sys::ModuleFileName(), uninstaller, code, text);
@@ -60,6 +63,30 @@ void InstallationRecorder::OpenRecord(const std::string& path, const UninstallRe
         if (log_) log_->Write("passed over in the record: " + line);
     }
     for (const RunEvent& entry : earlier.entries) WriteEntry(entry);
+    earlierFiles_ = files_;
+}
+
+// The record goes back to its earlier text, or goes with the uninstaller that came with it; the
+// entry to its earlier values, or away. The size Windows shows is that of the earlier files.
+std::vector<std::string> InstallationRecorder::Withdraw() {
+    std::vector<std::string> failed;
+    if (!record_) return failed;
+    record_.reset();
+    const std::string recordPath = RecordBeside(uninstaller_);
+    std::string errorText;
+    if (earlierRecord_) {
+        const auto restored = sys::FileWriter::CreateReplacing(recordPath, errorText);
+        if (!restored || !restored->Write(earlierRecord_->data(), earlierRecord_->size())) {
+            failed.push_back("the record could not be restored: " + errorText);
+        }
+    } else if (!sys::DeleteFileA(recordPath) || !sys::DeleteFileA(uninstaller_)) {
+        failed.push_back("the uninstaller or its record could not be removed");
+    }
+    const bool entryUndone = earlierEntry_ ? RestoreEntryTexts(key_, *earlierEntry_) : UnregisterProduct(key_);
+    if (!entryUndone) failed.push_back("the uninstall entry could not be restored");
+    files_ = earlierFiles_;
+    if (!earlierEntry_) product_.reset();
+    return failed;
 }
 
 // Each line goes to the system at once, like the install log's.

@@ -13,6 +13,7 @@
 #include "script/EventLog.h"
 #include "script/RunEvents.h"
 #include "script/UninstallerMaker.h"
+#include "uninstall/Registration.h"
 #include "uninstall/UninstallRecord.h"
 
 namespace orvo::uninstall {
@@ -28,6 +29,7 @@ public:
 
     void Happened(const RunEvent& event) override;
     std::string CreateUninstaller(const ProductDetails& product, const std::string& rootDirectory) override;
+    std::vector<std::string> Withdraw() override;
 
 private:
     void Begin(const std::string& productName, const std::string& rootDirectory);
@@ -44,6 +46,10 @@ private:
     std::string uninstaller_;
     std::string key_;
     std::optional<ProductDetails> product_;  // the registered product
+    // What stood before the run: the record's text and the entry's values (nullopt: none).
+    std::optional<std::string> earlierRecord_;
+    std::optional<EntryTexts> earlierEntry_;
+    std::vector<RunEvent> earlierFiles_;  // the files the earlier record names
     std::vector<RunEvent> files_;  // every file the record names, earlier runs' too, in its order
 };
 

@@ -34,6 +34,10 @@ std::string NumberedKey(const std::string& displayName, unsigned number) {
     return UninstallKey(displayName).substr(0, LongestKey - suffix.size()) + suffix;
 }
 
+// The text values of an entry, in the order RegisterProduct writes them.
+constexpr const char* EntryTextNames[] = {"DisplayName",          "DisplayVersion",  "Publisher",   "UninstallString",
+                                          "QuietUninstallString", "InstallLocation", "DisplayIcon", "InstallDate"};
+
 bool IsFreeFor(const std::string& key, const std::string& uninstaller) {
     return OwnerOf(key, uninstaller) != EntryOwner::Another;
 }
@@ -81,19 +85,20 @@ std::string ChooseUninstallKey(const std::string& displayName, const std::string
 void RegisterProduct(const Registration& registration) {
     const std::string key = UninstallKeyPath(registration.key);
     const std::string removal = RemovalCommand(registration.uninstaller);
-    const std::pair<const char*, std::string> strings[] = {
-        {"DisplayName", registration.product.displayName.substr(0, LongestDisplayName)},
-        {"DisplayVersion", registration.product.version},
-        {"Publisher", registration.product.publisher},
-        {"UninstallString", removal},
-        {"QuietUninstallString", removal + " /unattended"},
-        {"InstallLocation", registration.rootDirectory},
-        {"DisplayIcon", registration.uninstaller + ",0"},
-        {"InstallDate", registration.installDate},
+    const std::string strings[] = {
+        registration.product.displayName.substr(0, LongestDisplayName),
+        registration.product.version,
+        registration.product.publisher,
+        removal,
+        removal + " /unattended",
+        registration.rootDirectory,
+        registration.uninstaller + ",0",
+        registration.installDate,
     };
+    static_assert(std::size(strings) == std::size(EntryTextNames));
     bool written = true;
-    for (const auto& [name, value] : strings) {
-        if (!value.empty()) written = sys::WriteRegistryString(key, name, value) && written;
+    for (std::size_t i = 0; i < std::size(strings); ++i) {
+        if (!strings[i].empty()) written = sys::WriteRegistryString(key, EntryTextNames[i], strings[i]) && written;
     }
     for (const char* name : {"NoModify", "NoRepair"}) written = sys::WriteRegistryNumber(key, name, 1) && written;
     written = sys::WriteRegistryNumber(key, "EstimatedSize", registration.estimatedKiB) && written;
@@ -105,5 +110,30 @@ void UpdateEstimatedSize(const std::string& key, std::uint32_t estimatedKiB) {
 }
 
 bool UnregisterProduct(const std::string& key) { return sys::DeleteRegistryKey(UninstallKeyPath(key)); }
+
+std::optional<EntryTexts> ReadEntryTexts(const std::string& key) {
+    const std::unique_ptr<sys::Registry> registry = sys::Registry::Create();
+    registry->SetRootKey(sys::RegistryRoot::CurrentUser);
+    if (!registry->OpenKeyReadOnly(UninstallKeyPath(key))) return std::nullopt;
+    EntryTexts texts;
+    for (const char* name : EntryTextNames) {
+        std::optional<std::string> value;
+        try {
+            if (registry->ValueExists(name)) value = registry->ReadString(name);
+        } catch (const RegistryError&) {
+            // Not text: no value RegisterProduct writes, so none to put back.
+        }
+        texts.emplace_back(name, std::move(value));
+    }
+    return texts;
+}
+
+bool RestoreEntryTexts(const std::string& key, const EntryTexts& texts) {
+    bool written = true;
+    for (const auto& [name, value] : texts) {
+        if (value) written = sys::WriteRegistryString(UninstallKeyPath(key), name, *value) && written;
+    }
+    return written;
+}
 
 }  // namespace orvo::uninstall

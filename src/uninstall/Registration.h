@@ -7,7 +7,10 @@
 // and a removal unregisters that entry only while it still starts the removal's uninstaller.
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "script/UninstallerMaker.h"
 
@@ -49,5 +52,12 @@ void RegisterProduct(const Registration& registration);
 void UpdateEstimatedSize(const std::string& key, std::uint32_t estimatedKiB);
 // Removes the entry; true when it is gone.
 bool UnregisterProduct(const std::string& key);
+
+// The text values RegisterProduct writes, as an entry held them before (nullopt: not there).
+using EntryTexts = std::vector<std::pair<std::string, std::optional<std::string>>>;
+// Those of the entry under the key, or nullopt when there is no entry.
+std::optional<EntryTexts> ReadEntryTexts(const std::string& key);
+// Writes back the values that were there; false when Windows refuses one.
+bool RestoreEntryTexts(const std::string& key, const EntryTexts& texts);
 
 }  // namespace orvo::uninstall

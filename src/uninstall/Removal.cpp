@@ -13,7 +13,6 @@ namespace orvo::uninstall {
 
 namespace {
 
-constexpr std::uint32_t ErrorDirectoryNotEmpty = 145;
 
 using Kind = RunEvent::Kind;
 using Progress = std::function<void(const std::string&)>;
@@ -140,6 +139,11 @@ private:
             case Kind::DirectoryCreated:
             case Kind::GroupCreated:
                 return RemoveDirectory(entry);
+            case Kind::MovedAside:  // a record holds none of these (IsRecorded)
+            case Kind::DeletedAtOnce:
+            case Kind::Started:
+            case Kind::UninstallerCreated:
+                break;
         }
         return true;
     }

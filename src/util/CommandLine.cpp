@@ -55,6 +55,7 @@ bool TakeSwitch(const std::string& argument, CommandLine& line, std::string& err
     if (SameText(argument, "/unattended")) return line.unattended = true;
     if (SameText(argument, "/dryrun")) return line.dryRun = line.unattended = true;
     if (SameText(argument, "/uninstall")) return line.uninstall = true;
+    if (SameText(argument, "/keep")) return line.keep = true;
     const struct {
         std::string_view name;
         std::optional<std::string>* target;

@@ -9,6 +9,7 @@
 //   /dir=PATH         the install directory an unattended run takes at "create directory"
 //   /group=NAME       the program group an unattended run takes at "create program group"
 //   /disks=P1;P2;...  where an unattended run looks for a file it cannot copy, in this order
+//   /keep             an unattended run that ends early keeps what it did instead of undoing it
 //   /uninstall        remove the installation whose uninstaller this is (with /unattended: quietly;
 //                     with /dryrun: tell what the removal would remove, removing nothing)
 //   /waitfor=ID /finish-uninstall=PATH   the uninstaller's temporary copy: wait for the process
@@ -30,6 +31,7 @@ struct CommandLine {
     std::optional<std::string> dir;
     std::optional<std::string> group;
     std::vector<std::string> disks;
+    bool keep = false;
     bool uninstall = false;
     std::optional<std::string> waitFor;
     std::optional<std::string> finishUninstall;

@@ -6,6 +6,7 @@
 
 #include "platform/sys/Sys.h"
 #include "util/CopyTargets.h"
+#include "util/KeptAside.h"
 #include "util/OrvoFileAndShellUtil.h"
 #include "util/SzddExpander.h"
 #include "util/SzddFormat.h"
@@ -74,12 +75,35 @@ public:
     bool Finish(sys::FileTime lastWrite) {
         const bool closed = writer_->SetLastWriteTime(lastWrite) && writer_->Close();
         writer_.reset();
-        finished_ = closed && (straight_ || sys::MoveFileReplacing(path_, target_));
+        finished_ = closed && (straight_ || Replace());
         if (finished_ && straight_) targets_.Settled(target_);
         return finished_;
     }
+    // Where the file the copy replaced waits until the run ends; empty when it is gone.
+    const std::string& KeptAs() const { return keptAs_; }
 
 private:
+    // The temporary file takes the target's name. A run that keeps what it replaces keeps the
+    // old file first (a second name of it, or a rename: no byte copied); the old file is deleted
+    // otherwise. A directory in the target's place stays, and the copy fails as it always did.
+    bool Replace() {
+        KeptAside* keeper = KeptAside::OfRun();
+        KeptAside::Kept kept;
+        if (keeper && !TargetIsDirectory()) kept = keeper->KeepReplaced(target_);
+        const bool replaced = kept.keptAs.empty() || kept.stillInPlace ? sys::MoveFileReplacing(path_, target_)
+                                                                        : sys::RenameFile(path_, target_) == 0;
+        if (replaced) {
+            keptAs_ = kept.keptAs;
+        } else if (!kept.keptAs.empty()) {
+            keeper->PutBack(kept.keptAs, target_);
+        }
+        return replaced;
+    }
+    bool TargetIsDirectory() {
+        TFileInfo info;
+        targets_.Find(target_, info);
+        return info.Directory;
+    }
     void CreateTemporary(const std::string& directory) {
         static unsigned next = 0;
         // Only a name that is taken moves on to the next one: any other failure (access
@@ -96,6 +120,7 @@ private:
     CopyTargets& targets_;
     std::string path_;  // the file written, once created
     std::unique_ptr<sys::FileWriter> writer_;
+    std::string keptAs_;
     bool straight_ = false;
     bool finished_ = false;
 };
@@ -240,6 +265,7 @@ void CopyOpened(sys::FileReader& source, sys::FileTime lastWrite, Buffer& buffer
     }
     report.outcome.result = CopyOutcome::Result::Copied;
     report.outcome.lastWrite = lastWrite;
+    report.outcome.keptAs = file.KeptAs();
 }
 
 // Copies from an opened source, with a buffer for its chunks. Its time is asked once: under Wine

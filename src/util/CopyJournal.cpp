@@ -13,6 +13,9 @@ namespace {
 // cut short by the kill has no line break and tells nothing: its file was not created yet.
 constexpr char StartingMark = '+';
 constexpr char SettledMark = '-';
+// "=keptname name" when the entry moves aside, "!keptname" once it went back or for good.
+constexpr char KeptMark = '=';
+constexpr char ReleasedMark = '!';
 
 std::string Line(char mark, const std::string& name) { return mark + name + '\n'; }
 
@@ -41,6 +44,32 @@ std::map<std::string, std::string> UnsettledNames(std::string_view journal) {
     return names;
 }
 
+// The entries kept aside and not released, as the kept name and the name in the directory.
+std::map<std::string, std::string> WaitingAside(std::string_view journal) {
+    std::map<std::string, std::string> waiting;
+    for (std::size_t end; (end = journal.find('\n')) != std::string_view::npos; journal.remove_prefix(end + 1)) {
+        const std::string_view line = journal.substr(0, end);
+        const auto blank = line.find(' ');
+        if (line.starts_with(KeptMark) && blank != std::string_view::npos) {
+            waiting[std::string(line.substr(1, blank - 1))] = std::string(line.substr(blank + 1));
+        } else if (line.starts_with(ReleasedMark)) {
+            waiting.erase(std::string(line.substr(1)));
+        }
+    }
+    return waiting;
+}
+
+// Names with a path in them were never written into this directory by us.
+bool IsPlainName(const std::string& name) { return !name.empty() && name.find_first_of("\\/:") == std::string::npos; }
+
+// An entry kept aside goes back under its name; what the killed run put there instead goes.
+bool PutBack(const std::string& kept, const std::string& original) {
+    if (sys::FileGetAttr(kept) == -1) return true;  // it went back before the kill
+    if (sys::RenameFile(kept, original) == 0) return true;
+    const int standing = sys::FileGetAttr(original);
+    return standing != -1 && !(static_cast<std::uint32_t>(standing) & sys::AttributeDirectory) && sys::MoveFileReplacing(kept, original);
+}
+
 }  // namespace
 
 std::unique_ptr<CopyJournal> CopyJournal::Start(const std::string& scratchFolder) {
@@ -50,14 +79,18 @@ std::unique_ptr<CopyJournal> CopyJournal::Start(const std::string& scratchFolder
     return std::make_unique<CopyJournal>(std::move(file));
 }
 
-bool CopyJournal::RemoveUnsettled(const std::string& directory, const std::string& scratchFolder) {
+CopyJournal::Repair CopyJournal::RepairAfterKill(const std::string& directory, const std::string& scratchFolder) {
     const std::string journal = ReadWhole(scratchFolder + FileName);
-    if (!journal.starts_with(Signature)) return false;
-    for (const auto& [key, name] : UnsettledNames(std::string_view(journal).substr(Signature.size()))) {
-        // A name with a path in it was never written by a copy into this directory.
-        if (name.find_first_of("\\/:") == std::string::npos) sys::DeleteFileA(directory + name);
+    if (!journal.starts_with(Signature)) return Repair::NotOurs;
+    const std::string_view lines = std::string_view(journal).substr(Signature.size());
+    for (const auto& [key, name] : UnsettledNames(lines)) {
+        if (IsPlainName(name)) sys::DeleteFileA(directory + name);
     }
-    return true;
+    bool allBack = true;
+    for (const auto& [kept, name] : WaitingAside(lines)) {
+        if (IsPlainName(kept) && IsPlainName(name)) allBack = PutBack(scratchFolder + kept, directory + name) && allBack;
+    }
+    return allBack ? Repair::Done : Repair::KeptStill;
 }
 
 CopyJournal::~CopyJournal() {
@@ -71,6 +104,19 @@ bool CopyJournal::Starting(const std::string& name) {
     unsettled_.insert(LowerCase(name));
     return true;
 }
+
+bool CopyJournal::KeptAside(const std::string& keptName, const std::string& name) {
+    const std::string lines = marks_ + KeptMark + keptName + ' ' + name + '\n';
+    if (!file_->Write(lines.data(), lines.size())) return false;
+    marks_.clear();
+    return true;
+}
+
+void CopyJournal::KeptLinked(const std::string& keptName, const std::string& name) {
+    marks_ += KeptMark + keptName + ' ' + name + '\n';
+}
+
+void CopyJournal::Released(const std::string& keptName) { marks_ += Line(ReleasedMark, keptName); }
 
 void CopyJournal::Settled(const std::string& name) {
     const auto entry = unsettled_.find(LowerCase(name));

@@ -9,6 +9,11 @@
 // behind; the next copy into that directory removes every file it names unsettled, so that the
 // copy makes them anew. A file that stood there before is never written this way.
 //
+// A run also keeps aside, in a scratch folder of their directory, the files it replaces and the
+// files and trees it deletes, until it ends (KeptAside.h); the journal names each one before it
+// moves, and again once it went back or for good. A run killed meanwhile leaves them named: the
+// next copy into that directory puts each one back, so that none of the user's files is lost.
+//
 // The journal is started when its scratch folder is made, and its first line is a signature:
 // a folder of the scratch folder's name that holds no journal with that line is someone
 // else's (the user's, or a product's), and nothing in it is ever read as a journal or removed.
@@ -33,9 +38,15 @@ public:
     // Starts a journal in the scratch folder (ending in a backslash), its signature written;
     // null when it cannot be written there.
     static std::unique_ptr<CopyJournal> Start(const std::string& scratchFolder);
-    // Whether the folder holds a journal of ours; if so, removes the files in directory that
-    // the journal a killed run left there names unsettled. A folder without one is left alone.
-    static bool RemoveUnsettled(const std::string& directory, const std::string& scratchFolder);
+    // What a killed run's journal in a scratch folder was repaired to.
+    enum class Repair {
+        NotOurs,      // no journal of ours: the folder is left alone
+        Done,         // the unsettled files are gone, and what was kept aside is back
+        KeptStill,    // something kept aside could not go back: the folder and journal stay
+    };
+    // Removes the files in directory that the journal a killed run left there names unsettled,
+    // and puts back into directory what it names kept aside in the folder.
+    static Repair RepairAfterKill(const std::string& directory, const std::string& scratchFolder);
 
     explicit CopyJournal(std::unique_ptr<sys::FileWriter> file) : file_(std::move(file)) {}
     // Writes the marks not yet written.
@@ -50,6 +61,16 @@ public:
     void Settled(const std::string& name);
     // Every file it named is settled: the journal has nothing left to tell a later run.
     bool AllSettled() const { return unsettled_.empty(); }
+
+    // The directory's entry name is about to move aside into this folder as keptName; false
+    // when the journal cannot tell it (it is then not moved). Written at once.
+    bool KeptAside(const std::string& keptName, const std::string& name);
+    // The same for a second name of a file that stays in its place until a copy replaces it:
+    // the mark goes out with the next write, as a settled one does (a run killed before that
+    // leaves the file replaced, as a run without keeping would).
+    void KeptLinked(const std::string& keptName, const std::string& name);
+    // What waited as keptName went back or for good.
+    void Released(const std::string& keptName);
 
 private:
     std::unique_ptr<sys::FileWriter> file_;

@@ -1,6 +1,7 @@
 #include "util/CopyTargets.h"
 
 #include "platform/sys/Sys.h"
+#include "util/KeptAside.h"
 #include "util/OrvoStringUtil.h"
 
 #include <algorithm>
@@ -10,24 +11,18 @@ namespace orvo {
 
 namespace {
 
-// The names a scratch folder takes in a target directory, in this order: "~orvo.tmp", then
-// "~orvo1.tmp" and on. A folder of one of these names is ours only when its journal says so
-// (CopyJournal.h); one that is not (the user's, or a product's) is left alone, and the copy
-// takes the next name.
-constexpr unsigned ScratchNames = 10;
 // CreateDirectoryA takes paths up to MAX_PATH less room for an 8.3 name; a scratch folder and
 // the temporary names in it must also fit the engine's paths.
 constexpr std::size_t MaxScratchFolderLength = 247;
 constexpr std::size_t TemporaryNameLength = 4;
 constexpr const char* HexDigits = "0123456789abcdef";
 
-std::string ScratchName(unsigned number) {
-    return number == 0 ? "~orvo.tmp" : "~orvo" + std::to_string(number) + ".tmp";
+bool IsNumberedName(const std::string& name, char first) {
+    return name.size() == TemporaryNameLength && name[0] == first && name.find_first_not_of(HexDigits, 1) == std::string::npos;
 }
 
-bool IsTemporaryName(const std::string& name) {
-    return name.size() == TemporaryNameLength && name[0] == '~' && name.find_first_not_of(HexDigits, 1) == std::string::npos;
-}
+bool IsTemporaryName(const std::string& name) { return IsNumberedName(name, '~'); }
+bool IsKeptName(const std::string& name) { return IsNumberedName(name, KeptNameMark); }
 
 // Names compare as Windows compares them only where that is plain ASCII folding: a name with
 // other characters is looked up by the system itself.
@@ -41,21 +36,14 @@ bool MayBeShortName(const std::string& name) { return name.find('~') != std::str
 
 double DateOf(const sys::FoundFile& found) { return DosDateTimeToDateTime(found.dosDate, found.dosTime); }
 
-// The path of a scratch folder of this name in the directory, without a trailing backslash;
-// empty when it would not fit, with the names written in it, within the engine's paths.
-std::string ScratchPathIn(const std::string& directory, const std::string& name) {
-    const std::string scratch = directory + name;
-    const bool fits = !directory.empty() && scratch.size() <= MaxScratchFolderLength &&
-                      scratch.size() + 1 + TemporaryNameLength <= MaxCopyPathLength;
-    return fits ? scratch : std::string{};
-}
-
-// The partial temporary files a killed run left in a scratch folder of ours; nothing else.
-void RemoveTemporaryFiles(const std::string& folder) {
+// The partial temporary files a killed run left in a scratch folder of ours; with kept ones,
+// also the second names of replaced files that its journal had not named yet (KeptAside.h):
+// those files were replaced, as a run that keeps nothing replaces them.
+void RemoveTemporaryFiles(const std::string& folder, bool kept) {
     std::vector<sys::FoundFile> leftovers;
     if (!sys::ListDirectory(folder, leftovers)) return;
     for (const sys::FoundFile& file : leftovers) {
-        if (IsTemporaryName(file.name)) sys::DeleteFileA(folder + file.name);
+        if (IsTemporaryName(file.name) || (kept && IsKeptName(file.name))) sys::DeleteFileA(folder + file.name);
     }
 }
 
@@ -65,6 +53,17 @@ void RemoveFolder(const std::string& folder) {
 }
 
 }  // namespace
+
+std::string ScratchPathIn(const std::string& directory, const std::string& name) {
+    const std::string scratch = directory + name;
+    const bool fits = !directory.empty() && scratch.size() <= MaxScratchFolderLength &&
+                      scratch.size() + 1 + TemporaryNameLength <= MaxCopyPathLength;
+    return fits ? scratch : std::string{};
+}
+
+std::string ScratchName(unsigned number) {
+    return number == 0 ? "~orvo.tmp" : "~orvo" + std::to_string(number) + ".tmp";
+}
 
 std::string DirectoryPart(const std::string& path) {
     const auto cut = path.find_last_of("\\:");
@@ -202,9 +201,12 @@ bool CopyTargets::RemoveLeftovers(const std::string& directory, const Directory&
         const auto entry = state.entries.find(name);
         if (entry == state.entries.end() || !entry->second.directory) continue;
         const std::string folder = directory + name + '\\';
-        if (!CopyJournal::RemoveUnsettled(directory, folder)) continue;
-        RemoveTemporaryFiles(folder);
-        sys::DeleteFileA(folder + CopyJournal::FileName);
+        // This run's own files kept aside wait there until it ends.
+        if (KeptAside::OfRun() && KeptAside::OfRun()->Owns(folder)) continue;
+        const CopyJournal::Repair repair = CopyJournal::RepairAfterKill(directory, folder);
+        if (repair == CopyJournal::Repair::NotOurs) continue;
+        RemoveTemporaryFiles(folder, repair == CopyJournal::Repair::Done);
+        if (repair == CopyJournal::Repair::Done) sys::DeleteFileA(folder + CopyJournal::FileName);
         RemoveFolder(folder);
         found = true;
     }

@@ -89,6 +89,17 @@ private:
     std::string lastPath_, lastFullPath_;  // the path asked for last, and its full path
 };
 
+// The names a scratch folder takes in a target directory, in this order: "~orvo.tmp", then
+// "~orvo1.tmp" and on. A folder of one of these names is ours only when its journal says so
+// (CopyJournal.h); one that is not (the user's, or a product's) is left alone, and the copy
+// takes the next name.
+constexpr unsigned ScratchNames = 10;
+std::string ScratchName(unsigned number);
+// The path of a scratch folder of this name in the directory (ending in a backslash), without a
+// trailing backslash; empty when it would not fit, with the names written in it, within the
+// engine's paths.
+std::string ScratchPathIn(const std::string& directory, const std::string& name);
+
 // The directory part of path, up to and including its last backslash or drive colon.
 std::string DirectoryPart(const std::string& path);
 
@@ -96,5 +107,8 @@ std::string DirectoryPart(const std::string& path);
 // digits, as short as a name can be, so that they fit wherever their target's path fits.
 constexpr unsigned TemporaryNames = 4096;
 std::string TemporaryName(unsigned number);
+// The names of what a run keeps aside (KeptAside.h) are of the same length, "k" and three hex
+// digits, and never a temporary one.
+constexpr char KeptNameMark = 'k';
 
 }  // namespace orvo

@@ -81,6 +81,17 @@ int DeleteTree(const std::string& directory, std::string& errorText, const TreeE
     return 1;
 }
 
+bool TreeHoldsLinks(const std::string& directory) {
+    const auto attributes = ExactEntryAttributes(directory);
+    if (attributes && (*attributes & sys::AttributeReparsePoint)) return true;
+    for (const sys::FoundEntry& entry : sys::FindEntries(directory + "\\*.*")) {
+        if (entry.name == "." || entry.name == "..") continue;
+        if (entry.attributes & sys::AttributeReparsePoint) return true;
+        if ((entry.attributes & sys::AttributeDirectory) && TreeHoldsLinks(directory + "\\" + entry.name)) return true;
+    }
+    return false;
+}
+
 std::string InOutErrorMessage(std::uint32_t code) {
     if (code == ErrorAccessDenied) return "File access denied";
     return "I/O error " + std::to_string(code);

@@ -91,6 +91,7 @@ struct CopyOutcome {
     bool targetStood = false;  // something stood at the target before (as the command's listing tells)
     std::uint64_t size = 0;  // the bytes written
     std::uint64_t lastWrite = 0;  // the copied file's last-write time (a sys::FileTime), the source's
+    std::string keptAs;  // where the file it replaced waits until the run ends (KeptAside.h), or empty
 };
 
 // What the copies of one command know about their target directories (CopyTargets.h).
@@ -137,8 +138,11 @@ using TreeEntryRemoved = std::function<void(const std::string& path, bool isDire
 // it stays, so the directory that holds it cannot be removed. A directory that cannot be
 // removed raises InOutError with the system's code (a link named itself: code 5).
 int DeleteTree(const std::string& directory, std::string& errorText, const TreeEntryRemoved& removed = {});
+// Whether the directory is a junction or symbolic link, or holds one anywhere below it.
+bool TreeHoldsLinks(const std::string& directory);
 // The system's error number for a refused access.
 constexpr std::uint32_t ErrorAccessDenied = 5;
+constexpr std::uint32_t ErrorDirectoryNotEmpty = 145;
 // The input/output error's message for a system error code.
 std::string InOutErrorMessage(std::uint32_t code);
 

@@ -101,6 +101,10 @@ class Bench:
             start = time.perf_counter()
             subprocess.run(["cp", "--", *[str(payload / s) for s in sources], str(self.target)], check=True)
             return time.perf_counter() - start
+        return float(self.execute(mode, payload, sources, names).split()[-1])
+
+    def execute(self, mode, payload, sources, names):
+        """Runs the benchmark program over the list into the target as it stands; what it printed."""
         script = self.scratch / "list.script"
         script.write_bytes(b"<copy files>\r\n" + b"".join(f"{s},{n}\r\n".encode() for s, n in zip(sources, names)))
         # Output into a file, not a pipe: a Wine service started by the program would keep a
@@ -113,7 +117,7 @@ class Bench:
         text = output.read_text()
         if done.returncode != 0:
             raise RuntimeError(f"{mode}: exit code {done.returncode}: {text.strip()}")
-        return float(text.split()[-1])
+        return text
 
     def check(self, mode, payload, compressed, names):
         """The target holds what the mode should have written: expanded by the engine and LZCopy,
@@ -194,9 +198,9 @@ def print_table(rows, smoke):
         print(f"{label:<28} against {MODE_NAMES[baseline]:<15} {shown:>6}  ({aim})")
 
 
-def main():
+def main(bench_class=None, print_rows=None):
     smoke = "--smoke" in sys.argv[2:]
-    bench = Bench(sys.argv[1], smoke)
+    bench = (bench_class or Bench)(sys.argv[1], smoke)
     if not bench.exe.exists():
         sys.exit(f"{bench.exe} is missing: build the win64 preset first")
     sys.path.insert(0, str(ROOT / "tests/e2e"))
@@ -212,7 +216,7 @@ def main():
         subprocess.run([str(PREFIX_TOOL), "stop", str(bench.prefix)], env=bench.env)
         bench.display.stop()
         shutil.rmtree(bench.target, ignore_errors=True)
-    print_table(rows, smoke)
+    (print_rows or print_table)(rows, smoke)
     return 0
 
 

@@ -19,6 +19,7 @@ from e2e_world import wait_for
 NEXT_DISK = "Insert next disk"
 NEW_LOCATION = "New location"
 ABORT_QUESTION = "Are you sure you want to abort the installation procedure?"
+UNDO_QUESTION = "The installation is not complete.\nUndo the changes it made so far?"
 TBPF_NOPROGRESS, TBPF_NORMAL, TBPF_PAUSED = 0, 2, 8  # the taskbar button's progress states
 
 
@@ -151,6 +152,8 @@ class CopyFiles(Scenario):
         run.driver("click", "Button", "&Cancel")
         self.assertEqual(run.message(), ABORT_QUESTION)
         run.answer("&Yes")
+        self.assertTrue(undo_question_shown(run))
+        run.answer("&No")
         self.assertEnds(run)
         self.assertEqual(set(self.installed()), {"readme.txt", "program.exe"}, "nothing copied after Cancel")
 
@@ -175,7 +178,10 @@ class CopyFiles(Scenario):
         self.assertEqual(os.stat(self.target / "old.txt").st_mtime, 0, "the copy keeps its source's time")
         run.driver("click", "Button", "&Cancel")
         run.answer("&Yes")
+        self.assertTrue(undo_question_shown(run))
+        run.answer("&Yes")
         self.assertEqual(run.exit_code(10), 1)
+        self.assertFalse(self.target.exists(), "the copy and the directory it went to are undone")
         log = (self.world.prefix.drive_c() / "OrvoE2E-copy.log").read_text("cp1252").splitlines()
         self.assertIn(f"could not copy: Can not copy file to:|C:\\{self.TARGET}\\", log)
 
@@ -288,7 +294,8 @@ class LargeCopies(Scenario):
 
     def test_quit_during_a_large_copy_keeps_every_old_target_whole(self):
         """Quit, confirmed while large files replace older ones, stops the copy at its next
-        chunk: each target is its old version or its new one, whole, and nothing else is left."""
+        chunk; the changes are kept: each target is its old version or its new one, whole, and
+        nothing else is left."""
         target = self.world.prefix.drive_c() / self.TARGET
         shutil.rmtree(target, ignore_errors=True)
         target.mkdir()
@@ -303,15 +310,9 @@ class LargeCopies(Scenario):
         run.write("install.script", ["<wait openingtext>", "Welcome.", "<create directory -NoAsk>",
                                      f"C:\\{self.TARGET}", "<set source directory>", "disk1", "<copy files>",
                                      *[f"{n},{n}" for n in files], "<wait message>", "Copied.", "<end>"])
-        run.start().main_window()
-        run.wait_lines("MemoTitle", ["Welcome."])
-        with Slowed(run.process.pid):
-            run.click("FirstButton")
-            run.wait_visible("CopyProgressBar", timeout_ms=10000)
-            first_half = list(files)[1:self.FILES // 2]
-            self.assertTrue(wait_for(lambda: run.text("CopyFileName") in first_half, 20), "the copy is under way")
-            run.click("ButtonAbort")
-            run.answer("&Yes")
+        quit_in_the_middle_of_a_copy(self, run, list(files)[1:self.FILES // 2])
+        self.assertTrue(undo_question_shown(run))
+        run.answer("&No")  # what was copied stays (scenario_rollback.py undoes it)
         self.assertEqual(run.exit_code(30), 1)
         for name in files:
             self.assertIn(digest(target / name), (old[name], files[name]), f"{name} is whole")
@@ -319,6 +320,37 @@ class LargeCopies(Scenario):
         self.assertEqual(digest(target / last), old[last], "the copy stopped before its last file")
         self.assertEqual(sorted(p.name for p in target.iterdir()), sorted(files), "nothing else is left")
         shutil.rmtree(target)
+
+
+def undo_question_shown(run):
+    """Whether the question whether to undo comes; the box answered just before may still be
+    closing while it is read."""
+    def shown():
+        try:
+            return run.message(2000) == UNDO_QUESTION
+        except DriverFailure:
+            return False
+    return wait_for(shown, 15)
+
+
+def in_the_middle_of_a_copy(scenario, run, under_way, act):
+    """Starts a run whose opening text is "Welcome." and whose Next starts a large copy; once
+    the copy shows one of the files under_way, slowed, does act()."""
+    run.start().main_window()
+    run.wait_lines("MemoTitle", ["Welcome."])
+    with Slowed(run.process.pid):
+        run.click("FirstButton")
+        run.wait_visible("CopyProgressBar", timeout_ms=10000)
+        scenario.assertTrue(wait_for(lambda: run.text("CopyFileName") in under_way, 20), "the copy is under way")
+        act()
+
+
+def quit_in_the_middle_of_a_copy(scenario, run, under_way):
+    """The same, with Quit clicked and confirmed."""
+    def quit():
+        run.click("ButtonAbort")
+        run.answer("&Yes")
+    in_the_middle_of_a_copy(scenario, run, under_way, quit)
 
 
 def write_random(path, size):

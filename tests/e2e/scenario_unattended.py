@@ -93,9 +93,9 @@ class Unattended(Scenario):
         self.assertTrue(any(line.startswith("next disk: Z:") for line in self.log_lines("OrvoE2E-disks.log")))
 
         run, _ = self.two_disk_installation("no-disks")
-        run.start("/unattended", "/log=C:\\OrvoE2E-no-disks.log")
+        run.start("/unattended", "/keep", "/log=C:\\OrvoE2E-no-disks.log")
         self.assertEqual(run.exit_code(30), 3)
-        # The first file is there, the second is not, and no part of it either.
+        # Kept: the first file is there, the second is not, and no part of it either.
         self.assertEqual([p.name for p in self.target.iterdir()], ["readme.txt"])
         log = self.log_lines("OrvoE2E-no-disks.log")
         self.assertIn("no location holds part2.da_", log)
@@ -114,8 +114,8 @@ class Unattended(Scenario):
             "<create directory -NoAsk>", "C:\\OrvoE2E-target-fails",
             "<set source directory>", "disk2",
             "<copy files>", "part2.da_,missing\\part2.dat", "<end>"])
-        run.start("/unattended", disks, "/log=C:\\OrvoE2E-target-fails.log")
+        run.start("/unattended", "/keep", disks, "/log=C:\\OrvoE2E-target-fails.log")
         self.assertEqual(run.exit_code(30), 3)
         log = self.log_lines("OrvoE2E-target-fails.log")
-        self.assertEqual(log[-2:], ["could not copy: Can not copy file to:|C:\\OrvoE2E-target-fails\\missing\\part2.dat",
-                                    "exit code 3"])
+        self.assertEqual(log[-3:], ["could not copy: Can not copy file to:|C:\\OrvoE2E-target-fails\\missing\\part2.dat",
+                                    "the run ended early: /keep keeps what it did", "exit code 3"])

@@ -55,12 +55,13 @@ class Uninstaller(Scenario):
         return c_path(self.world.prefix, self.world.prefix.registry_text(SHELL_FOLDERS, "Programs"))
 
     def install(self, name, lines, payload, expected=0):
-        """Installs a small product unattended; its payload lies beside the script."""
+        """Installs a small product unattended; its payload lies beside the script. A run that
+        fails keeps what it did (/keep), for its uninstaller to remove."""
         run = self.installer(name)
         for relative, text in payload.items():
             run.write(relative, text.encode())
         run.write("install.script", lines)
-        run.start("/unattended")
+        run.start("/unattended", "/keep")
         self.assertEqual(run.exit_code(60), expected)
         return run
 

@@ -8,10 +8,11 @@ namespace {
 TEST(CommandLine, SwitchesInAnyCaseAndOneScript) {
     std::string error;
     const auto line = ParseCommandLine({"/UNATTENDED", "setup\\full.script", "/Log=C:\\install.log", "/dir=D:\\Apps",
-                                        "/group=Orvo Notes", "/disks=A:\\; D:\\disk2 ;;E:\\"},
+                                        "/group=Orvo Notes", "/disks=A:\\; D:\\disk2 ;;E:\\", "/Keep"},
                                        error);
     ASSERT_TRUE(line) << error;
     EXPECT_TRUE(line->unattended);
+    EXPECT_TRUE(line->keep);
     EXPECT_FALSE(line->check);
     EXPECT_EQ(line->script, "setup\\full.script");
     EXPECT_EQ(line->log, "C:\\install.log");
@@ -24,7 +25,7 @@ TEST(CommandLine, NothingGivenIsTheInteractiveDefault) {
     std::string error;
     const auto line = ParseCommandLine({}, error);
     ASSERT_TRUE(line);
-    EXPECT_FALSE(line->script || line->check || line->unattended || line->dryRun || line->log || line->dir);
+    EXPECT_FALSE(line->script || line->check || line->unattended || line->dryRun || line->log || line->dir || line->keep);
 }
 
 TEST(CommandLine, ADryRunRunsAsAnUnattendedOneWould) {

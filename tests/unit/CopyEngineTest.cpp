@@ -3,6 +3,8 @@
 
 #include "SzddFixtures.h"
 #include "platform/sys/SysFake.h"
+#include "util/CopyTargets.h"
+#include "util/KeptAside.h"
 #include "util/OrvoFileAndShellUtil.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +100,29 @@ TEST_F(CopyEngine, ACopyTakesTheSourcesTimeSoASecondRunCopiesNothing) {
     Copy("C:\\Src\\a.dll", "C:\\App\\a.dll");
     EXPECT_EQ(Bytes("C:\\App\\a.dll"), "version 2");
     EXPECT_EQ(TargetFiles(), std::vector<std::string>{"c:\\app\\a.dll"});  // no temporary file left
+}
+
+// In a run that keeps what it replaces, the old file waits aside with its bytes and time (a
+// rename), and goes back over the new one.
+TEST_F(CopyEngine, AReplacedFileWaitsAsideWhileARunKeepsIt) {
+    fake::AddFile("C:\\Src\\a.dll", "new", At(2021, 1, 1));
+    fake::AddFile("C:\\App\\a.dll", "old", At(2020, 1, 1));
+    CopyOutcome outcome;
+    {
+        const KeptAside keeper;
+        CopyTargets targets(true);
+        CopyIfNewer("C:\\Src\\a.dll", "C:\\App\\a.dll", code, text, targets, outcome, {});
+        ASSERT_EQ(outcome.result, CopyOutcome::Result::Copied);
+        ASSERT_FALSE(outcome.keptAs.empty());
+        EXPECT_EQ(Bytes(outcome.keptAs), "old");
+        EXPECT_EQ(Bytes("c:\\app\\a.dll"), "new");
+        ASSERT_TRUE(keeper.OfRun()->PutBack(outcome.keptAs, "C:\\App\\a.dll"));
+        EXPECT_EQ(Bytes("c:\\app\\a.dll"), "old");
+        EXPECT_EQ(fake::FindFileData("c:\\app\\a.dll")->lastWrite, At(2020, 1, 1));
+    }
+    EXPECT_EQ(TargetFiles(), (std::vector<std::string>{"c:\\app\\a.dll"})) << "nothing else stays";
+    EXPECT_EQ(fake::Current().directories, (std::set<std::string>{"c:\\", "c:\\app", "c:\\src"}))
+        << "no scratch folder stays";
 }
 
 TEST_F(CopyEngine, GetFileInfoReportsWhatItFinds) {

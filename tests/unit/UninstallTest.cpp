@@ -12,10 +12,12 @@
 #include "platform/sys/RecordingFileSystem.h"
 #include "platform/sys/SysFake.h"
 #include "script/ExitCodes.h"
+#include "script/Rollback.h"
 #include "uninstall/InstallationRecorder.h"
 #include "uninstall/UninstallRecord.h"
 #include "uninstall/UninstallRun.h"
 #include "util/DosStamp.h"
+#include "util/KeptAside.h"
 #include "util/OrvoStringUtil.h"
 #include "util/ShortcutWriter.h"
 
@@ -216,6 +218,40 @@ TEST_F(UninstallerTest, TheUninstallerTakesAFreeNameAndWritesOverNoFileItDidNotC
         fake::Reset();
         SetUp();
     }
+}
+
+// A run that ends early after "create uninstaller", and is undone: a first installation's
+// uninstaller, record and entry go with it; a second one leaves the earlier record and entry
+// as they were.
+TEST_F(UninstallerTest, AnUndoneRunLeavesTheEntryAndTheRecordAsBefore) {
+    fake::Current().directories.insert("c:\\apps");
+    const std::string root = "C:\\Apps\\Orvo Notes\\";
+    const auto runUndone = [&] {
+        NewRun();
+        const RunHistory history(script);
+        const KeptAside keeper;
+        script.Unattended = true;
+        Load("<create directory -NoAsk>\r\n" + root + "\r\n<copy files>\r\nnotes.exe, notes.exe\r\n" +
+             "<create uninstaller>\r\nOrvo Notes\r\n2.0\r\nOrvo Software\r\n<deltree>\r\nC:\\\r\n");
+        std::string abortText;
+        EXPECT_THROW(script.Run(abortText), InOutError) << "a drive root is never deleted";
+        UndoIfUnfinished(script, app, history.Events(), ExitScriptError);
+        recorder.reset();
+    };
+    runUndone();
+    EXPECT_TRUE(Entries().empty());
+    EXPECT_FALSE(Exists("c:\\apps\\orvo notes")) << "the directory went, with the uninstaller and its record";
+
+    Install("<create directory -NoAsk>\r\n" + root + "\r\n<copy files>\r\nmanual.txt, manual.txt\r\n" +
+            "<create uninstaller>\r\nOrvo Notes\r\n1.0\r\nOrvo Software\r\n<end>\r\n");
+    const std::string record = Text(root + "uninstall-record.txt");
+    const auto entry = fake::Current().registry[EntryKey];
+    runUndone();
+    EXPECT_EQ(Text(root + "uninstall-record.txt"), record);
+    EXPECT_EQ(fake::Current().registry[EntryKey], entry);
+    EXPECT_EQ(Value("displayversion"), "1.0");
+    EXPECT_FALSE(Exists(root + "notes.exe"));
+    EXPECT_EQ(Text(root + "manual.txt"), "manual.txt as shipped");
 }
 
 // One product in two directories: two entries, each removal takes its own.

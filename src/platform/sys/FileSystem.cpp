@@ -58,6 +58,8 @@ std::unique_ptr<FileWriter> FileWriter::CreateNew(const std::string& path, bool&
 
 bool MoveFileReplacing(const std::string& from, const std::string& to) { return chosen->MoveFileReplacing(from, to); }
 
+bool LinkFile(const std::string& existing, const std::string& link) { return chosen->LinkFile(existing, link); }
+
 std::uint32_t RenameFile(const std::string& from, const std::string& to) { return chosen->RenameFile(from, to); }
 
 unsigned WinExec(const std::string& commandLine, unsigned show) { return chosen->WinExec(commandLine, show); }

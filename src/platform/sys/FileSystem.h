@@ -33,6 +33,7 @@ public:
     // FileWriter::CreateNew
     virtual std::unique_ptr<FileWriter> CreateNewFile(const std::string& path, bool& nameTaken) = 0;
     virtual bool MoveFileReplacing(const std::string& from, const std::string& to) = 0;
+    virtual bool LinkFile(const std::string& existing, const std::string& link) = 0;
     virtual std::uint32_t RenameFile(const std::string& from, const std::string& to) = 0;
     virtual unsigned WinExec(const std::string& commandLine, unsigned show) = 0;
     virtual void NotifyDirectoryChanged(const std::string& directory) = 0;

@@ -36,6 +36,8 @@ public:
     bool RemoveDirectoryA(const std::string& path, std::uint32_t& errorCode) override;
     std::unique_ptr<FileWriter> CreateNewFile(const std::string& path, bool& nameTaken) override;
     bool MoveFileReplacing(const std::string& from, const std::string& to) override;
+    // Refused: a dry run takes the way of a file system without links, which it can record.
+    bool LinkFile(const std::string&, const std::string&) override { return false; }
     std::uint32_t RenameFile(const std::string& from, const std::string& to) override;
     // Records the command line; the result is the system's for a program that is not there
     // (2), else that of a started one (33).

@@ -29,11 +29,17 @@ bool IsBelow(const std::string& key, const std::string& directoryKey) {
 }
 
 // The key of an entry of the double's sets and maps, and of their extracted nodes.
-using Links = std::map<std::string, fake::SavedLink>;
 const std::string& KeyOf(const std::string& key) { return key; }
-const std::string& KeyOf(const Links::value_type& entry) { return entry.first; }
+template <typename Value>
+const std::string& KeyOf(const std::pair<const std::string, Value>& entry) {
+    return entry.first;
+}
 std::string& KeyOf(std::set<std::string>::node_type& node) { return node.value(); }
-std::string& KeyOf(Links::node_type& node) { return node.key(); }
+template <typename Node>
+    requires requires(Node& node) { node.key(); }
+std::string& KeyOf(Node& node) {
+    return node.key();
+}
 
 // Moves every entry at or below the key from to the key to.
 template <typename Container>
@@ -70,6 +76,8 @@ std::uint32_t SystemFiles::RenameFile(const std::string& from, const std::string
     MoveKeys(state.directories, source, target);
     MoveKeys(state.files, source, target);
     MoveKeys(state.links, source, target);
+    MoveKeys(state.fileData, source, target);  // a file keeps its bytes, time and attributes
+    MoveKeys(state.attributes, source, target);
     state.renames.push_back(from + " > " + to);
     return 0;
 }

@@ -257,5 +257,8 @@ public:
 // MoveFileExA with MOVEFILE_REPLACE_EXISTING: the file from takes the name to, replacing a
 // file of that name in one step.
 bool MoveFileReplacing(const std::string& from, const std::string& to);
+// CreateHardLinkA: a second name for the existing file, on its volume; false where the file
+// system has no links (FAT) or refuses.
+bool LinkFile(const std::string& existing, const std::string& link);
 
 }  // namespace orvo::sys

@@ -505,4 +505,16 @@ bool SystemFiles::MoveFileReplacing(const std::string& from, const std::string& 
     return true;
 }
 
+// The double's files are replaced, never written over in place: a copy serves as a second name.
+bool SystemFiles::LinkFile(const std::string& existing, const std::string& link) {
+    auto& state = fake::Current();
+    const auto key = fake::Key(existing);
+    if (!state.files.contains(key) || Attributes(link) != -1 || !state.directories.contains(fake::ParentKey(fake::Key(link)))) {
+        return false;
+    }
+    state.files.insert(fake::Key(link));
+    state.fileData[fake::Key(link)] = state.fileData[key];
+    return true;
+}
+
 }  // namespace orvo::sys

@@ -381,5 +381,9 @@ bool SystemFiles::MoveFileReplacing(const std::string& from, const std::string& 
     return ::MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
 }
 
+bool SystemFiles::LinkFile(const std::string& existing, const std::string& link) {
+    return ::CreateHardLinkA(link.c_str(), existing.c_str(), nullptr) != 0;
+}
+
 
 }  // namespace orvo::sys

@@ -24,6 +24,7 @@ public:
     bool RemoveDirectoryA(const std::string& path, std::uint32_t& errorCode) override;
     std::unique_ptr<FileWriter> CreateNewFile(const std::string& path, bool& nameTaken) override;
     bool MoveFileReplacing(const std::string& from, const std::string& to) override;
+    bool LinkFile(const std::string& existing, const std::string& link) override;
     std::uint32_t RenameFile(const std::string& from, const std::string& to) override;
     unsigned WinExec(const std::string& commandLine, unsigned show) override;
     void NotifyDirectoryChanged(const std::string& directory) override;

@@ -3,14 +3,18 @@
 // LIST is a script: "<copy files>" and lines "source,target". MODE "engine" runs it through
 // the installer's engine with the real message pumping, as an unattended run does; "window"
 // does the same in a shown window with its progress bar (needs a display); "lzcopy" and
-// "copyfile" copy the same lines with bare LZCopy or CopyFileA loops. Exit code 1 when a file
-// could not be copied.
+// "copyfile" copy the same lines with bare LZCopy or CopyFileA loops. "keeping" is "engine" in
+// a run that keeps what it replaces until it ends (KeptAside.h), its end counted; "undo" is
+// that run undone, and prints the seconds of the copy, then of its undoing. Exit code 1 when a
+// file could not be copied.
 
 #include "platform/win32/Form.h"
 #include "platform/win32/Panel.h"
 #include "platform/win32/Win32Application.h"
 #include "script/OrvoScript3.h"
+#include "script/Rollback.h"
 #include "shell/CopyProgressPanel.h"
+#include "util/KeptAside.h"
 #include "util/OrvoFileAndShellUtil.h"
 
 #include <windows.h>
@@ -116,10 +120,24 @@ int main(int argc, char** argv) {
         app.ProcessMessages();
         script.ProgressView = &*progress;
     }
-    const auto start = std::chrono::steady_clock::now();
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
     if (mode == "engine" || mode == "window") {
         std::string abortText;
         ok = script.Run(abortText) == ReadEndOfScript;
+    } else if (mode == "keeping" || mode == "undo") {
+        const RunHistory history(script);
+        const KeptAside keeper;
+        std::string abortText;
+        ok = script.Run(abortText) == ReadEndOfScript;
+        if (mode == "undo") {
+            const std::chrono::duration<double> copy = Clock::now() - start;
+            const auto undoStart = Clock::now();
+            ok = ok && CarryOutUndo(PlanUndo(history.Events()), nullptr, nullptr, app, nullptr).empty();
+            const std::chrono::duration<double> undo = Clock::now() - undoStart;
+            std::printf("%.6f %.6f\n", copy.count(), undo.count());
+            return ok ? 0 : 1;
+        }
     } else if (mode == "copyifnewer") {
         for (const auto& [source, target] : files) {
             int code = 0;
@@ -133,7 +151,7 @@ int main(int argc, char** argv) {
             ok = ok && (mode == "lzcopy" ? LzCopyFile(from, to) : ::CopyFileA(from.c_str(), to.c_str(), FALSE) != 0);
         }
     }
-    const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
+    const std::chrono::duration<double> seconds = Clock::now() - start;
     std::printf("%.6f\n", seconds.count());
     return ok ? 0 : 1;
 }

@@ -1,0 +1,145 @@
+"""An installation that does not finish: Quit during a large copy over an older version, undone
+(scenario_copy.py keeps it); an unattended run whose copy fails after deleting files and a tree, all put back; a
+Quit after the last change, which asks nothing; a run killed in the middle, whose next run puts
+back what it had moved aside."""
+
+import os
+import shutil
+
+from e2e_case import Scenario
+from scenario_copy import (digest, in_the_middle_of_a_copy, quit_in_the_middle_of_a_copy,
+                           undo_question_shown, write_random)
+
+ABORT_QUESTION = "Are you sure you want to abort the installation procedure?"
+
+
+def snapshot(folder):
+    """Every file and directory below folder: its SHA-1 and last-write time, or "dir"."""
+    state = {}
+    for path in sorted(folder.rglob("*")):
+        key = str(path.relative_to(folder))
+        state[key] = "dir" if path.is_dir() else (digest(path), path.stat().st_mtime)
+    return state
+
+
+class Rollback(Scenario):
+    TARGET = "OrvoE2E-Rollback"
+    FILES = 8
+    FILE_SIZE = 16 * 1024 * 1024
+
+    def setUp(self):
+        self.target = self.world.prefix.drive_c() / self.TARGET
+        shutil.rmtree(self.target, ignore_errors=True)
+        self.target.mkdir()
+        self.addCleanup(shutil.rmtree, self.target, True)
+
+    def older_version(self, names):
+        """The files of an earlier installation, each older than its source."""
+        for name in names:
+            (self.target / name).write_bytes(f"the old {name}".encode())
+            os.utime(self.target / name, (315532800, 315532800))  # 1 January 1980
+
+    def large_copy(self, name):
+        """An installer whose script makes a subdirectory with a new file in it, then copies large
+        files over an earlier version of them, then shows a closing message."""
+        run = self.installer(name)
+        files = {f"big{i:02d}.dat": write_random(run.folder / "disk1" / f"big{i:02d}.dat", self.FILE_SIZE)
+                 for i in range(self.FILES)}
+        (run.folder / "disk1" / "new.txt").write_bytes(b"new in this version")
+        self.older_version(files)
+        run.write("install.script", [
+            "<wait openingtext>", "Welcome.", "<create directory -NoAsk>", f"C:\\{self.TARGET}",
+            "<set source directory>", "disk1", "<create subdirectory>", "extras", "<copy files>", "new.txt,new.txt",
+            "<set target root directory>", f"C:\\{self.TARGET}",
+            "<copy files>", *[f"{n},{n}" for n in files], "<wait message>", "Copied.", "<end>"])
+        return run, files
+
+    def test_quit_during_a_large_copy_and_yes_puts_everything_back(self):
+        run, files = self.large_copy("undo-yes")
+        before = snapshot(self.target)
+        quit_in_the_middle_of_a_copy(self, run, list(files)[1:self.FILES // 2])
+        self.assertTrue(undo_question_shown(run))
+        run.shot("undo-question")
+        run.answer("&Yes")
+        self.assertEqual(run.exit_code(30), 1, "the exit code of the Quit")
+        self.assertEqual(snapshot(self.target), before,
+                         "every old target as it was (bytes and time); the new file, the subdirectory and "
+                         "the scratch folders gone")
+
+    def test_an_unattended_run_whose_copy_fails_puts_back_what_it_deleted(self):
+        """delete files and deltree of files that stood there, three copies, and a fourth whose
+        target cannot be written (a directory stands at its name): exit code 3, all put back."""
+        (self.target / "notes.txt").write_bytes(b"the user's notes")
+        os.utime(self.target / "notes.txt", (1000000000, 1000000000))
+        (self.target / "old" / "deep").mkdir(parents=True)
+        (self.target / "old" / "deep" / "kept.txt").write_bytes(b"from the old version")
+        (self.target / "blocked.txt").mkdir()
+        self.older_version(["one.txt"])
+        before = snapshot(self.target)
+        run = self.installer("unattended-undo")
+        for name in ("one.txt", "two.txt", "three.txt", "blocked.txt"):
+            run.write(f"disk1/{name}", name.encode())
+        run.write("install.script", [
+            "<create directory -NoAsk>", f"C:\\{self.TARGET}", "<delete files>", "notes.txt",
+            "<deltree>", f"C:\\{self.TARGET}\\old", "<set source directory>", "disk1",
+            "<copy files>", "one.txt,one.txt", "two.txt,two.txt", "three.txt,three.txt", "blocked.txt,blocked.txt",
+            "<end>"])
+        run.start("/unattended", "/log=C:\\OrvoE2E-rollback.log")
+        self.assertEqual(run.exit_code(30), 3)
+        self.assertEqual(snapshot(self.target), before)
+        log = (self.world.prefix.drive_c() / "OrvoE2E-rollback.log").read_text("cp1252").splitlines()
+        undo = [line for line in log if line.startswith("undo: ")]
+        self.assertEqual(undo, [
+            f"undo: removed C:\\{self.TARGET}\\three.txt",
+            f"undo: removed C:\\{self.TARGET}\\two.txt",
+            f"undo: restored C:\\{self.TARGET}\\one.txt",
+            f"undo: restored C:\\{self.TARGET}\\old",
+            f"undo: restored C:\\{self.TARGET}\\notes.txt",
+        ], log)
+
+    def test_a_quit_at_the_closing_message_asks_nothing(self):
+        run = self.installer("closing-quit")
+        run.write("disk1/new.txt", b"new")
+        run.write("install.script", [
+            "<wait openingtext>", "Welcome.", "<create directory -NoAsk>", f"C:\\{self.TARGET}",
+            "<set source directory>", "disk1", "<copy files>", "new.txt,new.txt",
+            "<wait message>", "Installed.", "<wait message>", "Never shown.", "<end>"])
+        run.start().main_window()
+        run.wait_lines("MemoTitle", ["Welcome."])
+        run.click("FirstButton")
+        run.wait_lines("Memo1", ["Installed."])
+        run.click("ButtonAbort")
+        self.assertEqual(run.message(), ABORT_QUESTION)
+        run.answer("&Yes")
+        self.assertEqual(run.exit_code(10), 1, "no further question holds the program")
+        self.assertEqual((self.target / "new.txt").read_bytes(), b"new")
+
+    def test_a_run_killed_in_the_middle_loses_nothing(self):
+        """Killed while it copies over an earlier version, after deleting a file of the user's:
+        the next run into that directory puts the deleted file back; each replaced file is its
+        old version or its new one, whole (a killed run is not undone), and nothing else is left."""
+        (self.target / "notes.txt").write_bytes(b"the user's notes")
+        os.utime(self.target / "notes.txt", (1000000000, 1000000000))
+        run, files = self.large_copy("killed")
+        run.write("install.script", [
+            "<wait openingtext>", "Welcome.", "<create directory -NoAsk>", f"C:\\{self.TARGET}",
+            "<delete files>", "notes.txt", "<set source directory>", "disk1",
+            "<copy files>", *[f"{n},{n}" for n in files], "<wait message>", "Copied.", "<end>"])
+        old = {name: digest(self.target / name) for name in files}
+        notes = snapshot(self.target)["notes.txt"]
+        in_the_middle_of_a_copy(self, run, list(files)[2:self.FILES // 2], lambda: run.process.kill())
+        run.process.wait(10)
+        self.assertFalse((self.target / "notes.txt").exists(), "killed after the deletion")
+
+        again = self.installer("killed-again")
+        again.write("disk1/small.txt", b"small")
+        again.write("install.script", ["<create directory -NoAsk>", f"C:\\{self.TARGET}",
+                                       "<set source directory>", "disk1", "<copy files>", "small.txt,small.txt",
+                                       "<end>"])
+        again.start("/unattended")
+        self.assertEqual(again.exit_code(60), 0)
+        self.assertEqual(snapshot(self.target)["notes.txt"], notes, "the user's file is back, bytes and time")
+        for name in files:
+            self.assertIn(digest(self.target / name), (old[name], files[name]), f"{name} is whole")
+        self.assertEqual(sorted(p.name for p in self.target.iterdir()), sorted([*files, "notes.txt", "small.txt"]),
+                         "no scratch folder is left")
