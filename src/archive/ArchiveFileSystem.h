@@ -45,6 +45,9 @@ public:
     bool MoveFileReplacing(const std::string& from, const std::string& to) override {
         return wrapped_.MoveFileReplacing(from, to);
     }
+    bool LinkFile(const std::string& existing, const std::string& link) override {
+        return wrapped_.LinkFile(existing, link);
+    }
     std::uint32_t RenameFile(const std::string& from, const std::string& to) override {
         return wrapped_.RenameFile(from, to);
     }
