@@ -2,6 +2,7 @@
 // well-known directories and the directory tree are in memory (see SysFake.h).
 
 #include "platform/Errors.h"
+#include "platform/sys/AnsiNames.h"
 #include "platform/sys/Sys.h"
 #include "platform/sys/SysFake.h"
 #include "platform/sys/SystemFileSystem.h"
@@ -209,6 +210,8 @@ std::string WithDotsResolved(const std::string& path) {
 }  // namespace
 
 // The double's current directory is the root of drive c.
+std::optional<std::string> AnsiFromUtf8(std::string_view utf8) { return std::string(utf8); }
+
 std::string FullPathName(const std::string& path) {
     if ((path.size() >= 2 && path[1] == ':') || path.starts_with("\\\\")) return WithDotsResolved(path);
     return WithDotsResolved((path.starts_with("\\") ? "c:" : "c:\\") + path);
