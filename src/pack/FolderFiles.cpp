@@ -74,7 +74,8 @@ private:
             throw OrvoError(name + ": a name with '\\' or ':' cannot be a file's name on Windows");
         // A setup's names are UTF-8 (archive/SetupFormat.h); the bytes of a Linux name in
         // another encoding would give the installer some other name.
-        if (!archive::IsUtf8(name)) throw OrvoError(Escaped(name) + ": the name is not UTF-8, which a setup's names are");
+        if (!archive::IsUtf8(name))
+            throw OrvoError(Escaped(name) + ": the name is not UTF-8, which a setup's names are");
         std::error_code error;
         if (fs::is_symlink(fs::symlink_status(path, error))) {
             const fs::path target = Canonical(path, name);

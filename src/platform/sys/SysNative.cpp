@@ -209,9 +209,9 @@ std::string WithDotsResolved(const std::string& path) {
 
 }  // namespace
 
-// The double's current directory is the root of drive c.
 std::optional<std::string> AnsiFromUtf8(std::string_view utf8) { return std::string(utf8); }
 
+// The double's current directory is the root of drive c.
 std::string FullPathName(const std::string& path) {
     if ((path.size() >= 2 && path[1] == ':') || path.starts_with("\\\\")) return WithDotsResolved(path);
     return WithDotsResolved((path.starts_with("\\") ? "c:" : "c:\\") + path);
