@@ -35,9 +35,9 @@ class Example(Scenario):
         run.copy_in(EXAMPLES)
         self.click_through_demo(run)
         installed = sorted(str(p.relative_to(target)) for p in target.rglob("*"))
-        self.assertEqual(installed, ["Notes", "Notes/OrvoNotes.bat", "Notes/Welcome.txt", "Templates", "Templates/Checklist.txt",
-                                     "Templates/Letter.txt", "Templates/Plain note.txt", "uninstall-record.txt",
-                                     "uninstall.exe"])
+        self.assertEqual(installed, ["Notes", "Notes/OrvoNotes.bat", "Notes/Welcome.txt", "Templates",
+                                     "Templates/Checklist.txt", "Templates/Letter.txt", "Templates/Plain note.txt",
+                                     "uninstall-record.txt", "uninstall.exe"])
         self.assertEqual((target / "Templates/Plain note.txt").read_bytes(),
                          (EXAMPLES / "to-compress/disk1/template.txt").read_bytes())
         self.assertEqual((target / "Templates/Letter.txt").read_bytes(),
