@@ -7,6 +7,8 @@
 #include "archive/Crc32.h"
 #include "archive/Inflater.h"
 #include "archive/SetupFormat.h"
+#include "archive/Utf8Name.h"
+#include "platform/sys/AnsiNames.h"
 #include "util/OrvoFileAndShellUtil.h"
 
 namespace orvo::archive {
@@ -91,6 +93,11 @@ bool IsAllowedName(std::string_view name) {
     }
 }
 
+// The name is plain ASCII, or UTF-8 under flag bit 11.
+bool IsEncodedAsFlagged(std::string_view name, std::uint16_t flags) {
+    return IsAscii(name) || ((flags & Utf8NameFlag) != 0 && IsUtf8(name));
+}
+
 sys::FileTime FromUnixSeconds(std::int64_t seconds) {
     return static_cast<sys::FileTime>((seconds + SecondsFrom1601To1970) * FileTimeStepsPerSecond);
 }
@@ -164,7 +171,8 @@ std::optional<std::vector<ArchiveMember>> ReadMembers(const ReadAt& readAt, std:
             MemberTime(central + CentralHeaderSize + nameSize, extraSize, Le16(central + 14), Le16(central + 12));
         const bool storedAsIs = member.method == MethodStored && member.storedSize == member.size;
         if ((flags & (EncryptedFlag | DataDescriptorFlag)) != 0 || (!storedAsIs && member.method != MethodDeflated) ||
-            Le16(central + 34) != 0 || !time || !IsAllowedName(member.name) || header < start || header >= directory)
+            Le16(central + 34) != 0 || !time || !IsAllowedName(member.name) || !IsEncodedAsFlagged(member.name, flags) ||
+            header < start || header >= directory)
             return std::nullopt;
         member.lastWrite = *time;
         const std::optional<std::uint64_t> data = CheckLocalHeader(readAt, header, central, member.name, directory);
@@ -179,6 +187,22 @@ std::optional<std::vector<ArchiveMember>> ReadMembers(const ReadAt& readAt, std:
     for (std::size_t i = 1; i < spans.size(); ++i)
         if (spans[i].first < spans[i - 1].second) return std::nullopt;  // members that share bytes
     return members;
+}
+
+// The members under their names as the installer matches them: a UTF-8 name in its ANSI code
+// page. A member whose name has no form there that is an allowed name cannot be named by a
+// script and is left out.
+std::vector<ArchiveMember> NameableMembers(std::vector<ArchiveMember> members) {
+    std::vector<ArchiveMember> nameable;
+    for (ArchiveMember& member : members) {
+        if (!IsAscii(member.name)) {
+            std::optional<std::string> name = sys::AnsiFromUtf8(member.name);
+            if (!name || !IsAllowedName(*name)) continue;
+            member.name = std::move(*name);
+        }
+        nameable.push_back(std::move(member));
+    }
+    return nameable;
 }
 
 // Reads a member's stored bytes, in chunks, up to their end.
@@ -270,6 +294,7 @@ SetupArchive::Opened SetupArchive::Open(ReadAt readAt, std::uint64_t fileSize) {
         return {Kind::Damaged, nullptr};
     std::optional<std::vector<ArchiveMember>> members = ReadMembers(readAt, start, directory, entries, count);
     if (!members) return {Kind::Damaged, nullptr};
+    members = NameableMembers(std::move(*members));
 
     std::unique_ptr<SetupArchive> archive(new SetupArchive(std::move(readAt), *layout));
     std::sort(members->begin(), members->end(),

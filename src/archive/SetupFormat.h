@@ -21,6 +21,15 @@
 //   in bytewise order of their names. A name is relative, its parts separated by '/', with no
 //   empty part, no "." or "..", no backslash, no ':' and no leading '/'; no two names are equal
 //   ignoring ASCII case. A member is stored (method 0) or deflated (method 8, raw deflate).
+// - A name is plain ASCII, or UTF-8 with general-purpose flag bit 11 set (Utf8NameFlag), as
+//   unzip and 7-Zip read it: the packer writes a Linux name's bytes, which must be UTF-8, and a
+//   Windows name converted from UTF-16. A non-ASCII name without the bit, or one with it that
+//   is not well-formed UTF-8, makes the setup damaged. The installer matches names in its 8-bit
+//   ANSI code page (a script is ANSI text): on Windows it takes each UTF-8 name in the ANSI code
+//   page, exactly (no best fit); a name with a character the code page lacks, or whose ANSI
+//   form is no allowed name (a double-byte character whose second byte is '\'), could be
+//   written in no script and is left out: the run does not see that member, as if its file
+//   were not in the folder. Natively names stay UTF-8.
 // - Each member's DOS date and time are its file's last-write time in UTC (to two seconds, as
 //   the copy compares times), and the installer takes them as the source's time. Members carry
 //   no extra fields, as `zip -X` writes them (a time field would add 18 bytes a file); a member
@@ -48,6 +57,8 @@ inline constexpr std::uint32_t EndOfCentralDirectorySignature = 0x06054b50;
 inline constexpr std::size_t LocalHeaderSize = 30;
 inline constexpr std::size_t CentralHeaderSize = 46;
 inline constexpr std::size_t EndOfCentralDirectorySize = 22;
+
+inline constexpr std::uint16_t Utf8NameFlag = 1u << 11;
 
 inline constexpr std::uint16_t MethodStored = 0;
 inline constexpr std::uint16_t MethodDeflated = 8;

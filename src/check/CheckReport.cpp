@@ -33,7 +33,8 @@ std::string Summary(const std::string& path, std::size_t findings) {
 
 }  // namespace
 
-CheckReport CheckScriptFile(const std::string& path, const std::optional<std::string>& programDirectory) {
+CheckReport CheckScriptFile(const std::string& path, const std::optional<std::string>& programDirectory,
+                            Shipping shipping) {
     CheckReport report;
     std::vector<std::string> lines;
     if (!ReadLines(path, lines, report.error)) {
@@ -41,7 +42,7 @@ CheckReport CheckScriptFile(const std::string& path, const std::optional<std::st
         return report;
     }
     const std::string directory = programDirectory.value_or(DirectoryPart(path));
-    const ScriptPlace place{directory, InstallerDirectoryName(directory)};
+    const ScriptPlace place{directory, InstallerDirectoryName(directory), shipping};
     const std::vector<Finding> findings = CheckScript(lines, &place);
     for (const Finding& finding : findings) {
         report.lines.push_back(path + ':' + std::to_string(finding.line) + ": " + finding.text);

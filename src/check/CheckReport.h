@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "check/ScriptChecker.h"
+
 namespace orvo::check {
 
 // Exit codes of a check.
@@ -23,6 +25,8 @@ struct CheckReport {
 // Checks the script file at path (a path this machine's file functions take). Copy sources are
 // looked for below the installer's directory: programDirectory (ending in its separator), or
 // the script's own directory when none is given (the installer sits beside its script).
-CheckReport CheckScriptFile(const std::string& path, const std::optional<std::string>& programDirectory = std::nullopt);
+// shipping tells how that directory reaches the user.
+CheckReport CheckScriptFile(const std::string& path, const std::optional<std::string>& programDirectory = std::nullopt,
+                            Shipping shipping = Shipping::Folder);
 
 }  // namespace orvo::check

@@ -16,6 +16,7 @@
 #include "util/ProgramItemLine.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace orvo::check {
 
@@ -90,6 +91,21 @@ std::string ProgramItemFault(const std::string& line) {
                "file system refuses, and the run ends with an OLE error";
     }
     return {};
+}
+
+// The first of the command's base-directory options that its line names: the one the run takes.
+std::string_view BaseOption(const CommandRule& rule, const std::string& line) {
+    for (const std::string_view option : Words(rule.baseOptions)) {
+        if (ContainsText(option, line)) return option;
+    }
+    return {};
+}
+
+// The program "run " starts for a line: the line up to its first blank, or what the line's
+// opening double quote encloses.
+std::string RunProgram(const std::string& line) {
+    if (line.starts_with('"')) return line.substr(1, line.find('"', 1) - 1);
+    return line.substr(0, line.find_first_of(" \t"));
 }
 
 // What "run " makes of a line: the program's name quoted after the installer's directory,
@@ -309,6 +325,9 @@ private:
             if (!CheckLineShape(parameter, true)) continue;
             if (rule.lines == Lines::CopyList) CheckCopyLine(parameter);
             if (rule.lines == Lines::RunList) CheckRunLine(parameter);
+            if (rule.command == "open file" && BaseOption(rule, lines_[index]) == "-sourcedir")
+                CheckNotPacked(parameter, sourceDirectory_ + WithoutQuotes(lines_[parameter]), {".exe", ".com", ".bat"},
+                               "open");
             if (rule.command == "create program items") ReportFault(parameter, "", ProgramItemFault(lines_[parameter]));
             if (rule.command == "delete files" || rule.command == "deltree") CheckRemovalName(index, parameter, rule);
         }
@@ -325,10 +344,7 @@ private:
     // directory is current.
     void CheckRemovalName(std::size_t index, std::size_t parameter, const CommandRule& rule) {
         const std::string& name = lines_[parameter];
-        if (targetDirectorySet_ || IsAbsolutePath(name)) return;
-        for (const std::string_view option : Words(rule.baseOptions)) {
-            if (ContainsText(option, lines_[index])) return;
-        }
+        if (targetDirectorySet_ || IsAbsolutePath(name) || !BaseOption(rule, lines_[index]).empty()) return;
         Report(parameter, Quoted(name) + " is relative to the target directory, but no directory command has set one "
                                          "before it: the run ends with a script error");
     }
@@ -353,6 +369,7 @@ private:
 
     void CheckRunLine(std::size_t index) {
         const std::string& line = lines_[index];
+        CheckNotPacked(index, RunProgram(line), {".exe"}, "start");
         const std::string directory = place_ ? place_->installerDirectory : std::string{};
         const std::size_t length = RunCommandLineLength(directory, line);
         if (length <= LongestRunCommandLine) return;
@@ -360,6 +377,24 @@ private:
                           (directory.empty() ? std::string{} : " behind the installer's directory " + directory) +
                           "; \"run \" starts none longer than " + std::to_string(LongestRunCommandLine) +
                           " and ends the run with an error");
+    }
+
+    // Packed, a file of the directory that the run is to start or open is an archive member,
+    // which nothing but the installer can read. name is relative to the installer's directory;
+    // the run tries a name without extension with each of the extensions too.
+    void CheckNotPacked(std::size_t index, const std::string& name, std::initializer_list<const char*> extensions,
+                        const std::string& verb) {
+        if (!place_ || place_->shipping != Shipping::OneFile || IsAbsolutePath(name)) return;
+        std::vector<std::string> candidates{name};
+        if (FileExtension(name).empty()) {
+            for (const char* extension : extensions) candidates.push_back(name + extension);
+        }
+        for (const std::string& candidate : candidates) {
+            if (!FileExists(place_->directory + candidate)) continue;
+            return Report(index, candidate + " is packed into the setup file, where nothing can " + verb +
+                                     " it: copy it into the installation and " + verb +
+                                     " it there (<open file -targetdir>), or ship it beside the setup");
+        }
     }
 
     const std::vector<std::string>& lines_;

@@ -13,6 +13,13 @@ struct Finding {
     std::string text;
 };
 
+// How the script's directory reaches the user.
+enum class Shipping {
+    Folder,   // as it is, the installer beside the script and the files
+    OneFile,  // packed by orvo-pack into a one-file setup: its files become members of the
+              // setup's archive, which only the installer reads
+};
+
 // Where the script lies, for the checks that look beyond its text.
 struct ScriptPlace {
     // The script's directory as this machine's file functions take it, ending in its
@@ -22,6 +29,9 @@ struct ScriptPlace {
     // The same directory as the installer beside the script names its own directory: a full
     // Windows path ending in a backslash. "run " puts it before each of its lines.
     std::string installerDirectory;
+    // Packed, a program "run " starts or a document "open file -sourcedir" opens must not be
+    // one of the directory's files: nothing outside the installer can start or open a member.
+    Shipping shipping = Shipping::Folder;
 };
 
 // The findings for the script's lines (as ReadScriptLines gives them), in line order.

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <limits>
 
+#include "archive/Utf8Name.h"
 #include "pack/PackPaths.h"
 #include "platform/Errors.h"
 #include "util/OrvoStringUtil.h"
@@ -23,6 +24,21 @@ std::uint32_t LastWriteTime(const fs::path& path, const std::string& name) {
     const auto seconds = std::chrono::floor<std::chrono::seconds>(fs::file_time_type::clock::to_sys(time));
     const std::int64_t unixTime = seconds.time_since_epoch().count();
     return static_cast<std::uint32_t>(std::clamp<std::int64_t>(unixTime, 0, std::numeric_limits<std::int32_t>::max()));
+}
+
+// A name that is not UTF-8 as a message can show it: each byte above 0x7F as \xNN.
+std::string Escaped(const std::string& name) {
+    std::string shown;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            shown += c;
+        } else {
+            constexpr const char* Digits = "0123456789ABCDEF";
+            shown += std::string("\\x") + Digits[byte >> 4] + Digits[byte & 0xF];
+        }
+    }
+    return shown;
 }
 
 class FolderWalk {
@@ -56,6 +72,10 @@ private:
     void Add(const fs::path& path, const std::string& name) {
         if (name.find_first_of("\\:") != std::string::npos)
             throw OrvoError(name + ": a name with '\\' or ':' cannot be a file's name on Windows");
+        // A setup's names are UTF-8 (archive/SetupFormat.h); the bytes of a Linux name in
+        // another encoding would give the installer some other name.
+        if (!archive::IsUtf8(name))
+            throw OrvoError(Escaped(name) + ": the name is not UTF-8, which a setup's names are");
         std::error_code error;
         if (fs::is_symlink(fs::symlink_status(path, error))) {
             const fs::path target = Canonical(path, name);

@@ -85,11 +85,12 @@ const FolderFile& ScriptOf(const std::vector<FolderFile>& files, const std::stri
 }
 
 // Checks the script as the setup's run would read it (its folder stands for the setup's
-// directory, where the run finds the members) and prints the report; false when the check
-// found something and the packing is to stop.
+// directory, where the run finds the members; a member cannot be started or opened) and prints
+// the report; false when the check found something and the packing is to stop.
 bool ScriptPasses(const FolderFile& script, const PackJob& job) {
     const fs::path folder = fs::path(job.folder) / "";
-    const check::CheckReport report = check::CheckScriptFile((folder / script.name).string(), folder.string());
+    const check::CheckReport report =
+        check::CheckScriptFile((folder / script.name).string(), folder.string(), check::Shipping::OneFile);
     if (report.exitCode == check::CheckScriptNotFound) throw OrvoError(report.error);
     if (report.exitCode == check::CheckPassed) return true;
     for (const std::string& line : report.lines) std::printf("%s\n", line.c_str());

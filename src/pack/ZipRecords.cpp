@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "archive/SetupFormat.h"
+#include "archive/Utf8Name.h"
 #include "util/DosStamp.h"
 
 namespace orvo::pack {
@@ -33,7 +34,8 @@ std::uint32_t DosStampOf(const ZipMember& member) {
 void PutCommonFields(std::string& bytes, const ZipMember& member) {
     const std::uint32_t stamp = DosStampOf(member);
     Put16(bytes, ZipVersion);
-    Put16(bytes, 0);  // flags: no encryption, no data descriptor
+    // Flags: no encryption, no data descriptor; a name that is not ASCII is UTF-8.
+    Put16(bytes, IsAscii(member.name) ? 0 : Utf8NameFlag);
     Put16(bytes, member.method);
     Put16(bytes, stamp & 0xffff);
     Put16(bytes, stamp >> 16);

@@ -9,7 +9,7 @@ namespace orvo::pack {
 
 // One member of the archive, as its local and central headers tell it.
 struct ZipMember {
-    std::string name;  // relative, its parts separated by '/'
+    std::string name;  // relative, its parts separated by '/'; UTF-8
     std::uint16_t method = 0;
     std::uint32_t crc = 0;  // of the plain bytes
     std::uint32_t packedSize = 0;

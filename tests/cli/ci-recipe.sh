@@ -27,7 +27,7 @@ grep '^copied: ' "$WINEPREFIX/drive_c/install.log"
 # --- end of the recipe ---
 
 [ "$status" -eq 0 ] || { echo "the installation ended with exit code $status"; exit 1; }
-[ "$(grep -c '^copied: ' "$WINEPREFIX/drive_c/install.log")" -eq 4 ] || { echo "not every file was copied"; exit 1; }
+[ "$(grep -c '^copied: ' "$WINEPREFIX/drive_c/install.log")" -eq 5 ] || { echo "not every file was copied"; exit 1; }
 [ -f "$WINEPREFIX/drive_c/Orvo CI/Templates/Letter.txt" ] || { echo "the files are not in /dir="; exit 1; }
 [ "$(tail -1 "$WINEPREFIX/drive_c/install.log" | tr -d '\r')" = "exit code 0" ] || { echo "the log does not end with the exit code"; exit 1; }
 echo "the CI recipe works"

@@ -23,6 +23,9 @@ import zipfile
 import zlib
 from pathlib import Path
 
+EXAMPLES = Path(__file__).resolve().parents[2] / "examples"
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "e2e"))
+from shipping import ship_installation  # noqa: E402
 MODE = sys.argv[1]
 TOOL = sys.argv[2:-1]
 PACKER = Path(TOOL[-1]).resolve()
@@ -212,6 +215,81 @@ class Pack(unittest.TestCase):
         self.assertIn("packing all the same", out)
         tested = subprocess.run(["unzip", "-t", self.scratch / "setup.exe"], capture_output=True)
         self.assertEqual(tested.returncode, 0)
+
+    def test_what_must_stay_a_real_file_beside_the_setup_is_no_packed_file(self):
+        """A program run starts, or a document open file -sourcedir opens, cannot be a member:
+        nothing but the installer reads the archive."""
+        files = {"notes.exe": b"MZ", "disk1/readme.txt": b"Read me.\r\n"}
+        packed = " is packed into the setup file, where nothing can "
+        cases = [
+            (["<run programs>", "notes.exe /first-start"], f"install.script:2: notes.exe{packed}start it"),
+            (["<set source directory>", "disk1", "<open file -sourcedir>", "readme.txt"],
+             f"install.script:4: disk1\\readme.txt{packed}open it"),
+            (["<create directory -NoAsk>", "C:\\Orvo", "<open file -targetdir>", "readme.txt"], None),
+            (["<run programs>", "beside.exe /first-start"], None),  # shipped beside the setup
+        ]
+        for lines, finding in cases:
+            script = "".join(line + "\r\n" for line in lines).encode()
+            self.folder("dist", {**files, "install.script": script})
+            code, out, err = self.pack("--stub", STUB, "-o", "setup.exe", "dist")
+            if finding:
+                self.assertEqual(code, 1, lines)
+                self.assertIn(finding, out)
+                self.assertIn("nothing written", err)
+            else:
+                self.assertEqual((code, err), (0, ""), lines)
+                self.assertNotIn("install.script:", out)
+            (self.scratch / "setup.exe").unlink(missing_ok=True)
+
+    def test_the_demo_as_shipped_packs_without_a_finding(self):
+        ship_installation(EXAMPLES, self.scratch / "examples-shipped")
+        code, out, err = self.pack("--stub", STUB, "-o", "setup.exe", "examples-shipped")
+        self.assertEqual((code, err), (0, ""), out)
+        self.assertNotIn("install.script:", out)
+        with zipfile.ZipFile(self.scratch / "setup.exe") as archive:
+            self.assertIn("disk1/OrvoNotes.bat", archive.namelist())
+
+    def test_a_name_that_is_not_ascii_is_utf8_under_flag_bit_11(self):
+        files = {"install.script": SCRIPT.encode(), "disk1/readme.txt": b"x",
+                 "disk1/Caf\u00e9 \u20ac.txt": b"caf\xc3\xa9", "\u03a9mega/notes.txt": b"omega"}
+        self.folder("dist", files)
+        self.assertEqual(self.pack("--stub", STUB, "-o", "setup.exe", "dist")[0], 0)
+        with zipfile.ZipFile(self.scratch / "setup.exe") as archive:
+            flagged = {info.filename: bool(info.flag_bits & 0x800) for info in archive.infolist()}
+        self.assertEqual(flagged, {"install.script": False, "disk1/readme.txt": False,
+                                   "disk1/Caf\u00e9 \u20ac.txt": True, "\u03a9mega/notes.txt": True})
+        listed = subprocess.run(["unzip", "-l", self.scratch / "setup.exe"], capture_output=True, check=True,
+                                env=dict(os.environ, LC_ALL="C.UTF-8")).stdout.decode()
+        self.assertIn("disk1/Caf\u00e9 \u20ac.txt", listed)
+        self.assertIn("\u03a9mega/notes.txt", listed)
+
+    @unittest.skipIf(MODE == "wine", "Wine gives a Linux name that is not UTF-8 a name of its own")
+    def test_a_name_that_is_not_utf8_is_refused(self):
+        root = self.folder("dist", {"install.script": SCRIPT.encode(), "disk1/readme.txt": b"x"})
+        (root / os.fsdecode(b"disk1/caf\xe9.txt")).write_bytes(b"Latin-1")
+        code, _, err = self.pack("--stub", STUB, "-o", "setup.exe", "dist")
+        self.assertEqual(code, 2)
+        self.assertIn("disk1/caf\\xE9.txt: the name is not UTF-8", err)
+        self.assertFalse((self.scratch / "setup.exe").exists())
+
+    @unittest.skipIf(MODE == "native", "the stub runs under Wine only as the installer of the wine mode")
+    def test_the_setup_copies_a_member_whose_name_is_in_the_ansi_code_page(self):
+        """Its script names the file in code page 1252 (Wine's here); a member whose name has no
+        form there is left out, and the setup still runs."""
+        target = "OrvoPackCli-names"
+        script = (f"<create directory -NoAsk>\r\nC:\\{target}\r\n<copy files>\r\n"
+                  "Caf\u00e9 \u20ac.txt, Caf\u00e9 \u20ac.txt\r\n<end>\r\n").encode("cp1252")
+        self.folder("dist", {"install.script": script, "Caf\u00e9 \u20ac.txt": b"du caf\xe9",
+                             "\u03a9mega.txt": b"omega"})
+        self.assertEqual(self.pack("--stub", STUB, "-o", "setup.exe", "dist")[0], 0)
+        drive_c = Path(TOOL[1]) / "drive_c"
+        shutil.rmtree(drive_c / target, ignore_errors=True)
+        self.addCleanup(shutil.rmtree, drive_c / target, ignore_errors=True)
+        ran = subprocess.run([TOOL[0], TOOL[1], str(self.scratch / "setup.exe"), "/unattended"],
+                             capture_output=True, timeout=120)
+        self.assertEqual(ran.returncode, 0, ran.stderr)
+        self.assertEqual({p.name: p.read_bytes() for p in (drive_c / target).iterdir()},
+                         {"Caf\u00e9 \u20ac.txt": b"du caf\xe9"})
 
     def test_the_short_script_name_serves_when_the_long_one_is_missing(self):
         self.folder("dist", {"INSTALL.SCR": FAULTY_SCRIPT.encode(), "readme.txt": b"x"})

@@ -87,6 +87,7 @@ struct SetupMember {
     std::optional<std::uint32_t> unixTime = 1700000000;  // 14 November 2023 22:13:20 UTC
     std::uint16_t dosDate = (43u << 9) | (11u << 5) | 14u;
     std::uint16_t dosTime = (22u << 11) | (13u << 5) | 10u;
+    std::uint16_t flags = 0;  // the general-purpose flags
 };
 
 // A setup file and where its parts lie.
@@ -127,7 +128,7 @@ inline BuiltSetup BuildSetup(const std::vector<SetupMember>& members, const std:
         const std::string extra = member.unixTime ? ExtendedTimestamp(*member.unixTime) : std::string{};
         std::string common;  // version needed, flags, method, time, date, CRC-32, sizes, name and extra lengths
         AppendLe16(common, archive::ZipVersion);
-        AppendLe16(common, 0);
+        AppendLe16(common, member.flags);
         AppendLe16(common, member.method);
         AppendLe16(common, member.dosTime);
         AppendLe16(common, member.dosDate);

@@ -77,9 +77,10 @@ class DryRun(Scenario):
         for event in ("directory created: C:\\Orvo Notes\\Templates\\", "program group: Orvo Notes",
                       f"shortcut written: {programs}\\Orvo Notes\\Orvo Notes read me.lnk"):
             self.assertIn(event, told)
-        self.assertEqual(len([line for line in told if line.startswith("copied: ")]), 4, told)
-        self.assertTrue(any(line.startswith("opened: ") and "README.txt" in line for line in told), told)
-        self.assertTrue(any(line.startswith("started: ") and "OrvoNotes.bat" in line for line in told), told)
+        self.assertEqual(len([line for line in told if line.startswith("copied: ")]), 5, told)
+        # The files it would have installed are opened there, as the real run opens them.
+        self.assertIn("opened: C:\\Orvo Notes\\Notes\\Welcome.txt (by its association)", told)
+        self.assertIn("opened: C:\\Orvo Notes\\Notes\\OrvoNotes.bat (started itself)", told)
 
         # The same installation in the same folder, for real: the log tells what the dry run told.
         started = set(self.world.prefix.processes())

@@ -1,6 +1,6 @@
 """The demo installation in examples/ runs to its end, leaves its directories and files (the
-compressed ones expanded) and its Start-menu group, and opens its readme with the program the
-prefix associates with text files."""
+compressed ones expanded) and its Start-menu group, and opens its installed readme with the
+program the prefix associates with text files."""
 
 import os
 import shutil
@@ -13,6 +13,7 @@ from e2e_world import SHELL_FOLDERS, WINE, wait_for
 from example_tour import click_through
 
 EXAMPLES = Path(__file__).resolve().parents[2] / "examples"
+INSTALLED_README = "Welcome.txt"  # the name the demo installs its readme under, and opens it by
 
 
 def command_line(pid):
@@ -34,21 +35,22 @@ class Example(Scenario):
         run.copy_in(EXAMPLES)
         self.click_through_demo(run)
         installed = sorted(str(p.relative_to(target)) for p in target.rglob("*"))
-        self.assertEqual(installed, ["Notes", "Notes/Welcome.txt", "Templates", "Templates/Checklist.txt",
-                                     "Templates/Letter.txt", "Templates/Plain note.txt", "uninstall-record.txt",
-                                     "uninstall.exe"])
+        self.assertEqual(installed, ["Notes", "Notes/OrvoNotes.bat", "Notes/Welcome.txt", "Templates",
+                                     "Templates/Checklist.txt", "Templates/Letter.txt", "Templates/Plain note.txt",
+                                     "uninstall-record.txt", "uninstall.exe"])
         self.assertEqual((target / "Templates/Plain note.txt").read_bytes(),
                          (EXAMPLES / "to-compress/disk1/template.txt").read_bytes())
         self.assertEqual((target / "Templates/Letter.txt").read_bytes(),
                          (EXAMPLES / "to-compress/disk2/letter.txt").read_bytes())
         self.assertEqual((target / "Notes/Welcome.txt").read_bytes(), (EXAMPLES / "disk1/README.txt").read_bytes())
+        self.assertEqual((target / "Notes/OrvoNotes.bat").read_bytes(), (EXAMPLES / "disk1/OrvoNotes.bat").read_bytes())
         self.assertEqual(sorted(p.name for p in group.iterdir()),
                          ["Orvo Notes read me.lnk", "Orvo Notes template.lnk"])
 
-        # The readme's viewer keeps running after the installer: it is ended here, by its PID.
+        # The installed readme's viewer keeps running after the installer: it is ended here, by its PID.
         def viewers():
             started = set(self.world.prefix.processes()) - before
-            return [pid for pid in started if "README.txt" in command_line(pid)]
+            return [pid for pid in started if INSTALLED_README in command_line(pid)]
         opened = wait_for(viewers, 30)
         for pid in opened or []:
             os.kill(pid, signal.SIGTERM)

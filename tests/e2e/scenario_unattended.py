@@ -37,16 +37,17 @@ class Unattended(Scenario):
             left[mode] = ({str(p.relative_to(target)): self.comparable(p) for p in target.rglob("*") if p.is_file()},
                           sorted(p.name for p in group.iterdir()))
         self.assertEqual(left["unattended"], left["interactive"])
-        self.assertEqual(len(left["unattended"][0]), 6)  # four files, the uninstaller and its record
+        self.assertEqual(len(left["unattended"][0]), 7)  # five files, the uninstaller and its record
 
         log = self.log_lines("OrvoE2E-demo.log")
         self.assertIn("directory created: C:\\Orvo Notes\\Templates\\", log)
         self.assertIn("program group: Orvo Notes", log)
-        self.assertEqual(len([line for line in log if line.startswith("copied: ")]), 4)
+        self.assertEqual(len([line for line in log if line.startswith("copied: ")]), 5)
         self.assertTrue(any(line.endswith("Plain note.txt (20 bytes, expanded)") for line in log), log)
         self.assertEqual(len([line for line in log if line.startswith("shortcut written: ")]), 2)
-        self.assertTrue(any(line.startswith("opened: ") and "README.txt" in line for line in log), log)
-        self.assertTrue(any(line.startswith("started: ") and "OrvoNotes.bat" in line for line in log), log)
+        # The readme and the program where they were installed: the demo needs its folder no more.
+        self.assertIn("opened: C:\\Orvo Notes\\Notes\\Welcome.txt (by its association)", log)
+        self.assertIn("opened: C:\\Orvo Notes\\Notes\\OrvoNotes.bat (started itself)", log)
         self.assertEqual(log[-1], "exit code 0")
 
     @staticmethod
@@ -58,10 +59,11 @@ class Unattended(Scenario):
         return re.sub(rb"(?m)^((?:file|shortcut) \d+) [0-9A-F]{8}Z? ", rb"\1 ", path.read_bytes())
 
     def end_readme_viewer(self, before):
-        """The readme's viewer outlives the installer: ended here, by its PID."""
+        """The installed readme's viewer outlives the installer: ended here, by its PID."""
         def viewers():
             started = set(self.world.prefix.processes()) - before
-            return [pid for pid in started if "README.txt" in scenario_example.command_line(pid)]
+            return [pid for pid in started
+                    if scenario_example.INSTALLED_README in scenario_example.command_line(pid)]
         for pid in wait_for(viewers, 30) or []:
             os.kill(pid, signal.SIGTERM)
 

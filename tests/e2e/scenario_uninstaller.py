@@ -153,7 +153,7 @@ class Uninstaller(Scenario):
         self.assertEqual(values["DisplayIcon"], ("REG_SZ", exe + ",0"))
         self.assertEqual(values["NoModify"], ("REG_DWORD", "0x1"))
         self.assertEqual(values["NoRepair"], ("REG_DWORD", "0x1"))
-        self.assertEqual(values["EstimatedSize"], ("REG_DWORD", "0x1"))  # four small text files
+        self.assertEqual(values["EstimatedSize"], ("REG_DWORD", "0x1"))  # five small text files
         self.assertRegex(values["InstallDate"][1], r"^20\d{6}$")
         self.assertIn("Orvo Notes|||Orvo Notes", self.listed())
         self.assertEqual(lnkinfo(group / "Orvo Notes template.lnk").get("Local path"),
@@ -180,6 +180,7 @@ class Uninstaller(Scenario):
         self.assertEqual(shown[0], "Removing Orvo Notes")
         self.assertIn("Removed: C:\\Orvo Notes\\Templates\\Plain note.txt", shown[1])
         self.assertIn("Removed: C:\\Orvo Notes\\Templates\\Letter.txt", shown[1])
+        self.assertIn("Removed: C:\\Orvo Notes\\Notes\\OrvoNotes.bat", shown[1])
         driver("answer", "OK", 10000)
         removal.wait(60)
 

@@ -31,15 +31,17 @@ protected:
 
     // Checks the script made of the lines (written with CR LF) and gives its report without
     // the script's path in front of each line ("LINE: text", and the summary last).
-    std::vector<std::string> Check(const std::vector<std::string>& lines, int expectedExitCode) {
+    std::vector<std::string> Check(const std::vector<std::string>& lines, int expectedExitCode,
+                                   Shipping shipping = Shipping::Folder) {
         std::string bytes;
         for (const std::string& line : lines) bytes += line + "\r\n";
-        return CheckBytes(bytes, expectedExitCode);
+        return CheckBytes(bytes, expectedExitCode, shipping);
     }
 
-    std::vector<std::string> CheckBytes(const std::string& bytes, int expectedExitCode) {
+    std::vector<std::string> CheckBytes(const std::string& bytes, int expectedExitCode,
+                                        Shipping shipping = Shipping::Folder) {
         std::ofstream(Script(), std::ios::binary) << bytes;
-        const CheckReport report = CheckScriptFile(Script());
+        const CheckReport report = CheckScriptFile(Script(), std::nullopt, shipping);
         EXPECT_EQ(report.exitCode, expectedExitCode);
         EXPECT_EQ(report.error, "");
         std::vector<std::string> findings;
@@ -196,6 +198,46 @@ TEST_F(ScriptChecker, RunLineLongerThanTheLauncherTakes) {
     const std::string quoted = '"' + fits + '"';
     ASSERT_GT(quoted.size(), tooLong.size());
     EXPECT_EQ(Check({"<run programs>", quoted}, CheckPassed), (std::vector<std::string>{"no problems found"}));
+}
+
+TEST_F(ScriptChecker, PackedProgramsAndDocumentsCannotBeStartedOrOpened) {
+    for (const char* file : {"notes.exe", "disk1/setup.bat"}) std::ofstream(folder / file) << "program";
+    const std::string packed = " is packed into the setup file, where nothing can ";
+    const struct {
+        const char* name;
+        std::vector<std::string> script;
+        std::vector<std::string> findings;  // packed; as a folder, the script has none
+    } cases[] = {
+        {"run of a packed program, with and without its extension",
+         {"<run programs>", "notes.exe /register", "\"NOTES\" /quiet", "disk1\\setup.bat"},
+         {"2: notes.exe" + packed + "start it: copy it into the installation and start it there (<open file "
+          "-targetdir>), or ship it beside the setup",
+          "3: NOTES.exe" + packed + "start it: copy it into the installation and start it there (<open file "
+          "-targetdir>), or ship it beside the setup",
+          "4: disk1\\setup.bat" + packed + "start it: copy it into the installation and start it there (<open file "
+          "-targetdir>), or ship it beside the setup"}},
+        {"open -sourcedir of a packed file below the source directory",
+         {"<set source directory>", "disk1", "<open file -sourcedir>", "\"notes.txt\"", "setup"},
+         {"4: disk1\\notes.txt" + packed + "open it: copy it into the installation and open it there (<open file "
+          "-targetdir>), or ship it beside the setup",
+          "5: disk1\\setup.bat" + packed + "open it: copy it into the installation and open it there (<open file "
+          "-targetdir>), or ship it beside the setup"}},
+        {"open -targetdir, and open without an option: the installed file, the current directory's",
+         {"<create directory>", "C:\\Orvo", "<open file -targetdir>", "readme.txt", "<open file>", "readme.txt"},
+         {}},
+        {"programs and documents not in the folder: shipped beside the setup",
+         {"<run programs>", "tools\\update.exe", "missing", "<open file -sourcedir>", "manual.pdf", "C:\\readme.txt"},
+         {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> expected = c.findings;
+        const std::size_t count = expected.size();
+        expected.push_back(count == 0 ? "no problems found"
+                                      : std::to_string(count) + (count == 1 ? " problem" : " problems") + " found");
+        EXPECT_EQ(Check(c.script, count == 0 ? CheckPassed : CheckFoundProblems, Shipping::OneFile), expected)
+            << c.name;
+        EXPECT_EQ(Check(c.script, CheckPassed), (std::vector<std::string>{"no problems found"})) << c.name;
+    }
 }
 
 TEST_F(ScriptChecker, CreateUninstallerNeedsANameAndTheInstallationDirectory) {

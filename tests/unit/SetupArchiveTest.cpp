@@ -5,6 +5,7 @@
 #include "archive/Crc32.h"
 #include "archive/SetupArchive.h"
 #include "archive/StubReader.h"
+#include "archive/Utf8Name.h"
 
 #include <gtest/gtest.h>
 
@@ -178,6 +179,9 @@ TEST(SetupArchive, RefusesADamagedSetup) {
         {"an empty name", {{"", "x"}}, nullptr, false},
         {"names equal but for case", {{"Data/A.txt", "x"}, {"data/a.TXT", "y"}}, nullptr, false},
         {"a member named as a directory", {{"data", "x"}, {"DATA/a.txt", "y"}}, nullptr, false},
+        {"a UTF-8 name without flag bit 11", {{"caf\xC3\xA9.txt", "x"}}, nullptr, false},
+        {"a name under flag bit 11 that is not UTF-8",
+         {{"caf\xE9.txt", "x", archive::MethodDeflated, 1700000000, 0, 0, archive::Utf8NameFlag}}, nullptr, false},
     };
     for (const auto& c : cases) {
         BuiltSetup setup = BuildSetup(c.members);
@@ -186,6 +190,51 @@ TEST(SetupArchive, RefusesADamagedSetup) {
         const SetupArchive::Opened opened = Open(setup.bytes);
         EXPECT_EQ(opened.kind, Kind::Damaged) << c.name;
         EXPECT_FALSE(opened.archive) << c.name;
+    }
+}
+
+// A name under flag bit 11 is UTF-8, which the native build keeps as its names are (on Windows
+// the installer takes it in the ANSI code page: tests/cli/pack_cli.py runs a packed setup).
+TEST(SetupArchive, ReadsAUtf8NameUnderFlagBit11) {
+    const std::string name = "Notes/Caf\xC3\xA9 \xE2\x82\xAC.txt";  // "Café €.txt"
+    const std::vector<SetupMember> members{
+        {"install.script", "<end>\r\n"},
+        {name, "du caf\xC3\xA9", archive::MethodDeflated, 1700000000, 0, 0, archive::Utf8NameFlag},
+        {"plain.txt", "ASCII", archive::MethodStored, 1700000000, 0, 0, archive::Utf8NameFlag},
+    };
+    const BuiltSetup setup = BuildSetup(members);
+    const SetupArchive::Opened opened = Open(setup.bytes);
+    ASSERT_EQ(opened.kind, Kind::Setup);
+    EXPECT_EQ(ReadMember(*opened.archive, name), members[1].bytes);
+    EXPECT_EQ(ReadMember(*opened.archive, "NOTES\\Caf\xC3\xA9 \xE2\x82\xAC.TXT"), members[1].bytes);
+    EXPECT_FALSE(opened.archive->Member("Notes/Caf\xE9 \x80.txt"));  // the name in code page 1252
+    EXPECT_EQ(ReadMember(*opened.archive, "plain.txt"), "ASCII");
+    ASSERT_EQ(opened.archive->Entries("notes").size(), 1u);
+    EXPECT_EQ(opened.archive->Entries("notes")[0].name, "Caf\xC3\xA9 \xE2\x82\xAC.txt");
+}
+
+TEST(Utf8Name, TellsWellFormedUtf8) {
+    const struct {
+        std::string name;
+        bool ascii, utf8;
+    } cases[] = {
+        {"readme.txt", true, true},
+        {"", true, true},
+        {"caf\xC3\xA9", false, true},
+        {"\xE2\x82\xAC \xF0\x9F\x93\x9D \xF4\x8F\xBF\xBF", false, true},  // €, a memo, U+10FFFF
+        {"caf\xE9", false, false},                                           // Latin-1
+        {"\xC3", false, false},                                              // cut short
+        {"\xC0\xAF", false, false},                                          // an overlong '/'
+        {"\xE0\x80\xAF", false, false},                                      // the same, in three bytes
+        {"\xED\xA0\x80", false, false},                                      // a surrogate
+        {"\xF4\x90\x80\x80", false, false},                                  // above U+10FFFF
+        {"\xE2\x82", false, false},
+        {"\xE2\x28\xAC", false, false},                                      // no continuation
+        {"\xFF", false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(archive::IsAscii(c.name), c.ascii) << c.name;
+        EXPECT_EQ(archive::IsUtf8(c.name), c.utf8) << c.name;
     }
 }
 
