@@ -34,7 +34,8 @@
 //   the copy compares times), and the installer takes them as the source's time. Members carry
 //   no extra fields, as `zip -X` writes them (a time field would add 18 bytes a file); a member
 //   with an extended-timestamp field (0x5455, flag 1: Unix seconds) is read by that field.
-//   Version made by and needed: 20; external attributes: 0x20 (archive); internal: 0.
+//   Version needed: 20; made by: 20 on NTFS (host 11: MS-DOS attributes, and names that unzip
+//   does not take for OEM text); external attributes: 0x20 (archive); internal: 0.
 // - The end-of-central-directory record's comment is SetupCommentPrefix followed by the
 //   archive's CRC-32 as 8 upper-case hex digits and then 0 to 7 spaces, so that the setup
 //   file's length is a multiple of 8 and signing appends its table without padding.
@@ -63,6 +64,7 @@ inline constexpr std::uint16_t Utf8NameFlag = 1u << 11;
 inline constexpr std::uint16_t MethodStored = 0;
 inline constexpr std::uint16_t MethodDeflated = 8;
 inline constexpr std::uint16_t ZipVersion = 20;
+inline constexpr std::uint16_t MadeByNtfs = 11 << 8 | ZipVersion;
 inline constexpr std::uint32_t ExternalAttributesArchive = 0x20;
 
 inline constexpr std::uint16_t ExtendedTimestampTag = 0x5455;

@@ -59,7 +59,7 @@ std::string LocalHeader(const ZipMember& member) {
 std::string CentralHeader(const ZipMember& member) {
     std::string bytes;
     Put32(bytes, CentralHeaderSignature);
-    Put16(bytes, ZipVersion);  // made by: MS-DOS attributes
+    Put16(bytes, MadeByNtfs);
     PutCommonFields(bytes, member);
     Put16(bytes, 0);  // comment length
     Put16(bytes, 0);  // disk

@@ -92,6 +92,13 @@ class Bench:
             raise RuntimeError(f"{exe.name}: exit code {done.returncode}")
         return seconds
 
+    def start_check(self, exe):
+        """The seconds /check takes: reading the script, and for a setup checking its whole
+        archive first, which is what a setup adds before its first change."""
+        start = time.perf_counter()
+        self.wine(exe, "/check")
+        return time.perf_counter() - start
+
     def check(self, installation, names):
         for name in names:
             if digest(self.target / name) != digest(installation / name):
@@ -104,13 +111,16 @@ class Bench:
             make_installation(installation, count, size, kind)
             exes = {source: self.ship(installation, source) for source in SOURCES}
             samples = {source: [] for source in SOURCES}
+            checks = {source: [] for source in SOURCES}
             # Round by round, each source once: a machine that slows down for a while slows both.
             for repetition in range(1 if self.smoke else 5):
                 for source in SOURCES:
                     samples[source].append(self.install(exes[source]))
+                    checks[source].append(self.start_check(exes[source]))
                     if repetition == 0:
                         self.check(installation, file_names(count))
             times = {source: statistics.median(samples[source]) for source in SOURCES}
+            times.update({f"{source} check": statistics.median(checks[source]) for source in SOURCES})
             rows.append((label, count, size, kind, times, exes["one file"].stat().st_size,
                          zipped_size(installation) + self.exe.stat().st_size))
         return rows
@@ -137,6 +147,12 @@ def print_table(rows, smoke):
         name = f"{count} x {size // 1024} KiB {kind}"
         ratio = "-" if smoke else f"{times['folder'] / times['one file']:.2f}"
         print(f"{name:<28}{times['folder']:>10.3f}{times['one file']:>12.3f}{ratio:>28}")
+    print()
+    print("The archive's check at start (/check of the setup less /check of the folder) beside the installation")
+    for label, count, size, kind, times, _, _ in rows:
+        name = f"{count} x {size // 1024} KiB {kind}"
+        cost = times["one file check"] - times["folder check"]
+        print(f"{name:<28}{cost:>10.3f} s of {times['one file']:.3f} s ({cost / times['one file']:.0%})")
     print()
     print("The setup's size beside the stub plus zip -9 -X -r of the folder (aim: ratio <= 1.00)")
     for label, count, size, kind, _, setup, zipped in rows:
