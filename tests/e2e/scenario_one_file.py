@@ -89,6 +89,8 @@ class OneFile(Scenario):
                 if mode == "unattended":
                     code = self.installs_the_demo(lambda: self.install_unattended(run, "OrvoE2E-one-file.log"))
                     self.assertEqual(code, 0)
+                    log = (self.world.prefix.drive_c() / "OrvoE2E-one-file.log").read_text("cp1252").splitlines()
+                    self.assertIn("opened: C:\\Orvo Notes\\Notes\\Welcome.txt (by its association)", log)
                 else:
                     self.installs_the_demo(lambda: scenario_example.Example.click_through_demo(run))
                 self.assertEqual(sha1_tree(self.target), from_folder)
