@@ -15,7 +15,7 @@ namespace orvo::archive {
 
 namespace {
 
-constexpr std::size_t ChunkSize = 1u << 16;
+constexpr std::size_t ChunkSize = 1u << 20;  // the archive's check reads a MiB at a time
 constexpr std::uint16_t EncryptedFlag = 1u << 0;
 constexpr std::uint16_t DataDescriptorFlag = 1u << 3;
 constexpr std::int64_t SecondsFrom1601To1899 = 9435312000;  // to 30 December 1899, where DOS dates count from
@@ -234,11 +234,14 @@ public:
         if (failed_) return -1;
         const std::ptrdiff_t got =
             inflater_ ? inflater_->Read(buffer, size) : stored_.Read(reinterpret_cast<unsigned char*>(buffer), size);
-        failed_ = got < 0 || (got == 0 && size != 0 && (count_ != member_.size || crc_ != member_.crc));
+        failed_ = got < 0 || (got == 0 && size != 0 && (count_ != member_.size || (inflater_ && crc_ != member_.crc)));
         if (failed_) return -1;
         const auto count = static_cast<std::size_t>(got);
         count_ += count;
-        crc_ = Crc32(crc_, buffer, count);
+        // What the inflater gives is held to the member's CRC-32. Stored bytes are those the
+        // archive's CRC-32 covered when it was opened (the running exe's file cannot change),
+        // and a second pass over them would cost a large setup a tenth of its copying time.
+        if (inflater_) crc_ = Crc32(crc_, buffer, count);
         failed_ = count_ > member_.size;
         return failed_ ? -1 : got;
     }

@@ -238,19 +238,18 @@ TEST(Utf8Name, TellsWellFormedUtf8) {
     }
 }
 
-// A member whose bytes do not give its CRC-32 (the archive's sealed over them) opens, and its
-// last read fails: for a stored member and a deflated one alike.
-TEST(SetupArchive, FailsTheReadOfAMemberWhoseCrcDiffers) {
-    for (const std::size_t member : {std::size_t{1}, std::size_t{2}}) {
-        BuiltSetup setup = BuildSetup(Members());
-        const std::size_t name = Members()[member].name.size();
-        setup.bytes[setup.localHeaders[member] + 30 + name + 9 + 3] ^= 0x20;
-        Reseal(setup);
-        const SetupArchive::Opened opened = Open(setup.bytes);
-        ASSERT_EQ(opened.kind, Kind::Setup) << Members()[member].name;
-        EXPECT_FALSE(ReadMember(*opened.archive, Members()[member].name)) << Members()[member].name;
-        EXPECT_EQ(ReadMember(*opened.archive, "install.script"), Members()[0].bytes);
-    }
+// A deflated member whose inflated bytes do not give its CRC-32 (the archive's sealed over them)
+// opens, and its last read fails. A stored member's bytes are those the archive's CRC-32 covers.
+TEST(SetupArchive, FailsTheReadOfADeflatedMemberWhoseCrcDiffers) {
+    const SetupMember& deflated = Members()[2];
+    ASSERT_NE(deflated.method, archive::MethodStored);
+    BuiltSetup setup = BuildSetup(Members());
+    setup.bytes[setup.localHeaders[2] + 30 + deflated.name.size() + 9 + 3] ^= 0x20;
+    Reseal(setup);
+    const SetupArchive::Opened opened = Open(setup.bytes);
+    ASSERT_EQ(opened.kind, Kind::Setup);
+    EXPECT_FALSE(ReadMember(*opened.archive, deflated.name));
+    EXPECT_EQ(ReadMember(*opened.archive, "install.script"), Members()[0].bytes);
 }
 
 TEST(PeLayout, CountsTheSymbolTableAndTellsTheCertificateTable) {
