@@ -5,13 +5,14 @@
 # about 215 KiB of installer, plus the dry run (20 KiB), the uninstaller (38 KiB) and the
 # copy's progress display, the windowless unattended run, the DLL search limits and the
 # uninstaller's own entry, names and record states (about 16 KiB), the one-file setup's archive
-# reader, inflater and CRC (about 30 KiB; with -Oz the exe was then 340 KiB), the undoing of a
-# run that does not finish (its plan, keeper and steps: about 22 KiB), with room for small changes.
+# reader, inflater, CRC and name conversion (about 33 KiB; with -Oz and the reader alone the exe
+# was 340 KiB), the undoing of a run that does not finish (its plan, keeper and steps: about
+# 22 KiB), with room for small changes.
 set -euo pipefail
 exe=build/win32/src/shell/orvo-install.exe
-budget=$((364 * 1024))
+budget=$((368 * 1024))
 i686-w64-mingw32-objdump -f "$exe" | grep -q 'file format pei-i386' || { echo "$exe is not a 32-bit Windows exe"; exit 1; }
 size=$(stat -c %s "$exe")
 awk -v size="$size" -v budget="$budget" -v exe="$exe" \
-    'BEGIN { printf "%s: %d bytes, budget %d bytes (364 KiB), ratio %.2f\n", exe, size, budget, size / budget }'
-[ "$size" -le "$budget" ] || { echo "$exe is larger than its budget of 364 KiB"; exit 1; }
+    'BEGIN { printf "%s: %d bytes, budget %d bytes (368 KiB), ratio %.2f\n", exe, size, budget, size / budget }'
+[ "$size" -le "$budget" ] || { echo "$exe is larger than its budget of 368 KiB"; exit 1; }
