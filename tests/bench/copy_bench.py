@@ -57,20 +57,28 @@ def file_bytes(block, size, index):
     return bytes(data[:size])
 
 
-def make_payload(folder, count, size):
-    """Plain files and their mscompress copies, made once per size and kept in the build folder."""
+def made_once(folder, make):
+    """Fills the folder with make(folder) the first time, then keeps it (marked by .ready)."""
     ready = folder / ".ready"
     if ready.exists():
         return
     shutil.rmtree(folder, ignore_errors=True)
     folder.mkdir(parents=True)
-    block = base_block(1)
-    names = file_names(count)
-    for i, name in enumerate(names):
-        (folder / name).write_bytes(file_bytes(block, size, i))
-    for start in range(0, count, 500):
-        subprocess.run(["mscompress", *names[start:start + 500]], cwd=folder, check=True, stdout=subprocess.DEVNULL)
+    make(folder)
     ready.touch()
+
+
+def make_payload(folder, count, size):
+    """Plain files and their mscompress copies, made once per size and kept in the build folder."""
+    def make(folder):
+        block = base_block(1)
+        names = file_names(count)
+        for i, name in enumerate(names):
+            (folder / name).write_bytes(file_bytes(block, size, i))
+        for start in range(0, count, 500):
+            subprocess.run(["mscompress", *names[start:start + 500]], cwd=folder, check=True,
+                           stdout=subprocess.DEVNULL)
+    made_once(folder, make)
 
 
 def file_names(count):

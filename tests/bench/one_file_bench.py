@@ -22,7 +22,8 @@ from pathlib import Path
 HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
 
-from copy_bench import MIB, PREFIX_TOOL, WINE, base_block, file_bytes, file_names, windows_path  # noqa: E402
+from copy_bench import (MIB, PREFIX_TOOL, WINE, base_block, file_bytes, file_names, made_once,  # noqa: E402
+                        windows_path)
 
 FULL = {"small": (2000, 8 * 1024, "text"), "large": (4, 64 * MIB, "random")}
 SMOKE = {"small": (20, 8 * 1024, "text"), "large": (2, 1 * MIB, "random")}
@@ -30,22 +31,18 @@ SOURCES = ("folder", "one file")
 
 
 def make_installation(folder, count, size, kind):
-    """A folder with install.script, which copies every payload file into the target given by
-    /dir=, and the files: text-like ones that deflate well, or random bytes that do not."""
-    ready = folder / ".ready"
-    if ready.exists():
-        return
-    shutil.rmtree(folder, ignore_errors=True)
-    folder.mkdir(parents=True)
-    block = base_block(1)
-    names = file_names(count)
-    for index, name in enumerate(names):
-        data = file_bytes(block, size, index) if kind == "text" else os.urandom(size)
-        (folder / name).write_bytes(data)
-    script = b"<create directory -NoAsk>\r\nC:\\OrvoBench\r\n<copy files>\r\n"
-    script += b"".join(f"{name}, {name}\r\n".encode() for name in names)
-    (folder / "install.script").write_bytes(script)
-    ready.touch()
+    """A folder with install.script, which copies every payload file into C:\\OrvoBench, and the
+    files: text-like ones that deflate well, or random bytes that do not. Made once, then kept."""
+    def make(folder):
+        block = base_block(1)
+        names = file_names(count)
+        for index, name in enumerate(names):
+            data = file_bytes(block, size, index) if kind == "text" else os.urandom(size)
+            (folder / name).write_bytes(data)
+        script = b"<create directory -NoAsk>\r\nC:\\OrvoBench\r\n<copy files>\r\n"
+        script += b"".join(f"{name}, {name}\r\n".encode() for name in names)
+        (folder / "install.script").write_bytes(script)
+    made_once(folder, make)
 
 
 class Bench:
@@ -157,7 +154,7 @@ def print_table(rows, smoke):
     print("The setup's size beside the stub plus zip -9 -X -r of the folder (aim: ratio <= 1.00)")
     for label, count, size, kind, _, setup, zipped in rows:
         name = f"{count} x {size // 1024} KiB {kind}"
-        print(f"{name:<28}{setup:>14,} bytes {zipped:>14,} bytes {setup / zipped:>8.3f}")
+        print(f"{name:<28}{setup:>14,} bytes {zipped:>14,} bytes {setup / zipped:>9.4f}")
 
 
 def main():
