@@ -11,7 +11,6 @@ namespace orvo::pack {
 namespace {
 
 constexpr int RawWindowBits = -15;  // negative: no zlib header or trailer
-constexpr int MostMemory = 9;
 
 }  // namespace
 
@@ -19,8 +18,8 @@ struct RawDeflate::Stream {
     z_stream z{};
 };
 
-RawDeflate::RawDeflate() : stream_(std::make_unique<Stream>()) {
-    if (deflateInit2(&stream_->z, Z_BEST_COMPRESSION, Z_DEFLATED, RawWindowBits, MostMemory, Z_DEFAULT_STRATEGY) !=
+RawDeflate::RawDeflate(int memoryLevel) : stream_(std::make_unique<Stream>()) {
+    if (deflateInit2(&stream_->z, Z_BEST_COMPRESSION, Z_DEFLATED, RawWindowBits, memoryLevel, Z_DEFAULT_STRATEGY) !=
         Z_OK)
         throw OrvoError("zlib cannot start a deflate stream");
 }

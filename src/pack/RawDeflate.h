@@ -14,7 +14,10 @@ public:
     // Takes each piece of compressed output as it is produced.
     using Sink = std::function<void(std::string_view packed)>;
 
-    RawDeflate();
+    // memoryLevel is zlib's (1 to 9): besides its memory it sets how many symbols a block of
+    // the stream holds, and a smaller block suits some files better.
+    explicit RawDeflate(int memoryLevel = MostMemory);
+    static constexpr int MostMemory = 9;
     ~RawDeflate();
     RawDeflate(const RawDeflate&) = delete;
     RawDeflate& operator=(const RawDeflate&) = delete;

@@ -19,6 +19,8 @@ using namespace orvo::archive;
 
 constexpr std::uint64_t MostZipValue = std::numeric_limits<std::uint32_t>::max();
 constexpr std::size_t MostMembers = std::numeric_limits<std::uint16_t>::max();
+// The largest file whose deflation is also tried at the smaller memory levels (trials_).
+constexpr std::uint64_t LargestTrial = std::uint64_t{8} << 20;
 
 std::string Reason() { return errno != 0 ? std::strerror(errno) : "unknown reason"; }
 
@@ -80,7 +82,9 @@ const ZipMember& SetupWriter::AddFile(const std::string& name, const std::filesy
     ZipMember member{name, MethodDeflated, 0, 0, 0, unixTime, Offset32(end_)};
     const std::uint64_t headerEnd = end_ + LocalHeaderSize + name.size();
     file_.seekp(static_cast<std::streamoff>(headerEnd));
-    Packed packed = Deflate(source, name);
+    Packed packed = Deflate(source, name, deflate_, true);
+    if (packed.packedSize < packed.plainSize && packed.plainSize <= LargestTrial)
+        packed = DeflateSmallest(source, name, headerEnd, packed);
     if (packed.packedSize >= packed.plainSize) {
         file_.seekp(static_cast<std::streamoff>(headerEnd));
         packed = Store(source, name, packed);
@@ -97,19 +101,40 @@ const ZipMember& SetupWriter::AddFile(const std::string& name, const std::filesy
     return members_.back();
 }
 
-SetupWriter::Packed SetupWriter::Deflate(const std::filesystem::path& source, const std::string& name) {
+SetupWriter::Packed SetupWriter::Deflate(const std::filesystem::path& source, const std::string& name,
+                                         RawDeflate& deflater, bool write) {
     Packed packed;
-    const RawDeflate::Sink write = [&](std::string_view bytes) {
-        Put(bytes);
+    const RawDeflate::Sink sink = [&](std::string_view bytes) {
+        if (write) Put(bytes);
         packed.packedSize += bytes.size();
     };
     ReadFile(source, name, piece_, [&](std::string_view piece) {
         packed.plainCrc = Crc(packed.plainCrc, piece);
         packed.plainSize += piece.size();
-        deflate_.Feed(piece, false, write);
+        deflater.Feed(piece, false, sink);
     });
-    deflate_.Feed({}, true, write);
+    deflater.Feed({}, true, sink);
     return packed;
+}
+
+SetupWriter::Packed SetupWriter::DeflateSmallest(const std::filesystem::path& source, const std::string& name,
+                                                 std::uint64_t at, Packed packed) {
+    RawDeflate* smallest = nullptr;
+    for (RawDeflate& trial : trials_) {
+        const Packed tried = Deflate(source, name, trial, false);
+        if (tried.plainCrc != packed.plainCrc || tried.plainSize != packed.plainSize)
+            throw OrvoError(name + " changed while it was packed");
+        if (tried.packedSize < packed.packedSize) {
+            smallest = &trial;
+            packed = tried;
+        }
+    }
+    if (!smallest) return packed;
+    file_.seekp(static_cast<std::streamoff>(at));
+    const Packed written = Deflate(source, name, *smallest, true);
+    if (written.plainCrc != packed.plainCrc || written.packedSize != packed.packedSize)
+        throw OrvoError(name + " changed while it was packed");
+    return written;
 }
 
 SetupWriter::Packed SetupWriter::Store(const std::filesystem::path& source, const std::string& name,

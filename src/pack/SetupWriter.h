@@ -30,7 +30,12 @@ public:
 
 private:
     struct Packed;
-    Packed Deflate(const std::filesystem::path& source, const std::string& name);
+    // Deflates the file with deflater, writing the result at the file's position when write is
+    // set, else only measuring it.
+    Packed Deflate(const std::filesystem::path& source, const std::string& name, RawDeflate& deflater, bool write);
+    // The smallest of the tried deflations of a file that deflate made smaller, written.
+    Packed DeflateSmallest(const std::filesystem::path& source, const std::string& name, std::uint64_t at,
+                           Packed packed);
     Packed Store(const std::filesystem::path& source, const std::string& name, const Packed& deflated);
     // The CRC-32 of the written bytes from the archive's start to the end, read back.
     std::uint32_t ArchiveCrc();
@@ -49,6 +54,10 @@ private:
     // small files cost more than compressing them.
     std::string piece_ = std::string(1 << 20, '\0');
     RawDeflate deflate_;
+    // Smaller memory levels, tried on files up to a few MiB: a smaller level ends deflate's
+    // blocks sooner, which some files suit (a long script came out 4 % smaller at level 3),
+    // and zip -9 works like level 6.
+    RawDeflate trials_[2] = {RawDeflate(6), RawDeflate(3)};
 };
 
 }  // namespace orvo::pack

@@ -58,8 +58,9 @@ def file_bytes(block, size, index):
 
 
 def made_once(folder, make):
-    """Fills the folder with make(folder) the first time, then keeps it (marked by .ready)."""
-    ready = folder / ".ready"
+    """Fills the folder with make(folder) the first time, then keeps it (marked by a file
+    <folder>.ready beside it, so that the folder holds the payload alone)."""
+    ready = folder.parent / f"{folder.name}.ready"
     if ready.exists():
         return
     shutil.rmtree(folder, ignore_errors=True)

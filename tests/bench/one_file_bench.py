@@ -67,7 +67,7 @@ class Bench:
         shipped = self.scratch / "shipped" / name
         if name == "folder":
             shutil.rmtree(shipped, ignore_errors=True)
-            shutil.copytree(installation, shipped, ignore=shutil.ignore_patterns(".ready"))
+            shutil.copytree(installation, shipped)
             shutil.copy(self.exe, shipped / "orvo-install.exe")
             return shipped / "orvo-install.exe"
         shipped.mkdir(parents=True, exist_ok=True)
@@ -127,7 +127,7 @@ def zipped_size(folder):
     """The size of `zip -9 -X -r` of the installation folder."""
     archive = folder.parent / f"{folder.name}.zip"
     archive.unlink(missing_ok=True)
-    subprocess.run(["zip", "-9", "-X", "-r", "-q", str(archive), ".", "-x", ".ready"], cwd=folder, check=True)
+    subprocess.run(["zip", "-9", "-X", "-r", "-q", str(archive), "."], cwd=folder, check=True)
     size = archive.stat().st_size
     archive.unlink()
     return size
