@@ -10,6 +10,7 @@ BUILD_DIR is the win64 build folder with orvo-copy-bench.exe. With --smoke: smal
 one repetition, every copy checked, no ratio judged. Exit code 1 when a copy is wrong.
 """
 
+import contextlib
 import hashlib
 import os
 import random
@@ -55,6 +56,18 @@ def file_bytes(block, size, index):
             piece[rng.randrange(len(piece))] = rng.randrange(256)
         data += piece
     return bytes(data[:size])
+
+
+@contextlib.contextmanager
+def prefix_running(prefix, env):
+    """A wineserver for the prefix while the block runs. One left by an interrupted run is ended
+    first: it would refuse to start a second one."""
+    subprocess.run([str(PREFIX_TOOL), "stop", str(prefix)], env=env)
+    subprocess.run([str(PREFIX_TOOL), "start", str(prefix)], env=env, check=True)
+    try:
+        yield
+    finally:
+        subprocess.run([str(PREFIX_TOOL), "stop", str(prefix)], env=env)
 
 
 def made_once(folder, make):
@@ -216,13 +229,10 @@ def main(bench_class=None, print_rows=None):
     from e2e_world import Display
     bench.display = Display()  # the window mode's: Wine's desktop is made with the prefix's first process
     bench.env["DISPLAY"] = bench.display.name
-    # A wineserver left by an interrupted run would refuse to start a second one.
-    subprocess.run([str(PREFIX_TOOL), "stop", str(bench.prefix)], env=bench.env)
-    subprocess.run([str(PREFIX_TOOL), "start", str(bench.prefix)], env=bench.env, check=True)
     try:
-        rows = bench.measure()
+        with prefix_running(bench.prefix, bench.env):
+            rows = bench.measure()
     finally:
-        subprocess.run([str(PREFIX_TOOL), "stop", str(bench.prefix)], env=bench.env)
         bench.display.stop()
         shutil.rmtree(bench.target, ignore_errors=True)
     (print_rows or print_table)(rows, smoke)

@@ -22,8 +22,8 @@ from pathlib import Path
 HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
 
-from copy_bench import (MIB, PREFIX_TOOL, WINE, base_block, file_bytes, file_names, made_once,  # noqa: E402
-                        windows_path)
+from copy_bench import (MIB, WINE, base_block, file_bytes, file_names, made_once,  # noqa: E402
+                        prefix_running, windows_path)
 
 FULL = {"small": (2000, 8 * 1024, "text"), "large": (4, 64 * MIB, "random")}
 SMOKE = {"small": (20, 8 * 1024, "text"), "large": (2, 1 * MIB, "random")}
@@ -160,13 +160,10 @@ def print_table(rows, smoke):
 def main():
     smoke = "--smoke" in sys.argv[2:]
     bench = Bench(sys.argv[1], smoke)
-    # A wineserver left by an interrupted run would refuse to start a second one.
-    subprocess.run([str(PREFIX_TOOL), "stop", str(bench.prefix)], env=bench.env)
-    subprocess.run([str(PREFIX_TOOL), "start", str(bench.prefix)], env=bench.env, check=True)
     try:
-        rows = bench.measure()
+        with prefix_running(bench.prefix, bench.env):
+            rows = bench.measure()
     finally:
-        subprocess.run([str(PREFIX_TOOL), "stop", str(bench.prefix)], env=bench.env)
         shutil.rmtree(bench.target, ignore_errors=True)
     print_table(rows, smoke)
     return 0
