@@ -4,6 +4,7 @@ import unittest
 from pathlib import Path
 from types import SimpleNamespace
 
+from e2e_driver import Driver
 from e2e_installer import Installer
 
 
@@ -18,6 +19,15 @@ class Scenario(unittest.TestCase):
         run = Installer(self.world, self.config, name, exe_folder)
         self.addCleanup(run.close)
         return run
+
+    def another_driver(self, purpose):
+        """A driver process besides the installers' own (a program that holds a file, say),
+        ended when the test ends."""
+        messages = self.world.build_dir / "e2e-scratch" / f"{self.id().split('.', 1)[1]}-{purpose}-wine-messages.txt"
+        messages.parent.mkdir(parents=True, exist_ok=True)
+        driver = Driver(self.config.driver, self.world.prefix.env, messages)
+        self.addCleanup(driver.close)
+        return driver
 
     def run_script(self, lines, *args, name=None):
         """Writes install.script beside the exe, starts it and waits for the main window."""

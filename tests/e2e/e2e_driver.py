@@ -26,11 +26,23 @@ def unescape(text):
     return "".join(out)
 
 
+def last_lines(path, count=5):
+    """The last lines of a file of Wine's messages, joined; empty when there is none."""
+    try:
+        return " | ".join(path.read_text("latin-1").splitlines()[-count:])
+    except OSError:
+        return ""
+
+
 class Driver:
-    def __init__(self, driver_exe, env):
-        self.process = subprocess.Popen([WINE, str(driver_exe)], env=env, stdin=subprocess.PIPE,
-                                        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-                                        encoding=ENCODING, bufsize=1)
+    def __init__(self, driver_exe, env, wine_messages):
+        """wine_messages: the file that keeps what Wine writes to the driver's stderr (its own
+        fatal errors), told when the driver ends unasked."""
+        self.wine_messages = wine_messages
+        with open(wine_messages, "wb") as stderr:
+            self.process = subprocess.Popen([WINE, str(driver_exe)], env=env, stdin=subprocess.PIPE,
+                                            stdout=subprocess.PIPE, stderr=stderr,
+                                            encoding=ENCODING, bufsize=1)
 
     def __call__(self, command, *words):
         """Runs a command; gives back its answer, or raises DriverFailure."""
@@ -39,8 +51,15 @@ class Driver:
         answer = self.process.stdout.readline().rstrip("\n")
         status, _, text = answer.partition(" ")
         if status != "ok":
-            raise DriverFailure(f"{command} {' '.join(map(quote, words))}: {unescape(text) or 'driver ended'}")
+            raise DriverFailure(f"{command} {' '.join(map(quote, words))}: {unescape(text) or self._why_ended()}")
         return unescape(text)
+
+    def _why_ended(self):
+        try:
+            status = self.process.wait(5)
+        except subprocess.TimeoutExpired:
+            status = "none yet"
+        return f"driver ended (exit status {status}; Wine: {last_lines(self.wine_messages) or 'nothing'})"
 
     def lines(self, command, *words):
         return [line for line in self(command, *words).split("\n") if line]

@@ -110,7 +110,7 @@ class Installer:
         self.exe = self.folder / "orvo-install.exe"
         shutil.copy(config.exe, self.exe)
         self.process = None
-        self.driver = Driver(config.driver, world.prefix.env)
+        self.driver = Driver(config.driver, world.prefix.env, self.scratch / "driver-wine-messages.txt")
         self.steps = 0
         self.roles = {}
 
@@ -130,18 +130,14 @@ class Installer:
     def start(self, *args, stdout=subprocess.DEVNULL, wine_debug=None):
         """Starts the exe from another current directory, so that relative names must be
         taken relative to the exe's directory. stdout=subprocess.PIPE keeps what it writes
-        to the console (read it with `output`). wine_debug names Wine's debug channels whose
-        messages are kept (read them with `wine_messages`)."""
+        to the console (read it with `output`). Wine's messages are kept (read them with
+        `wine_messages`): its own fatal errors, and those of the debug channels wine_debug names."""
         elsewhere = self.scratch / "elsewhere"
         elsewhere.mkdir(exist_ok=True)
-        env, stderr = self.world.prefix.env, subprocess.DEVNULL
-        if wine_debug:
-            env = dict(env, WINEDEBUG=wine_debug)
-            stderr = open(self.scratch / "wine-messages.txt", "wb")
-        self.process = subprocess.Popen([WINE, str(self.exe), *args], cwd=elsewhere, env=env,
-                                        stdin=subprocess.DEVNULL, stdout=stdout, stderr=stderr)
-        if wine_debug:
-            stderr.close()
+        env = dict(self.world.prefix.env, WINEDEBUG=wine_debug) if wine_debug else self.world.prefix.env
+        with open(self.scratch / "wine-messages.txt", "wb") as stderr:
+            self.process = subprocess.Popen([WINE, str(self.exe), *args], cwd=elsewhere, env=env,
+                                            stdin=subprocess.DEVNULL, stdout=stdout, stderr=stderr)
         return self
 
     def wine_messages(self):

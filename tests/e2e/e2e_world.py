@@ -6,6 +6,7 @@ Both are started once for a whole run and ended at its end, every process by its
 
 import os
 import re
+import signal
 import subprocess
 import time
 from pathlib import Path
@@ -52,17 +53,41 @@ class WinePrefix:
 
     def __init__(self, path, display):
         self.path = Path(path)
-        self.env = dict(os.environ, WINEPREFIX=str(self.path), WINEDEBUG="-all",
+        # Of Wine's own messages only those about its setup are kept (a display it cannot open,
+        # say): the scenarios keep them beside each program, and tell them when one fails.
+        self.env = dict(os.environ, WINEPREFIX=str(self.path), WINEDEBUG="-all,err+winediag",
                         WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d")
         self.env.pop("WAYLAND_DISPLAY", None)
         self.env.pop("DISPLAY", None)
         if display:
             self.env["DISPLAY"] = display.name
         self._create_once()
-        self.server = subprocess.Popen([WINESERVER, "-f", "-p"], env=self.env,
-                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        # Wine's background services, started now so that the first scenario does not wait.
+        self.server_log = self.path.with_name(self.path.name + "-server.txt")
+        self._start_server()
+
+    def _start_server(self):
+        """A persistent wineserver whose messages go to server_log; Wine's background services
+        are started at once, so that the first scenario does not wait."""
+        with open(self.server_log, "ab") as log:
+            self.server = subprocess.Popen([WINESERVER, "-f", "-p"], env=self.env,
+                                           stdout=subprocess.DEVNULL, stderr=log)
         self.run(WINE, "wineboot")
+
+    def server_ended(self):
+        """The wineserver's exit status when it ended by itself (every program of the prefix
+        ended with it), else None."""
+        return self.server.poll()
+
+    def restart_server(self):
+        """A new persistent wineserver. The programs the old one served (Wine's services among
+        them) cannot reach another: they are ended first, by their PIDs."""
+        self.run(WINESERVER, "-k")
+        for pid in self.processes():
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+        self._start_server()
 
     def run(self, *command, check=False):
         return subprocess.run(command, env=self.env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,

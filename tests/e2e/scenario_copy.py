@@ -335,22 +335,27 @@ def undo_question_shown(run):
 
 def in_the_middle_of_a_copy(scenario, run, under_way, act):
     """Starts a run whose opening text is "Welcome." and whose Next starts a large copy; once
-    the copy shows one of the files under_way, slowed, does act()."""
+    the copy shows one of the files under_way, slowed, does act() at once. Even slowed, a copy
+    from the page cache passes several files between two looks at it: under_way names a range."""
     run.start().main_window()
     run.wait_lines("MemoTitle", ["Welcome."])
     with Slowed(run.process.pid):
         run.click("FirstButton")
         run.wait_visible("CopyProgressBar", timeout_ms=10000)
-        scenario.assertTrue(wait_for(lambda: run.text("CopyFileName") in under_way, 20), "the copy is under way")
+        shown = []
+
+        def under_way_now():
+            shown.append(run.text("CopyFileName"))
+            return shown[-1] in under_way
+        scenario.assertTrue(wait_for(under_way_now, 20), f"the copy is under way; the label showed {shown}")
         act()
 
 
 def quit_in_the_middle_of_a_copy(scenario, run, under_way):
-    """The same, with Quit clicked and confirmed."""
-    def quit():
-        run.click("ButtonAbort")
-        run.answer("&Yes")
-    in_the_middle_of_a_copy(scenario, run, under_way, quit)
+    """The same, with Quit clicked and confirmed; the files after under_way are the copy's
+    margin until the program takes the click."""
+    in_the_middle_of_a_copy(scenario, run, under_way, lambda: run.click("ButtonAbort", settle=0))
+    run.answer("&Yes")
 
 
 def write_random(path, size):

@@ -12,7 +12,7 @@ from e2e_installer import c_path
 from e2e_world import SHELL_FOLDERS, WINE, wait_for
 import scenario_example
 from scenario_launch import windows_path
-from scenario_unattended import Unattended
+import scenario_unattended
 
 FIRST_LINE = ("dry run: nothing on this machine is created, written, deleted or started; "
               "each line tells what the run would do")
@@ -87,7 +87,7 @@ class DryRun(Scenario):
         run = self.installer("dry-run-demo")
         run.copy_in(scenario_example.EXAMPLES)
         done = self.real_run(run, "real.log")
-        Unattended.end_readme_viewer(self, started)
+        scenario_unattended.Unattended.end_readme_viewer(self, started)
         self.assertEqual(told, done)
         self.assertEqual(sorted(p.name for p in group.iterdir()), ["Orvo Notes read me.lnk", "Orvo Notes template.lnk"])
 

@@ -13,7 +13,7 @@ from e2e_case import Scenario
 from e2e_installer import c_path
 from e2e_world import SHELL_FOLDERS, WINE
 import scenario_example
-from scenario_unattended import Unattended
+import scenario_unattended
 from shipping import ship_installation
 
 DAMAGED = "The setup file is damaged."
@@ -22,7 +22,7 @@ DAMAGED = "The setup file is damaged."
 def sha1_tree(root):
     """SHA-1 of every file below root, the uninstall record's stamps left out (each run writes
     them), and the uninstaller's bytes too: from a setup it is the setup's stub, checked apart."""
-    return {str(p.relative_to(root)): hashlib.sha1(Unattended.comparable(p)).hexdigest()
+    return {str(p.relative_to(root)): hashlib.sha1(scenario_unattended.Unattended.comparable(p)).hexdigest()
             for p in sorted(root.rglob("*")) if p.is_file() and p.name != "uninstall.exe"}
 
 
@@ -71,7 +71,7 @@ class OneFile(Scenario):
         try:
             return install()
         finally:
-            Unattended.end_readme_viewer(self, before)
+            scenario_unattended.Unattended.end_readme_viewer(self, before)
 
     def test_the_packed_demo_installs_from_itself_as_the_folder_does(self):
         scenario_example.Example.associate_text_files(self)

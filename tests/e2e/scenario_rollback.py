@@ -24,7 +24,7 @@ def snapshot(folder):
 
 class Rollback(Scenario):
     TARGET = "OrvoE2E-Rollback"
-    FILES = 8
+    FILES = 16
     FILE_SIZE = 16 * 1024 * 1024
 
     def setUp(self):
@@ -127,7 +127,7 @@ class Rollback(Scenario):
             "<copy files>", *[f"{n},{n}" for n in files], "<wait message>", "Copied.", "<end>"])
         old = {name: digest(self.target / name) for name in files}
         notes = snapshot(self.target)["notes.txt"]
-        in_the_middle_of_a_copy(self, run, list(files)[2:self.FILES // 2], lambda: run.process.kill())
+        in_the_middle_of_a_copy(self, run, list(files)[2:-1], lambda: run.process.kill())
         run.process.wait(10)
         self.assertFalse((self.target / "notes.txt").exists(), "killed after the deletion")
 

@@ -17,7 +17,7 @@ from pathlib import Path
 from pathlib import Path
 
 from e2e_case import Scenario
-from e2e_driver import Driver, DriverFailure
+from e2e_driver import DriverFailure
 from e2e_installer import MESSAGE_BOX, Control, c_path, is_memo
 from e2e_world import SHELL_FOLDERS, WINE, wait_for
 import scenario_example
@@ -163,8 +163,7 @@ class Uninstaller(Scenario):
         removal = subprocess.Popen([WINE, "uninstaller", "--remove", "Orvo Notes"], env=self.world.prefix.env,
                                    stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.addCleanup(lambda: removal.poll() is None and removal.kill())
-        driver = Driver(self.config.driver, self.world.prefix.env)
-        self.addCleanup(driver.close)
+        driver = self.another_driver("uninstaller")
         driver("program", "uninstall.exe")
         self.assertEqual(driver("messagebox-text", 30000),
                          "Do you want to completely remove Orvo Notes and all of its components?")
@@ -324,8 +323,7 @@ class Uninstaller(Scenario):
         self.forget("OrvoE2E Held", root)
         self.install("held", ["<create directory -NoAsk>", "C:\\OrvoE2E Held", "<copy files>", "a.txt, a.txt",
                               "b.txt, b.txt", "<create uninstaller>", "OrvoE2E Held"], {"a.txt": "a", "b.txt": "b"})
-        holder = Driver(self.config.driver, self.world.prefix.env)  # another process, as a running program
-        self.addCleanup(holder.close)
+        holder = self.another_driver("holder")  # another process, as a running program
         holder("hold", "C:\\OrvoE2E Held\\a.txt")
         self.assertEqual(self.quiet_removal("OrvoE2E Held", "C:\\OrvoE2E-held.log"), 2)
         self.assertIn("kept: C:\\OrvoE2E Held\\a.txt (it cannot be removed (in use, or access denied))",
@@ -379,8 +377,7 @@ class Uninstaller(Scenario):
         scratch = self.world.prefix.drive_c() / "OrvoE2E Copies"
         root = self.world.prefix.drive_c() / "OrvoE2E Twice"
         self.forget("OrvoE2E Twice", root, scratch)
-        live = Driver(self.config.driver, self.world.prefix.env)  # a process that runs on
-        self.addCleanup(live.close)
+        live = self.another_driver("live")  # a process that runs on
         ended = "orvo-uninstall-4000000000"  # no process has such an id
         # Folders that are not a finished removal's copy alone: they stay.
         scratch.mkdir()
