@@ -4,6 +4,7 @@
 
 #include "platform/sys/Sys.h"
 #include "shellgroups/OrvoUtil2.h"
+#include "util/CopyTargets.h"
 #include "util/DosStamp.h"
 #include "util/OrvoFileAndShellUtil.h"
 #include "util/OrvoStringUtil.h"
@@ -78,6 +79,7 @@ public:
     }
 
     RemovalResult Run() {
+        RepairAfterKilledRuns();
         NoteFirstStates();
         const auto& entries = record_.entries;
         std::vector<std::string> done;
@@ -94,6 +96,23 @@ public:
     }
 
 private:
+    // A later installation killed in the middle left files of this one kept aside and new
+    // files perhaps partial: put right first, in each directory the record names, so that the
+    // removal meets each file where it was installed, and no file of the user's stays aside.
+    void RepairAfterKilledRuns() const {
+        std::vector<std::string> directories = places_;
+        for (const RunEvent& entry : record_.entries) {
+            if (IsFileEntry(entry)) directories.push_back(ParentDirectory(entry.path));
+        }
+        std::vector<std::string> repaired;
+        for (const std::string& directory : directories) {
+            const std::string key = PathKey(directory);
+            if (Contains(repaired, key)) continue;
+            repaired.push_back(key);
+            CopyTargets::RepairAfterKilledRuns(directory);
+        }
+    }
+
     // Whether a file or shortcut stood at a path before the installation is told by the path's
     // first entry: a second installation finds the first one's file there.
     void NoteFirstStates() {

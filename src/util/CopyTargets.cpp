@@ -182,6 +182,12 @@ CopyTargets::Directory& CopyTargets::DirectoryOf(const std::string& directory) {
     return state;
 }
 
+void CopyTargets::RepairAfterKilledRuns(const std::string& directory) {
+    Directory state;
+    List(directory, state);
+    if (state.listed) RemoveLeftovers(directory, state);
+}
+
 void CopyTargets::List(const std::string& directory, Directory& state) {
     std::vector<sys::FoundFile> found;
     state.entries.clear();

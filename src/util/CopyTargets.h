@@ -53,6 +53,12 @@ public:
     bool WritesStraight(const std::string& target);
     void Settled(const std::string& target);
 
+    // Puts right what killed runs left in the directory (ending in a backslash), as the first
+    // copy into it does: what they kept aside goes back, the new files they may have left partial
+    // go, and so do their scratch folders. For the uninstaller, which must meet the files of the
+    // installation it removes where they were installed.
+    static void RepairAfterKilledRuns(const std::string& directory);
+
 private:
     struct Entry {
         bool directory = false;

@@ -16,6 +16,7 @@
 #include "uninstall/InstallationRecorder.h"
 #include "uninstall/UninstallRecord.h"
 #include "uninstall/UninstallRun.h"
+#include "util/CopyJournal.h"
 #include "util/DosStamp.h"
 #include "util/KeptAside.h"
 #include "util/OrvoStringUtil.h"
@@ -503,6 +504,33 @@ TEST_F(UninstallerTest, AFileThatStoodThereBeforeStaysAlsoAfterASecondInstallati
     EXPECT_TRUE(Exists("C:\\Apps\\Orvo Notes\\readme.txt"));
     EXPECT_TRUE(app.messages.size() == 1u &&
                 app.messages[0].find("readme.txt: it stood there before") != std::string::npos);
+}
+
+// A second installation killed in the middle had moved the installed readme and a file of the
+// user's aside and begun a new file: the removal puts both back first, so the readme goes as
+// installed, the user's file stays, and the partial file and the scratch folder go.
+TEST_F(UninstallerTest, ARemovalFirstPutsRightWhatAKilledInstallationLeft) {
+    fake::Current().directories.insert("c:\\apps");
+    Install();
+    fake::AddFile(Root + "mine.txt", "the user's", Year2020);
+    fake::Current().directories.insert(LowerCase(Root + "~orvo.tmp"));
+    {
+        const auto journal = CopyJournal::Start(Root + "~orvo.tmp\\");
+        ASSERT_TRUE(journal);
+        for (const auto& [kept, name] : {std::pair{"k000", "readme.txt"}, std::pair{"k001", "mine.txt"}}) {
+            ASSERT_TRUE(journal->KeptAside(kept, name));
+            ASSERT_EQ(sys::RenameFile(Root + name, Root + "~orvo.tmp\\" + kept), 0);
+        }
+        ASSERT_TRUE(journal->Starting("later.dat"));
+        fake::AddFile(Root + "later.dat", "half of it", Year2020);
+    }
+    EXPECT_EQ(Remove(true), ExitDone);
+    EXPECT_FALSE(Exists(Root + "readme.txt"));
+    EXPECT_EQ(Text(Root + "mine.txt"), "the user's");
+    EXPECT_FALSE(Exists(Root + "later.dat"));
+    EXPECT_FALSE(Exists(Root + "~orvo.tmp"));
+    ASSERT_EQ(app.messages.size(), 1u);
+    EXPECT_EQ(app.messages[0].find("readme.txt"), std::string::npos) << app.messages[0];
 }
 
 TEST_F(UninstallerTest, WhatCannotBeRemovedKeepsTheEntryAndARecordOfWhatIsLeft) {
