@@ -129,11 +129,13 @@ std::optional<EntryTexts> ReadEntryTexts(const std::string& key) {
 }
 
 bool RestoreEntryTexts(const std::string& key, const EntryTexts& texts) {
-    bool written = true;
+    bool restored = true;
     for (const auto& [name, value] : texts) {
-        if (value) written = sys::WriteRegistryString(UninstallKeyPath(key), name, *value) && written;
+        const std::string path = UninstallKeyPath(key);
+        restored = (value ? sys::WriteRegistryString(path, name, *value) : sys::DeleteRegistryValue(path, name)) &&
+                   restored;
     }
-    return written;
+    return restored;
 }
 
 }  // namespace orvo::uninstall

@@ -57,7 +57,8 @@ bool UnregisterProduct(const std::string& key);
 using EntryTexts = std::vector<std::pair<std::string, std::optional<std::string>>>;
 // Those of the entry under the key, or nullopt when there is no entry.
 std::optional<EntryTexts> ReadEntryTexts(const std::string& key);
-// Writes back the values that were there; false when Windows refuses one.
+// Writes back the values that were there and removes those that were not; false when Windows
+// refuses one.
 bool RestoreEntryTexts(const std::string& key, const EntryTexts& texts);
 
 }  // namespace orvo::uninstall

@@ -7,6 +7,7 @@ import os
 import shutil
 
 from e2e_case import Scenario
+from e2e_world import WINE
 from scenario_copy import (digest, in_the_middle_of_a_copy, quit_in_the_middle_of_a_copy,
                            undo_question_shown, write_random)
 
@@ -96,6 +97,37 @@ class Rollback(Scenario):
             f"undo: restored C:\\{self.TARGET}\\old",
             f"undo: restored C:\\{self.TARGET}\\notes.txt",
         ], log)
+
+    def test_an_undone_second_installation_leaves_the_first_ones_entry_as_it_was(self):
+        """The first installation names no version and no publisher; a second one that names
+        both, and whose copy then fails, is undone: Wine's reg finds the entry without them
+        again, and the record is the first one's, byte for byte."""
+        key = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\OrvoE2E Rollback"
+        self.addCleanup(self.world.prefix.run, WINE, "reg", "delete", key, "/f")
+        first = self.installer("entry-first")
+        first.write("disk1/one.txt", b"one")
+        first.write("install.script", [
+            "<create directory -NoAsk>", f"C:\\{self.TARGET}", "<set source directory>", "disk1",
+            "<copy files>", "one.txt,one.txt", "<create uninstaller>", "OrvoE2E Rollback", "<end>"])
+        first.start("/unattended")
+        self.assertEqual(first.exit_code(30), 0)
+        record = (self.target / "uninstall-record.txt").read_bytes()
+
+        (self.target / "blocked.txt").mkdir()  # the second installation's last copy cannot be written
+        second = self.installer("entry-second")
+        second.write("disk1/two.txt", b"two")
+        second.write("disk1/blocked.txt", b"blocked")
+        second.write("install.script", [
+            "<create directory -NoAsk>", f"C:\\{self.TARGET}", "<set source directory>", "disk1",
+            "<create uninstaller>", "OrvoE2E Rollback", "2.0", "Orvo Software",
+            "<copy files>", "two.txt,two.txt", "blocked.txt,blocked.txt", "<end>"])
+        second.start("/unattended")
+        self.assertEqual(second.exit_code(30), 3)
+        read = self.world.prefix.registry_text
+        self.assertEqual((read(key, "DisplayName"), read(key, "DisplayVersion"), read(key, "Publisher")),
+                         ("OrvoE2E Rollback", None, None))
+        self.assertEqual((self.target / "uninstall-record.txt").read_bytes(), record)
+        self.assertFalse((self.target / "two.txt").exists())
 
     def test_a_quit_at_the_closing_message_asks_nothing(self):
         run = self.installer("closing-quit")

@@ -14,7 +14,6 @@ import shutil
 import subprocess
 import time
 from pathlib import Path
-from pathlib import Path
 
 from e2e_case import Scenario
 from e2e_driver import DriverFailure

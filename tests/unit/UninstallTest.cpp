@@ -243,14 +243,18 @@ TEST_F(UninstallerTest, AnUndoneRunLeavesTheEntryAndTheRecordAsBefore) {
     EXPECT_TRUE(Entries().empty());
     EXPECT_FALSE(Exists("c:\\apps\\orvo notes")) << "the directory went, with the uninstaller and its record";
 
+    // The first installation names no version and no publisher; the undone run's larger file
+    // had raised the estimated size.
     Install("<create directory -NoAsk>\r\n" + root + "\r\n<copy files>\r\nmanual.txt, manual.txt\r\n" +
-            "<create uninstaller>\r\nOrvo Notes\r\n1.0\r\nOrvo Software\r\n<end>\r\n");
+            "<create uninstaller>\r\nOrvo Notes\r\n<end>\r\n");
+    fake::AddFile("C:\\Disk\\notes.exe", std::string(5000, 'n'), Year2020);
     const std::string record = Text(root + "uninstall-record.txt");
     const auto entry = fake::Current().registry[EntryKey];
     runUndone();
     EXPECT_EQ(Text(root + "uninstall-record.txt"), record);
     EXPECT_EQ(fake::Current().registry[EntryKey], entry);
-    EXPECT_EQ(Value("displayversion"), "1.0");
+    EXPECT_FALSE(fake::Current().registry[EntryKey].contains("displayversion"));
+    EXPECT_EQ(Value("estimatedsize"), "1");
     EXPECT_FALSE(Exists(root + "notes.exe"));
     EXPECT_EQ(Text(root + "manual.txt"), "manual.txt as shipped");
 }

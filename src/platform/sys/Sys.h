@@ -116,6 +116,8 @@ bool WriteRegistryString(const std::string& key, const std::string& name, const 
 bool WriteRegistryNumber(const std::string& key, const std::string& name, std::uint32_t value);
 // RegDeleteKeyA: the key with its values (it must hold no subkeys); true when it is gone.
 bool DeleteRegistryKey(const std::string& key);
+// RegDeleteValueA: one value of the key; true when it is gone (or was never there).
+bool DeleteRegistryValue(const std::string& key, const std::string& name);
 // The string value name of each subkey of key, under HKEY_CURRENT_USER and then
 // HKEY_LOCAL_MACHINE; subkeys without it are passed over.
 std::vector<std::string> SubkeyValues(const std::string& key, const std::string& name);

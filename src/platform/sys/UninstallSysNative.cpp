@@ -34,6 +34,12 @@ bool DeleteRegistryKey(const std::string& key) {
     return true;
 }
 
+bool DeleteRegistryValue(const std::string& key, const std::string& name) {
+    const auto found = fake::Current().registry.find(RegistryKeyOf(key));
+    if (found != fake::Current().registry.end()) found->second.erase(LowerCase(name));
+    return true;
+}
+
 std::vector<std::string> SubkeyValues(const std::string& key, const std::string& name) {
     std::vector<std::string> values;
     for (const char* root : {"hkcu\\", "hklm\\"}) {

@@ -43,6 +43,16 @@ bool DeleteRegistryKey(const std::string& key) {
     return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND;
 }
 
+bool DeleteRegistryValue(const std::string& key, const std::string& name) {
+    HKEY opened = nullptr;
+    const LSTATUS open = ::RegOpenKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, KEY_SET_VALUE, &opened);
+    if (open == ERROR_FILE_NOT_FOUND) return true;
+    if (open != ERROR_SUCCESS) return false;
+    const win32::UniqueKey held(opened);
+    const LSTATUS status = ::RegDeleteValueA(held.Get(), name.c_str());
+    return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND;
+}
+
 std::vector<std::string> SubkeyValues(const std::string& key, const std::string& name) {
     std::vector<std::string> values;
     for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
