@@ -48,7 +48,8 @@ TEST(Crc32, AgreesWithZlibOverAnyPieces) {
     std::mt19937 random(7);
     std::string bytes(10000, '\0');
     for (char& c : bytes) c = static_cast<char>(random());
-    for (const std::size_t size : std::vector<std::size_t>{0, 1, 7, 8, 9, 63, 10000}) {
+    // Below, at and past the 64 bytes the folding takes at least, with every remainder kind.
+    for (const std::size_t size : std::vector<std::size_t>{0, 1, 7, 8, 9, 63, 64, 65, 79, 80, 127, 128, 200, 10000}) {
         const std::string part = bytes.substr(0, size);
         EXPECT_EQ(archive::Crc32(0, part.data(), part.size()), ZlibCrc(part)) << size;
         const std::size_t cut = size / 3;
