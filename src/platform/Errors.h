@@ -20,6 +20,13 @@ private:
     std::string message_;
 };
 
+// An error whose box the window has shown already (before it asked whether to undo the run the
+// error ended): it ends what it ends and goes to the log, but shows no second box.
+class ShownError : public OrvoError {
+public:
+    using OrvoError::OrvoError;
+};
+
 // The script lacks something a command cannot do without (a directory to create, say): the
 // run ends with the window open, as after the other errors, so the distributor learns of it.
 class ScriptError : public OrvoError {

@@ -125,10 +125,12 @@ std::vector<std::string> CarryOutUndo(const std::vector<UndoStep>& steps, EventL
     return undoing.NotUndone();
 }
 
+bool UndoOffered(const TOrvoScript& script, const std::vector<RunEvent>& events, int exitCode) {
+    return EndedEarly(exitCode) && ChangedSomething(events) && ChangeStillAhead(script.ScriptLines, script.CommandIndex);
+}
+
 void UndoIfUnfinished(TOrvoScript& script, ui::Application& app, const std::vector<RunEvent>& events, int exitCode) {
-    if (!EndedEarly(exitCode) || !ChangedSomething(events) || !ChangeStillAhead(script.ScriptLines, script.CommandIndex)) {
-        return;
-    }
+    if (!UndoOffered(script, events, exitCode)) return;
     if (!UndoWanted(script, app)) {
         return script.LogEvent(script.Unattended ? "the run ended early: /keep keeps what it did"
                                                  : "the run ended early: what it did stays");

@@ -40,6 +40,10 @@ private:
     std::vector<RunEvent> events_;
 };
 
+// Whether the run that ended with this exit code ended early before its last change, having
+// changed something: its undoing is then asked for in a window, done unattended.
+bool UndoOffered(const TOrvoScript& script, const std::vector<RunEvent>& events, int exitCode);
+
 // Undoes the run that ended with this exit code when it ended early before its last change,
 // and the user or the way of running wants that.
 void UndoIfUnfinished(TOrvoScript& script, ui::Application& app, const std::vector<RunEvent>& events, int exitCode);

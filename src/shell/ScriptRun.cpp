@@ -1,5 +1,6 @@
 #include "shell/ScriptRun.h"
 
+#include "platform/Errors.h"
 #include "platform/win32/ExceptionHandler.h"
 #include "script/ExitCodes.h"
 #include "script/Rollback.h"
@@ -31,8 +32,15 @@ int LoadAndRunScript(TOrvoScript& script, ui::Application& app) {
     try {
         exitCode = script.ExitCodeAfterRun(script.Run(abortText));
     } catch (...) {
+        if (script.Unattended || !UndoOffered(script, history.Events(), ExitScriptError)) {
+            UndoIfUnfinished(script, app, history.Events(), ExitScriptError);
+            throw;
+        }
+        // In a window the user learns why the run ended before being asked whether to undo it.
+        const std::string message = win32::ExceptionMessage(std::current_exception());
+        app.ShowError(win32::WithFullStop(message));
         UndoIfUnfinished(script, app, history.Events(), ExitScriptError);
-        throw;
+        throw ShownError(message);
     }
     if (!abortText.empty()) app.ShowMessage("Installation aborted: \r" + abortText);
     UndoIfUnfinished(script, app, history.Events(), exitCode);

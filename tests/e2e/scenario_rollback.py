@@ -7,7 +7,8 @@ import os
 import shutil
 
 from e2e_case import Scenario
-from e2e_world import WINE
+from e2e_installer import MESSAGE_BOX
+from e2e_world import WINE, wait_for
 from scenario_copy import (digest, in_the_middle_of_a_copy, quit_in_the_middle_of_a_copy,
                            undo_question_shown, write_random)
 
@@ -128,6 +129,24 @@ class Rollback(Scenario):
                          ("OrvoE2E Rollback", None, None))
         self.assertEqual((self.target / "uninstall-record.txt").read_bytes(), record)
         self.assertFalse((self.target / "two.txt").exists())
+
+    def test_an_error_in_a_window_is_told_before_the_question(self):
+        """An error ends a windowed run that made a directory and copied into it, with a copy
+        still ahead: its box comes first, then the question; Yes takes both changes away, no
+        second error box follows, and the window stays open as after any error."""
+        run = self.installer("error-first")
+        run.write("disk1/a.txt", b"a")
+        run.write("install.script", [
+            "<create directory -NoAsk>", f"C:\\{self.TARGET}\\Made", "<set source directory>", "disk1",
+            "<copy files>", "a.txt,a.txt", "<deltree>", "C:\\", "<copy files>", "a.txt,b.txt", "<end>"])
+        run.start().main_window()
+        self.assertEqual(run.message(), "File access denied.")
+        run.answer("OK")
+        self.assertTrue(undo_question_shown(run))
+        run.answer("&Yes")
+        self.assertTrue(wait_for(lambda: not (self.target / "Made").exists(), 10), "the directory went with its file")
+        self.assertStaysOpen(run)
+        self.assertNotIn(MESSAGE_BOX, [line.split(" ")[1] for line in run.driver.lines("windows")], "no second box")
 
     def test_a_quit_at_the_closing_message_asks_nothing(self):
         run = self.installer("closing-quit")

@@ -1,5 +1,6 @@
 #include "platform/win32/ExceptionHandler.h"
 
+#include "platform/Errors.h"
 #include "platform/win32/ErrorBox.h"
 
 #include <utility>
@@ -38,7 +39,15 @@ void HandleException(std::exception_ptr error) noexcept {
     }
 }
 
-void ShowException(std::exception_ptr error) { ShowErrorBox(WithFullStop(ExceptionMessage(error))); }
+void ShowException(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const ShownError&) {
+        return;
+    } catch (...) {
+        ShowErrorBox(WithFullStop(ExceptionMessage(error)));
+    }
+}
 
 std::string ExceptionMessage(std::exception_ptr error) {
     try {

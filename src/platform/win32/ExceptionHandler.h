@@ -32,7 +32,8 @@ Result Guarded(Call&& call, Result fallback) noexcept {
     }
 }
 
-// The default handler: the exception's message in the application's error box.
+// The default handler: the exception's message in the application's error box, unless the
+// box was shown already (ShownError).
 void ShowException(std::exception_ptr error);
 
 // The message of an exception; a fixed text for one that carries none.
