@@ -129,9 +129,9 @@ std::optional<EntryTexts> ReadEntryTexts(const std::string& key) {
 }
 
 bool RestoreEntryTexts(const std::string& key, const EntryTexts& texts) {
+    const std::string path = UninstallKeyPath(key);
     bool restored = true;
     for (const auto& [name, value] : texts) {
-        const std::string path = UninstallKeyPath(key);
         restored = (value ? sys::WriteRegistryString(path, name, *value) : sys::DeleteRegistryValue(path, name)) &&
                    restored;
     }

@@ -15,15 +15,19 @@ class Scenario(unittest.TestCase):
     def installer(self, name=None, exe_folder="setup"):
         """A scratch folder with the exe (in its subfolder exe_folder), and a driver; ended
         when the test ends, pass or fail."""
-        name = name or self.id().split(".", 1)[1].replace(".", "-")
+        name = name or self.scratch_name()
         run = Installer(self.world, self.config, name, exe_folder)
         self.addCleanup(run.close)
         return run
 
+    def scratch_name(self):
+        """The scenario's name for its folders: its class and test, without the module."""
+        return self.id().split(".", 1)[1].replace(".", "-")
+
     def another_driver(self, purpose):
         """A driver process besides the installers' own (a program that holds a file, say),
         ended when the test ends."""
-        messages = self.world.build_dir / "e2e-scratch" / f"{self.id().split('.', 1)[1]}-{purpose}-wine-messages.txt"
+        messages = self.world.build_dir / "e2e-scratch" / f"{self.scratch_name()}-{purpose}-wine-messages.txt"
         messages.parent.mkdir(parents=True, exist_ok=True)
         driver = Driver(self.config.driver, self.world.prefix.env, messages)
         self.addCleanup(driver.close)
