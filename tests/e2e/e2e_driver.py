@@ -2,7 +2,7 @@
 
 import subprocess
 
-from e2e_world import WINE, end_process
+from e2e_world import end_process, wine_command
 
 ENCODING = "cp1252"  # the installer's texts are 8-bit ANSI
 _ESCAPES = {"r": "\r", "n": "\n", "t": "\t", "\\": "\\", '"': '"'}
@@ -40,7 +40,7 @@ class Driver:
         fatal errors), told when the driver ends unasked."""
         self.wine_messages = wine_messages
         with open(wine_messages, "wb") as stderr:
-            self.process = subprocess.Popen([WINE, str(driver_exe)], env=env, stdin=subprocess.PIPE,
+            self.process = subprocess.Popen(wine_command(driver_exe), env=env, stdin=subprocess.PIPE,
                                             stdout=subprocess.PIPE, stderr=stderr,
                                             encoding=ENCODING, bufsize=1)
 

@@ -6,13 +6,15 @@ window's controls by their names in the layout tables, message boxes, dialogs, s
 (build/<preset>/e2e-artifacts/<scenario>/NN-step.png). `close` ends every process it started.
 """
 
+import os
 import shutil
+import signal
 import subprocess
 import time
 from pathlib import Path
 
 from e2e_driver import ENCODING, Driver, DriverFailure, unescape
-from e2e_world import WINE, end_process, wait_for
+from e2e_world import end_process, program_pid, wait_for, wine_command
 from shipping import ship_installation
 
 ES_MULTILINE = 0x4
@@ -106,7 +108,7 @@ class Installer:
             shutil.rmtree(folder, ignore_errors=True)
             folder.mkdir(parents=True)
         self.folder = self.scratch / exe_folder  # where the exe lies, beside its script
-        self.folder.mkdir()
+        self.folder.mkdir(parents=True)
         self.exe = self.folder / "orvo-install.exe"
         shutil.copy(config.exe, self.exe)
         self.process = None
@@ -136,7 +138,7 @@ class Installer:
         elsewhere.mkdir(exist_ok=True)
         env = dict(self.world.prefix.env, WINEDEBUG=wine_debug) if wine_debug else self.world.prefix.env
         with open(self.scratch / "wine-messages.txt", "wb") as stderr:
-            self.process = subprocess.Popen([WINE, str(self.exe), *args], cwd=elsewhere, env=env,
+            self.process = subprocess.Popen(wine_command(self.exe, *args), cwd=elsewhere, env=env,
                                             stdin=subprocess.DEVNULL, stdout=stdout, stderr=stderr)
         return self
 
@@ -285,6 +287,15 @@ class Installer:
         return tuple(int(n) for n in pixel.split(","))
 
     # --- the program's end -------------------------------------------------------------------
+
+    def pid(self):
+        """The PID of the running program itself (checked: never a launcher's), for a signal."""
+        return program_pid(self.process, self.exe)
+
+    def kill(self):
+        """SIGKILL: the program ends at once, wherever it is."""
+        os.kill(self.pid(), signal.SIGKILL)
+        self.process.wait(10)
 
     def output(self, timeout=60):
         """The lines the exe wrote to its console, once it ended (started with stdout=PIPE)."""

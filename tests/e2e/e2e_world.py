@@ -12,8 +12,55 @@ import time
 from pathlib import Path
 
 WINE = "/usr/lib/wine/wine64"
+WINE32 = "/usr/lib/wine/wine"
 SHELL_FOLDERS = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders"
 WINESERVER = next(p for p in ("/usr/lib/wine/wineserver64", "/usr/lib/wine/wineserver") if os.path.exists(p))
+
+
+def is_32_bit_program(path):
+    """Whether the file is a 32-bit x86 Windows program (its PE header's machine is i386)."""
+    try:
+        with open(path, "rb") as exe:
+            head = exe.read(4096)
+    except OSError:
+        return False
+    if head[:2] != b"MZ" or len(head) < 64:
+        return False
+    pe = int.from_bytes(head[60:64], "little")
+    return head[pe:pe + 4] == b"PE\0\0" and int.from_bytes(head[pe + 4:pe + 6], "little") == 0x14C
+
+
+def wine_command(program, *args):
+    """The command that runs a Windows program under Wine as the process it starts. wine64 runs a
+    32-bit program through start.exe in another process, so that the launched PID would be
+    start.exe's: a signal meant for the program would reach the launcher. Wine's 32-bit loader
+    runs it in the very process. Wine's own programs ("reg", "cmd") go to wine64."""
+    loader = WINE32 if is_32_bit_program(program) else WINE
+    return [loader, str(program), *map(str, args)]
+
+
+def program_image(pid):
+    """The file name (without folders) of the program a Wine process runs, from its command
+    line, which Wine rewrites to the program's Windows path once it runs; None when it is gone."""
+    try:
+        first = Path(f"/proc/{pid}/cmdline").read_bytes().split(b"\0")[0].decode("utf-8", "replace")
+    except OSError:
+        return None
+    return first.replace("\\", "/").rsplit("/", 1)[-1]
+
+
+def program_pid(process, exe, timeout=15):
+    """The PID of process, once it runs the program exe; fails when it runs another (a launcher
+    such as start.exe), so that nothing slows or kills a process other than the one meant."""
+    wanted = Path(exe).name.lower()
+    seen = []
+
+    def runs_it():
+        seen.append(program_image(process.pid))
+        return (seen[-1] or "").lower() == wanted
+    if not wait_for(runs_it, timeout):
+        raise AssertionError(f"process {process.pid} does not run {wanted}: it runs {seen[-1]!r}")
+    return process.pid
 
 
 def end_process(process, timeout=10):

@@ -22,7 +22,7 @@ from e2e_case import config  # noqa: E402
 from e2e_driver import DriverFailure  # noqa: E402
 from e2e_installer import Installer  # noqa: E402
 from shipping import ship_installation  # noqa: E402
-from e2e_world import WINE, World, wait_for  # noqa: E402
+from e2e_world import World, wait_for, wine_command  # noqa: E402
 
 MAX_STEPS = 50
 
@@ -110,12 +110,12 @@ def install_one_file(world, build_dir, examples):
     ship_installation(examples, folder / "shipped")
     (folder / "setup").mkdir()
     setup = folder / "setup" / "setup.exe"
-    pack = [WINE, programs.pack, "--stub", programs.exe, "-o", str(setup), str(folder / "shipped")]
+    pack = wine_command(programs.pack, "--stub", programs.exe, "-o", setup, folder / "shipped")
     packed = subprocess.run(pack, env=world.prefix.env, capture_output=True, text=True, check=True)
     print()
     print(packed.stdout.strip())
     log = world.prefix.drive_c() / "orvo-one-file.log"
-    installed = subprocess.run([WINE, str(setup), "/unattended", f"/dir={ONE_FILE_TARGET}", "/log=C:\\orvo-one-file.log"],
+    installed = subprocess.run(wine_command(setup, "/unattended", f"/dir={ONE_FILE_TARGET}", "/log=C:\\orvo-one-file.log"),
                                env=world.prefix.env, cwd=folder, stdin=subprocess.DEVNULL, timeout=300)
     print(f"{setup} ({setup.stat().st_size:,} bytes) installed the demo from itself into {ONE_FILE_TARGET} "
           f"with exit code {installed.returncode}; its log: {log}")
@@ -131,7 +131,7 @@ def open_window(build_dir, examples, exe):
     env = dict(os.environ, WINEPREFIX=str(build_dir / "example-wineprefix"), WINEDEBUG="-all",
                WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d")
     print(f"Running {scratch / 'orvo-install.exe'} (Wine prefix {env['WINEPREFIX']})")
-    return subprocess.run([WINE, str(scratch / "orvo-install.exe")], cwd=scratch, env=env).returncode
+    return subprocess.run(wine_command(scratch / "orvo-install.exe"), cwd=scratch, env=env).returncode
 
 
 def main():

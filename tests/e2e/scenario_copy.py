@@ -259,7 +259,7 @@ class LargeCopies(Scenario):
         run.start().main_window()
         run.wait_lines("MemoTitle", ["Welcome."])
         self.assertFalse(run.visible("CopyProgressBar"), "no bar before the copy")
-        with Slowed(run.process.pid):
+        with Slowed(run.pid()):
             run.click("FirstButton")
             run.wait_visible("CopyProgressBar", timeout_ms=10000)
             position, low, high = run.progress("CopyProgressBar")
@@ -269,8 +269,7 @@ class LargeCopies(Scenario):
             self.assertTrue(wait_for(lambda: run.text("CopyFileName") in later, 20),
                             "the file being copied is named")
             self.assertTrue(run.visible("CopyProgressBar"), "the copy is still running")
-            run.process.kill()  # SIGKILL: the program ends at once, wherever it is
-        run.process.wait(10)
+            run.kill()
         scratch = target / "~orvo.tmp"
         self.assertTrue(scratch.is_dir(), "killed in the middle of a copy")
         self.assertIn(digest(target / "big1.dat"), (digest_of(b"the old version"), files["big1.dat"]),
@@ -339,7 +338,7 @@ def in_the_middle_of_a_copy(scenario, run, under_way, act):
     from the page cache passes several files between two looks at it: under_way names a range."""
     run.start().main_window()
     run.wait_lines("MemoTitle", ["Welcome."])
-    with Slowed(run.process.pid):
+    with Slowed(run.pid()):
         run.click("FirstButton")
         run.wait_visible("CopyProgressBar", timeout_ms=10000)
         shown = []

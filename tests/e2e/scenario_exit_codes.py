@@ -6,7 +6,7 @@ import shutil
 import subprocess
 
 from e2e_case import Scenario
-from e2e_world import WINE
+from e2e_world import wine_command
 
 QUIT_QUESTION = "Are you sure you want to abort the installation procedure?"
 
@@ -96,7 +96,7 @@ class ExitCodes(Scenario):
         ]
         for arguments, told in cases:
             with self.subTest(arguments=arguments):
-                done = subprocess.run([WINE, str(run.exe), *arguments], env=self.world.prefix.env,
+                done = subprocess.run(wine_command(run.exe, *arguments), env=self.world.prefix.env,
                                       cwd=run.folder, capture_output=True, timeout=30)
                 self.assertEqual(done.returncode, 2)
                 self.assertIn(told, done.stderr.decode("cp1252"))
@@ -110,7 +110,7 @@ class ExitCodes(Scenario):
             with self.subTest(arguments=arguments):
                 read_end, write_end = os.pipe()
                 os.close(read_end)
-                process = subprocess.Popen([WINE, str(run.exe), *arguments], env=self.world.prefix.env,
+                process = subprocess.Popen(wine_command(run.exe, *arguments), env=self.world.prefix.env,
                                            cwd=run.folder, stdout=write_end, stderr=write_end)
                 os.close(write_end)
                 try:

@@ -12,7 +12,7 @@ from types import SimpleNamespace
 
 from e2e_case import Scenario
 from e2e_installer import Installer, c_path
-from e2e_world import SHELL_FOLDERS, WINE, WinePrefix, wait_for
+from e2e_world import SHELL_FOLDERS, WinePrefix, wait_for, wine_command
 from scenario_dry_run import FIRST_LINE, LAST_LINE
 from scenario_launch import windows_path
 
@@ -58,7 +58,7 @@ class NoDisplay(Scenario):
         return run
 
     def wine(self, *args):
-        return subprocess.run([WINE, *args], env=self.prefix.env, stdin=subprocess.DEVNULL, capture_output=True,
+        return subprocess.run(wine_command(*args), env=self.prefix.env, stdin=subprocess.DEVNULL, capture_output=True,
                               text=True, timeout=120)
 
     def log_lines(self, run, name):

@@ -11,7 +11,7 @@ from pathlib import Path
 
 from e2e_case import Scenario
 from e2e_installer import c_path
-from e2e_world import SHELL_FOLDERS, WINE
+from e2e_world import SHELL_FOLDERS, wine_command
 import scenario_example
 import scenario_unattended
 from shipping import ship_installation
@@ -38,7 +38,7 @@ class OneFile(Scenario):
         shutil.rmtree(self.group, ignore_errors=True)
 
     def wine(self, *args):
-        return subprocess.run([WINE, *args], env=self.world.prefix.env, stdin=subprocess.DEVNULL,
+        return subprocess.run(wine_command(*args), env=self.world.prefix.env, stdin=subprocess.DEVNULL,
                               capture_output=True, timeout=300)
 
     def temp_folder(self):

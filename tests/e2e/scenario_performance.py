@@ -50,7 +50,7 @@ class Performance(Scenario):
         run.wait_step("&Click 0")
         time.sleep(0.5)
 
-        watched = {"orvo-install.exe": run.process.pid, "wineserver": self.world.prefix.server.pid}
+        watched = {"orvo-install.exe": run.pid(), "wineserver": self.world.prefix.server.pid}
         before = {name: cpu_seconds(pid) for name, pid in watched.items()}
         time.sleep(idle_seconds)
         idle = {name: 100 * (cpu_seconds(pid) - before[name]) / idle_seconds for name, pid in watched.items()}

@@ -14,7 +14,7 @@ from pathlib import Path, PureWindowsPath
 
 from e2e_case import Scenario
 from e2e_installer import c_path
-from e2e_world import SHELL_FOLDERS, WINE, wait_for
+from e2e_world import SHELL_FOLDERS, WINE, wait_for, wine_command
 
 SOURCES = Path(__file__).resolve().parent / "planted"
 # DLLs that Windows takes from the program's directory when asked for them by name: not
@@ -69,7 +69,7 @@ class PlantedDlls(Scenario):
         env = dict(self.world.prefix.env, WINEDEBUG="+loaddll",
                    WINEDLLOVERRIDES=self.world.prefix.env["WINEDLLOVERRIDES"] + ";" + ",".join(PLANTED) + "=n,b")
         with open(self.work / "trace.txt", "wb") as trace:
-            return subprocess.run([WINE, *command], cwd=cwd or self.work, env=env, stdin=subprocess.DEVNULL,
+            return subprocess.run(wine_command(*command), cwd=cwd or self.work, env=env, stdin=subprocess.DEVNULL,
                                   stdout=subprocess.DEVNULL, stderr=trace, timeout=timeout).returncode
 
     def loaded(self):

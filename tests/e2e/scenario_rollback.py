@@ -178,8 +178,7 @@ class Rollback(Scenario):
             "<copy files>", *[f"{n},{n}" for n in files], "<wait message>", "Copied.", "<end>"])
         old = {name: digest(self.target / name) for name in files}
         notes = snapshot(self.target)["notes.txt"]
-        in_the_middle_of_a_copy(self, run, list(files)[2:-1], lambda: run.process.kill())
-        run.process.wait(10)
+        in_the_middle_of_a_copy(self, run, list(files)[2:-1], run.kill)
         self.assertFalse((self.target / "notes.txt").exists(), "killed after the deletion")
 
         again = self.installer("killed-again")

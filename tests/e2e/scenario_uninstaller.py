@@ -18,7 +18,7 @@ from pathlib import Path
 from e2e_case import Scenario
 from e2e_driver import DriverFailure
 from e2e_installer import MESSAGE_BOX, Control, c_path, is_memo
-from e2e_world import SHELL_FOLDERS, WINE, wait_for
+from e2e_world import SHELL_FOLDERS, WINE, wait_for, wine_command
 import scenario_example
 from scenario_program_groups import lnkinfo
 import scenario_unattended
@@ -29,7 +29,7 @@ OLD = time.mktime((2001, 1, 1, 0, 0, 0, 0, 0, -1))
 
 class Uninstaller(Scenario):
     def wine(self, *args, timeout=120):
-        return subprocess.run([WINE, *args], env=self.world.prefix.env, stdin=subprocess.DEVNULL,
+        return subprocess.run(wine_command(*args), env=self.world.prefix.env, stdin=subprocess.DEVNULL,
                               capture_output=True, text=True, timeout=timeout)
 
     def registry(self, key):
@@ -70,13 +70,13 @@ class Uninstaller(Scenario):
         command = self.registry(key)["QuietUninstallString"][1]
         exe, switches = command[1:].split('" ', 1)
         env = dict(self.world.prefix.env, TZ=time_zone) if time_zone else self.world.prefix.env
-        removal = subprocess.run([WINE, exe, *switches.split(), f"/log={log}"], env=env,
+        removal = subprocess.run(wine_command(exe, *switches.split(), f"/log={log}"), env=env,
                                  stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
         return removal.returncode
 
     def run_uninstaller(self, exe, *switches):
         """Starts the uninstaller at exe (a Windows path) with switches; its exit code."""
-        removal = subprocess.run([WINE, exe, *switches], env=self.world.prefix.env, stdin=subprocess.DEVNULL,
+        removal = subprocess.run(wine_command(exe, *switches), env=self.world.prefix.env, stdin=subprocess.DEVNULL,
                                  capture_output=True, timeout=120)
         return removal.returncode
 
@@ -289,7 +289,7 @@ class Uninstaller(Scenario):
             run.write(name, name.encode())
         run.write("install.script", ["<create directory -NoAsk>", "C:\\OrvoE2E Zone", "<copy files>",
                                      "a.txt, a.txt", "b.txt, b.txt", "<create uninstaller>", "OrvoE2E Zone"])
-        install = subprocess.run([WINE, str(run.exe), "/unattended"], env=dict(self.world.prefix.env, TZ="UTC0"),
+        install = subprocess.run(wine_command(run.exe, "/unattended"), env=dict(self.world.prefix.env, TZ="UTC0"),
                                  stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
         self.assertEqual(install.returncode, 0)
         record = root / "uninstall-record.txt"
@@ -353,7 +353,7 @@ class Uninstaller(Scenario):
         self.assertGoneSoon(root)
 
         # Without a record there is nothing to remove: exit code 4.
-        removal = subprocess.run([WINE, str(run.exe), "/uninstall", "/unattended"], env=self.world.prefix.env,
+        removal = subprocess.run(wine_command(run.exe, "/uninstall", "/unattended"), env=self.world.prefix.env,
                                  stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
         self.assertEqual(removal.returncode, 4)
 
@@ -526,7 +526,7 @@ class Uninstaller(Scenario):
         # Named with /uninstall, and started with no switch but /dryrun beside its record.
         for switches in (["/uninstall", "/dryrun"], ["/dryrun"]):
             with self.subTest(switches=switches):
-                removal = subprocess.run([WINE, exe, *switches, "/log=C:\\OrvoE2E-dry.log"],
+                removal = subprocess.run(wine_command(exe, *switches, "/log=C:\\OrvoE2E-dry.log"),
                                          env=self.world.prefix.env, stdin=subprocess.DEVNULL,
                                          capture_output=True, timeout=120)
                 self.assertEqual(removal.returncode, 0)
