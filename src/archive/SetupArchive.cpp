@@ -79,6 +79,15 @@ bool ArchiveCrcMatches(const ReadAt& readAt, std::uint64_t start, std::uint64_t 
     return crc == expected;
 }
 
+// Signing pads the exe with zeros to a multiple of 8 bytes before its certificate table: such
+// bytes after a plain installer's own are no archive.
+bool IsSigningPadding(const ReadAt& readAt, const PeLayout& layout, std::uint64_t start, std::uint64_t end) {
+    if (layout.certificateSize == 0 || end - start >= SetupFileAlignment) return false;
+    std::vector<unsigned char> padding;
+    return ReadBytes(readAt, start, padding, static_cast<std::size_t>(end - start)) &&
+           std::all_of(padding.begin(), padding.end(), [](unsigned char byte) { return byte == 0; });
+}
+
 // A member's name as SetupFormat.h allows it: relative, '/' between its parts, none of them
 // empty, "." or "..", and no '\' or ':' anywhere.
 bool IsAllowedName(std::string_view name) {
@@ -280,7 +289,7 @@ SetupArchive::Opened SetupArchive::Open(ReadAt readAt, std::uint64_t fileSize) {
     if (!layout) return {Kind::Damaged, nullptr};
     const std::uint64_t start = layout->overlayStart;
     const std::uint64_t end = ArchiveEnd(*layout, fileSize);
-    if (start >= end) return {Kind::NotSetup, nullptr};
+    if (start >= end || IsSigningPadding(readAt, *layout, start, end)) return {Kind::NotSetup, nullptr};
 
     const std::optional<std::uint64_t> record = FindEndRecord(readAt, start, end);
     std::vector<unsigned char> fields;

@@ -106,6 +106,22 @@ TEST(SetupArchive, TellsAnExeWithoutArchiveFromASetup) {
     AppendCertificateTable(signedStub, 64);
     EXPECT_EQ(Open(signedStub).kind, Kind::NotSetup);
 
+    // Signing pads to 8 bytes with zeros before its table; other bytes there are no padding.
+    const struct {
+        std::string between;
+        Kind kind;
+    } signedPlainExes[] = {
+        {std::string(1, '\0'), Kind::NotSetup},
+        {std::string(7, '\0'), Kind::NotSetup},
+        {std::string(8, '\0'), Kind::Damaged},
+        {std::string("\0\0\0x", 4), Kind::Damaged},
+    };
+    for (const auto& [between, kind] : signedPlainExes) {
+        std::string padded = TinyStub() + between;
+        AppendCertificateTable(padded, 64);
+        EXPECT_EQ(Open(padded).kind, kind) << between.size() << " bytes before the certificate table";
+    }
+
     BuiltSetup signedSetup = BuildSetup(Members());
     AppendCertificateTable(signedSetup.bytes, 2048);
     const SetupArchive::Opened opened = Open(signedSetup.bytes);
