@@ -7,7 +7,7 @@
 
 namespace orvo {
 
-int CheckOnConsole(const CommandLine& commandLine) {
+int CheckOnConsole(const CommandLine& commandLine, check::Shipping shipping) {
     Console console;
     const ScriptFileChoice choice = ChooseScriptFile(commandLine.script);
     if (!choice.found) {
@@ -15,7 +15,7 @@ int CheckOnConsole(const CommandLine& commandLine) {
         return check::CheckScriptNotFound;
     }
     // The run takes copy sources below the installer's directory, wherever the script lies.
-    const check::CheckReport report = check::CheckScriptFile(choice.path, ProgramDirectory());
+    const check::CheckReport report = check::CheckScriptFile(choice.path, ProgramDirectory(), shipping);
     if (!report.error.empty()) console.Error(report.error);
     for (const std::string& line : report.lines) console.Output(line);
     return report.exitCode;

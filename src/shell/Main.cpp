@@ -134,16 +134,25 @@ int FinishRemoval(const CommandLine& line) {
     return uninstall::FinishRemoval(*line.finishUninstall, firstStep);
 }
 
-// A damaged setup changes nothing: it says so, in a box or, unattended, on the console, and in
-// the log.
-int RefuseDamagedSetup(EventLog* log, bool unattended) {
-    LogFailure(log, DamagedSetupMessage);
+// Tells why the run ends before its script, in the log and, unless a dry run's log is the console
+// already, in a box or, unattended, on the console.
+int TellFailure(const std::string& message, EventLog* log, bool unattended, bool logOnConsole) {
+    LogFailure(log, message);
+    if (logOnConsole) return ExitScriptError;
     if (unattended) {
-        ReportOnConsole(DamagedSetupMessage, unattended);
+        ReportOnConsole(message, unattended);
     } else {
-        win32::Win32Application().ShowError(DamagedSetupMessage);
+        win32::Win32Application().ShowError(message);
     }
     return ExitScriptError;
+}
+
+// A damaged setup, or an installer that cannot read its own file and so cannot tell whether it
+// is one, changes nothing: it says which, and why.
+std::optional<std::string> WhyNotToStart(const OwnSetup& setup) {
+    if (!setup.Unreadable().empty()) return UnreadableSetupMessage + setup.Unreadable();
+    if (setup.Damaged()) return std::string(DamagedSetupMessage);
+    return std::nullopt;
 }
 
 int RunInstaller() {
@@ -159,7 +168,9 @@ int RunInstaller() {
     // setup's check reads the script its archive holds and finds the files it holds.
     if (line->check) {
         const OwnSetup setup;
-        return setup.Damaged() ? RefuseDamagedSetup(nullptr, true) : CheckOnConsole(*line);
+        if (const std::optional<std::string> refusal = WhyNotToStart(setup))
+            return TellFailure(*refusal, nullptr, true, false);
+        return CheckOnConsole(*line, setup.IsSetup() ? check::Shipping::OneFile : check::Shipping::Folder);
     }
     std::unique_ptr<FileEventLog> log;
     if (line->log && !(log = FileEventLog::Create(*line->log, error))) {
@@ -177,7 +188,8 @@ int RunInstaller() {
     }
     if (line->finishUninstall) return FinishRemoval(*line);
     const OwnSetup setup;
-    if (setup.Damaged()) return RefuseDamagedSetup(events, unattended);
+    if (const std::optional<std::string> refusal = WhyNotToStart(setup))
+        return TellFailure(*refusal, events, unattended, dryRun.has_value());
     const bool removing = line->uninstall || StartedAsUninstaller(*line);
     int code = ExitScriptError;
     try {
@@ -186,10 +198,11 @@ int RunInstaller() {
         // The window could not even be made (no display, say): the log still tells why, and an
         // unattended run ends with its exit code instead of an error box nobody answers.
         const std::string message = win32::ExceptionMessage(std::current_exception());
-        LogFailure(events, message);
-        if (!unattended) throw;
-        ReportOnConsole(message, unattended);
-        return ExitScriptError;
+        if (!unattended) {
+            LogFailure(events, message);
+            throw;
+        }
+        return TellFailure(message, events, unattended, dryRun.has_value());
     }
     if (events) events->Write("exit code " + std::to_string(code));
     return code;

@@ -16,6 +16,8 @@ namespace orvo {
 // What a damaged setup tells its user, in an error box or on the console and in the log.
 inline constexpr const char* DamagedSetupMessage =
     "The setup file is damaged. Download it again or ask the publisher for a new copy.";
+// What the user is told when the installer cannot read its own file, before the system's reason.
+inline constexpr const char* UnreadableSetupMessage = "The installer cannot read its own file: ";
 
 class OwnSetup {
 public:
@@ -24,10 +26,16 @@ public:
     OwnSetup(const OwnSetup&) = delete;
     OwnSetup& operator=(const OwnSetup&) = delete;
 
-    // The exe is a setup whose archive failed a check, or its own file could not be read.
+    // The exe carries an archive that passed its checks: the run reads from it.
+    bool IsSetup() const { return archive_ != nullptr; }
+    // The exe is a setup whose archive failed a check.
     bool Damaged() const { return kind_ == archive::SetupArchive::Kind::Damaged; }
+    // Why the exe's own file could not be read ("" when it could): nothing is known then of
+    // an archive, and the run must not go on as if there were none.
+    const std::string& Unreadable() const { return unreadable_; }
 
 private:
+    std::string unreadable_;
     std::unique_ptr<sys::FileAtOffsets> file_;
     archive::SetupArchive::Kind kind_ = archive::SetupArchive::Kind::Damaged;
     std::unique_ptr<archive::SetupArchive> archive_;

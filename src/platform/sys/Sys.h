@@ -45,6 +45,10 @@ class FileAtOffsets {
 public:
     // Opens path for reading, sharing it with other readers; null when it cannot be opened.
     static std::unique_ptr<FileAtOffsets> Open(const std::string& path);
+    // Opens the running executable's own file, wherever it lies: also under a name the ANSI code
+    // page cannot spell and on a path longer than MAX_PATH. Null with the system's message in
+    // errorText when it cannot be opened.
+    static std::unique_ptr<FileAtOffsets> OpenOwnFile(std::string& errorText);
     virtual ~FileAtOffsets() = default;
     // Reads size bytes at offset into buffer; false when they cannot all be read.
     virtual bool ReadAt(std::uint64_t offset, void* buffer, std::size_t size) = 0;

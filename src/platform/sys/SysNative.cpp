@@ -149,6 +149,12 @@ std::unique_ptr<FileAtOffsets> FileAtOffsets::Open(const std::string& path) {
     return std::make_unique<PosixFileAtOffsets>(fd, static_cast<std::uint64_t>(size));
 }
 
+std::unique_ptr<FileAtOffsets> FileAtOffsets::OpenOwnFile(std::string& errorText) {
+    auto file = Open("/proc/self/exe");
+    if (!file) errorText = SystemErrorMessage(static_cast<std::uint32_t>(errno));
+    return file;
+}
+
 namespace {
 
 // The attributes of an entry of the double, as FileGetAttr reports them.

@@ -106,14 +106,43 @@ private:
     std::uint64_t size_;
 };
 
-}  // namespace
-
-std::unique_ptr<FileAtOffsets> FileAtOffsets::Open(const std::string& path) {
-    win32::UniqueFile file(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                         FILE_ATTRIBUTE_NORMAL, nullptr));
+std::unique_ptr<FileAtOffsets> OpenedForOffsets(win32::UniqueFile file) {
     LARGE_INTEGER size{};
     if (!file || !::GetFileSizeEx(file.Get(), &size)) return nullptr;
     return std::make_unique<Win32FileAtOffsets>(std::move(file), static_cast<std::uint64_t>(size.QuadPart));
+}
+
+// The running executable's path in UTF-16, as the system knows it (every character kept).
+std::wstring WideModuleFileName() {
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (length < buffer.size()) return buffer.substr(0, length);
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+// The form of a full path that the wide calls take at any length: "\\?\C:\..." or
+// "\\?\UNC\server\...", which the system uses as it stands.
+std::wstring WithoutLengthLimit(const std::wstring& path) {
+    if (path.starts_with(L"\\\\?\\") || path.starts_with(L"\\\\.\\")) return path;
+    if (path.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + path.substr(2);
+    return L"\\\\?\\" + path;
+}
+
+}  // namespace
+
+std::unique_ptr<FileAtOffsets> FileAtOffsets::Open(const std::string& path) {
+    return OpenedForOffsets(win32::UniqueFile(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)));
+}
+
+std::unique_ptr<FileAtOffsets> FileAtOffsets::OpenOwnFile(std::string& errorText) {
+    const std::wstring path = WithoutLengthLimit(WideModuleFileName());
+    auto file = OpenedForOffsets(win32::UniqueFile(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)));
+    if (!file) errorText = SystemErrorMessage(::GetLastError());
+    return file;
 }
 
 int SystemFiles::FileGetAttr(const std::string& path) {
