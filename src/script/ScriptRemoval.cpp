@@ -83,8 +83,12 @@ bool TOrvoScript::MovedAside(const std::string& path) {
     return true;
 }
 
+// A read-only file is not kept aside: the system's delete leaves it, so the command does too,
+// where keeping it would clear its attribute and delete it when the run ends.
 void TOrvoScript::DeleteFileKept(const std::string& name) {
-    if (MovedAside(name)) return LogEvent("file kept aside until the run ends: " + name);
+    const int attributes = sys::FileGetAttr(name);
+    const bool readOnly = attributes != -1 && (static_cast<std::uint32_t>(attributes) & sys::AttributeReadOnly) != 0;
+    if (!readOnly && MovedAside(name)) return LogEvent("file kept aside until the run ends: " + name);
     if (!sys::DeleteFileA(name)) return LogEvent("file could not be deleted: " + name);
     Report({RunEvent::Kind::DeletedAtOnce, name});
     LogEvent("file deleted: " + name);

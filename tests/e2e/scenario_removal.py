@@ -1,11 +1,13 @@
-"""Deleting files and trees: the box for missing names and its three answers, and a tree with
-links that lead out of it, whose removal fails with the window left open."""
+"""Deleting files and trees: the box for missing names and its three answers, a tree with
+links that lead out of it, whose removal fails with the window left open, and a read-only file,
+which stays."""
 
 import shutil
+import subprocess
 
 from e2e_case import Scenario
 from e2e_driver import DriverFailure
-from e2e_world import wait_for
+from e2e_world import wait_for, wine_command
 
 FILE_MISSING = "To be deleted file does not exist: \r{}\r"
 DIRECTORY_MISSING = "To be deleted directory does not exist: \r{}\r"
@@ -104,3 +106,22 @@ class Removal(Scenario):
         run.main_window()
         self.assertStaysOpen(run)
         self.assertTrue((root / "link").is_symlink() and (root / "target").is_dir())
+
+    def test_a_read_only_file_stays_without_a_message(self):
+        """Set read-only with Wine's own attrib, the file stays as the system's delete leaves it,
+        although a scratch folder could keep it aside; its neighbour goes."""
+        root, windows = self.fresh("OrvoE2E-ReadOnly")
+        (root / "locked.txt").write_text("the user's")
+        (root / "loose.txt").write_text("goes")
+        attrib = subprocess.run(wine_command("attrib", "+r", windows + "\\locked.txt"), env=self.world.prefix.env,
+                                stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
+        self.assertEqual(attrib.returncode, 0, attrib.stdout + attrib.stderr)
+        run = self.installer()
+        run.write("install.script", ["<delete files>", windows + "\\locked.txt", windows + "\\loose.txt", "<end>"])
+        run.start("/unattended", "/log=C:\\OrvoE2E-read-only.log")
+        self.assertEqual(run.exit_code(60), 0)
+        self.assertEqual((root / "locked.txt").read_text(), "the user's")
+        self.assertFalse((root / "loose.txt").exists())
+        self.assertEqual(sorted(p.name for p in root.iterdir()), ["locked.txt"], "nothing kept aside is left")
+        log = (self.world.prefix.drive_c() / "OrvoE2E-read-only.log").read_text("cp1252").splitlines()
+        self.assertIn(f"file could not be deleted: {windows}\\locked.txt", log)

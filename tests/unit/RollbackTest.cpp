@@ -155,6 +155,19 @@ TEST_F(RollbackRun, AQuitBeforeTheLastChangeAsksAndPutsBackWhatWasDeleted) {
     EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), "undo: restored C:\\T\\a.txt"), log.lines.end());
 }
 
+TEST_F(RollbackRun, AReadOnlyFileStaysThoughAScratchFolderCouldKeepIt) {
+    auto& attributes = sys::fake::Current().attributes;
+    attributes["c:\\t\\a.txt"] = sys::AttributeReadOnly | sys::AttributeArchive;
+    script.Unattended = true;
+    RecordedLog log;
+    script.Log = &log;
+    EXPECT_EQ(RunQuitAtMessage("<delete files>\r\nC:\\T\\a.txt\r\n<end>\r\n"), ExitDone);
+    EXPECT_TRUE(Exists("c:\\t\\a.txt"));
+    EXPECT_EQ(attributes["c:\\t\\a.txt"], sys::AttributeReadOnly | sys::AttributeArchive);
+    EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), "file could not be deleted: C:\\T\\a.txt"), log.lines.end());
+    EXPECT_FALSE(Exists("c:\\t\\~orvo.tmp")) << "nothing kept aside";
+}
+
 TEST_F(RollbackRun, NoKeepsWhatWasDone) {
     app.confirmAnswer = false;
     RunQuitAtMessage(std::string(Deletions) + "<create subdirectory>\r\nMore\r\n");
