@@ -29,6 +29,11 @@ bool IsNetworkRoot(const std::string& directory) {
 
 bool IsDriveRoot(const std::string& directory) { return directory.size() <= 3; }
 
+// The directory an AbsoluteDirectory other than a root lies in: "C:\\a\\" for "C:\\a\\b\\".
+std::string Above(const std::string& directory) {
+    return directory.substr(0, directory.find_last_of('\\', directory.size() - 2) + 1);
+}
+
 constexpr sys::SpecialFolder ShellFolders[] = {
     sys::SpecialFolder::ProgramFiles, sys::SpecialFolder::ProgramFilesX86, sys::SpecialFolder::NativeProgramFiles,
     sys::SpecialFolder::SystemX86,    sys::SpecialFolder::Profile,         sys::SpecialFolder::Desktop,
@@ -63,8 +68,21 @@ bool IsProtectedAmong(const std::string& directory, const std::vector<std::strin
                        [&directory](const std::string& folder) { return StartsWithText(folder, directory); });
 }
 
+bool IsSameFolderAsOneOrAParent(const std::string& directory, const std::vector<std::string>& folders) {
+    const std::optional<sys::FolderIdentity> identity = sys::IdentityOfFolder(directory);
+    if (!identity) return false;
+    return std::any_of(folders.begin(), folders.end(), [&identity](const std::string& folder) {
+        for (std::string at = folder;; at = Above(at)) {
+            if (sys::IdentityOfFolder(at) == identity) return true;
+            if (IsDriveRoot(at) || IsNetworkRoot(at)) return false;
+        }
+    });
+}
+
 bool IsProtectedFolder(std::string_view path) {
-    return IsProtectedAmong(AbsoluteDirectory(path), SystemAndUserFolders());
+    const std::string directory = AbsoluteDirectory(path);
+    const std::vector<std::string> folders = SystemAndUserFolders();
+    return IsProtectedAmong(directory, folders) || IsSameFolderAsOneOrAParent(directory, folders);
 }
 
 }  // namespace orvo

@@ -22,7 +22,11 @@ std::vector<std::string> SystemAndUserFolders();
 // directory (an AbsoluteDirectory) is a drive root, a network share's root (or above one),
 // one of folders, or a parent of one of them. Letter case does not count.
 bool IsProtectedAmong(const std::string& directory, const std::vector<std::string>& folders);
-// path, made absolute, is protected against the system's and the user's folders.
+// directory (an AbsoluteDirectory) is, by identity, one of folders or a parent of one: the same
+// folder however it is spelled (a short name, another drive letter mapped onto it, a link).
+bool IsSameFolderAsOneOrAParent(const std::string& directory, const std::vector<std::string>& folders);
+// path, made absolute, is protected against the system's and the user's folders, by its spelling
+// or by what it is.
 bool IsProtectedFolder(std::string_view path);
 
 }  // namespace orvo

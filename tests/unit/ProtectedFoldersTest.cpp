@@ -72,6 +72,18 @@ TEST_F(ProtectedFolders, WhatLiesBelowThemOrBesideThemIsNot) {
     }
 }
 
+TEST_F(ProtectedFolders, ASystemOrUserFolderUnderAnotherNameIsProtected) {
+    auto& state = sys::fake::Current();
+    for (const char* directory : {"c:\\users", "c:\\users\\orvo", "c:\\users\\orvo\\documents", "c:\\apps"})
+        state.directories.insert(directory);
+    state.sameFolders["c:\\users\\orvo\\docume~1"] = "c:\\users\\orvo\\documents";
+    state.sameFolders["p:\\users\\orvo"] = "c:\\users\\orvo";
+    state.sameFolders["p:\\apps"] = "c:\\apps";
+    for (const char* path : {"C:\\users\\orvo\\DOCUME~1", "P:\\Users\\Orvo", "c:\\users\\orvo\\docume~1\\"})
+        EXPECT_TRUE(IsProtectedFolder(path)) << path;
+    EXPECT_FALSE(IsProtectedFolder("P:\\Apps")) << "the same folder as one that is no system's or user's";
+}
+
 TEST_F(ProtectedFolders, AFolderTheSystemDoesNotNameProtectsNothing) {
     sys::fake::Current().specialFolders[sys::SpecialFolder::ProgramFilesX86] = "";
     sys::fake::Current().specialFolders[sys::SpecialFolder::SystemX86] = " ";

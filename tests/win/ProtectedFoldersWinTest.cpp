@@ -81,6 +81,32 @@ TEST_F(ProtectedFoldersWin, TheUsersProgramsFolderAndItsParentsAreRefusedItsGrou
     EXPECT_TRUE(fs::exists(programs));
 }
 
+// A script or a record may name the folder by its short name, or through another drive letter
+// mapped onto the same folder (R: is Q: here): what the folder is counts, not how it is spelled.
+TEST_F(ProtectedFoldersWin, TheUsersFoldersUnderAnotherSpellingAreRefused) {
+    const fs::path profile = scratch / "Scratch Profile Folder";
+    const fs::path programs = profile / "Start Menu" / "Programs";
+    fs::create_directories(programs / "Orvo Group");
+    std::ofstream(programs / "Orvo Group" / "Orvo.lnk") << "link";
+    char shortName[MAX_PATH] = {};
+    ASSERT_NE(::GetShortPathNameA(profile.string().c_str(), shortName, MAX_PATH), 0u);
+    ASSERT_STRNE(shortName, profile.string().c_str()) << "the folder has a short name of its own";
+    std::string otherLetter = programs.string();
+    otherLetter[0] = 'R';
+    for (const std::string& refused : {std::string(shortName), std::string(shortName) + "\\START~1\\..",
+                                       otherLetter, otherLetter.substr(0, otherLetter.rfind('\\'))}) {
+        WriteProgramsValue(programs.string());
+        const auto error = Deltree(refused);
+        ASSERT_TRUE(error) << refused << " was not refused";
+        EXPECT_EQ(error->Code, 5u) << refused;
+        EXPECT_TRUE(fs::exists(programs / "Orvo Group" / "Orvo.lnk")) << refused;
+    }
+    std::string group = (programs / "Orvo Group").string();
+    group[0] = 'R';
+    EXPECT_FALSE(Deltree(group)) << "a group below it is no folder of the user's";
+    EXPECT_FALSE(fs::exists(programs / "Orvo Group"));
+}
+
 // Only tested, never deleted: these are the prefix's real folders.
 TEST_F(ProtectedFoldersWin, TheSystemsOwnFoldersAndTheirParentsAreKnown) {
     for (const sys::SpecialFolder special :

@@ -21,9 +21,11 @@ ensure() {
         "$wineserver" -w
         touch "$prefix/.orvo-ready"
     fi
-    # Drive Q: is a scratch folder, for tests that must name a drive root.
+    # Drive Q: is a scratch folder, for tests that must name a drive root; R: is the same folder
+    # under another letter, for tests that name one folder in two ways.
     mkdir -p "$prefix-drive-q"
     ln -sfn "$prefix-drive-q" "$prefix/dosdevices/q:"
+    ln -sfn "$prefix-drive-q" "$prefix/dosdevices/r:"
     exec 9>&-  # a wineserver started later must not inherit the lock
 }
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,16 @@ bool CreateDir(const std::string& path);
 // GetFullPathNameA: path made absolute against the current drive and directory, the way the
 // file functions above would take it; path unchanged when the system cannot tell.
 std::string FullPathName(const std::string& path);
+
+// What a directory is, whatever path names it: its volume and its index there. Two paths name
+// one directory when these agree (a short name, another drive letter mapped onto it, a link).
+struct FolderIdentity {
+    std::uint32_t volume = 0;
+    std::uint64_t index = 0;
+    bool operator==(const FolderIdentity&) const = default;
+};
+// The identity of the existing directory path names (a link is followed), or nothing.
+std::optional<FolderIdentity> IdentityOfFolder(const std::string& path);
 
 // File attribute bits as the system defines them.
 constexpr std::uint32_t AttributeReadOnly = 0x1;

@@ -32,6 +32,9 @@ struct State {
     bool directoriesFail = false;  // makes every CreateDir fail
     std::set<std::string> directories{"c:\\"};  // lower-cased, without trailing backslash but for roots
     std::set<std::string> files;                // lower-cased
+    // Other names of directories (a short name, another drive letter): the key of the name ->
+    // the key of the directory it names.
+    std::map<std::string, std::string> sameFolders;
     // Attributes of entries that have other ones than the plain directory (0x10) or file (0x20).
     std::map<std::string, std::uint32_t> attributes;
 

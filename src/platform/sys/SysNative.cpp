@@ -217,6 +217,15 @@ std::string WithDotsResolved(const std::string& path) {
 
 std::optional<std::string> AnsiFromUtf8(std::string_view utf8) { return std::string(utf8); }
 
+// The double's directories are themselves, or what State::sameFolders makes of them.
+std::optional<FolderIdentity> IdentityOfFolder(const std::string& path) {
+    const auto& state = fake::Current();
+    std::string key = fake::Key(FullPathName(path));
+    if (const auto same = state.sameFolders.find(key); same != state.sameFolders.end()) key = same->second;
+    if (!state.directories.contains(key)) return std::nullopt;
+    return FolderIdentity{0, std::hash<std::string>{}(key)};
+}
+
 // The double's current directory is the root of drive c.
 std::string FullPathName(const std::string& path) {
     if ((path.size() >= 2 && path[1] == ':') || path.starts_with("\\\\")) return WithDotsResolved(path);

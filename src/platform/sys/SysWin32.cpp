@@ -174,6 +174,18 @@ std::optional<std::string> AnsiFromUtf8(std::string_view utf8) {
     return ansi;
 }
 
+std::optional<FolderIdentity> IdentityOfFolder(const std::string& path) {
+    // No access is asked for: only the folder's information is read, which any folder allows.
+    win32::UniqueFile folder(::CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!folder || !::GetFileInformationByHandle(folder.Get(), &information) ||
+        !(information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return std::nullopt;
+    return FolderIdentity{information.dwVolumeSerialNumber,
+                          static_cast<std::uint64_t>(information.nFileIndexHigh) << 32 | information.nFileIndexLow};
+}
+
 std::string FullPathName(const std::string& path) {
     std::string full(MAX_PATH, '\0');
     for (;;) {
