@@ -13,10 +13,6 @@
 
 namespace orvo {
 
-// What a damaged setup tells its user, in an error box or on the console and in the log.
-inline constexpr const char* DamagedSetupMessage =
-    "The setup file is damaged. Download it again or ask the publisher for a new copy.";
-
 class OwnSetup {
 public:
     // Opens the exe's own file; a setup's archive answers from then on.
