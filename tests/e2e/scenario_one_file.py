@@ -14,10 +14,11 @@ import zlib
 from pathlib import Path
 
 from e2e_case import Scenario
-from e2e_installer import c_path, script_bytes
-from e2e_world import SHELL_FOLDERS, WINE
+from e2e_installer import MESSAGE_BOX, c_path, script_bytes
+from e2e_world import SHELL_FOLDERS, WINE, wait_for
 import scenario_example
 import scenario_unattended
+from scenario_copy import undo_question_shown
 from scenario_rollback import snapshot
 from shipping import ship_installation
 
@@ -205,6 +206,15 @@ class OneFile(Scenario):
         log = (self.world.prefix.drive_c() / "OrvoE2E-disk2.log").read_text("cp1252")
         self.assertTrue(re.search(r"copied: .*Checklist\.txt", log), log)
 
+    def earlier_version(self):
+        """The target as an earlier version and its user left it: its snapshot."""
+        self.forget_installation()
+        self.target.mkdir()
+        (self.target / "first.txt").write_bytes(b"the first file of the earlier version")
+        os.utime(self.target / "first.txt", (315532800, 315532800))  # 1 January 1980
+        (self.target / "notes.txt").write_bytes(b"the user's notes")
+        return snapshot(self.target)
+
     def update_setup(self, run):
         """A setup of an update: it makes a subdirectory, copies first.txt over the one an earlier
         version left, then big.txt, 300,000 bytes that orvo-pack deflates."""
@@ -230,12 +240,7 @@ class OneFile(Scenario):
         }
         for number, (damage, (member, spoil)) in enumerate(damages.items()):
             with self.subTest(damage=damage):
-                self.forget_installation()
-                self.target.mkdir()
-                (self.target / "first.txt").write_bytes(b"the first file of the earlier version")
-                os.utime(self.target / "first.txt", (315532800, 315532800))  # 1 January 1980
-                (self.target / "notes.txt").write_bytes(b"the user's notes")
-                before = snapshot(self.target)
+                before = self.earlier_version()
                 run = self.installer(f"one-file-damaged-member-{number}")
                 setup = self.update_setup(run)
                 spoil_member(setup, member, spoil)
@@ -250,3 +255,20 @@ class OneFile(Scenario):
                 if member == "big.txt":
                     self.assertIn("undo: restored C:\\Orvo Notes\\first.txt", log)
                 self.assertEqual(snapshot(self.target), before, "the earlier version as it was, Logs gone")
+
+    def test_a_member_read_back_damaged_in_a_window_is_told_before_the_question(self):
+        before = self.earlier_version()
+        run = self.installer("one-file-damaged-member-window")
+        setup = self.update_setup(run)
+        spoil_member(setup, "big.txt", lambda crc, size: (crc ^ 1, size))
+        run.exe.unlink()
+        run.exe = setup
+        run.driver("program", setup.name)
+        run.start().main_window()
+        self.assertEqual(run.message(), DAMAGED_MESSAGE)
+        run.answer("OK")
+        self.assertTrue(undo_question_shown(run))
+        run.answer("&Yes")
+        self.assertTrue(wait_for(lambda: snapshot(self.target) == before, 10), "the earlier version as it was")
+        self.assertStaysOpen(run)
+        self.assertNotIn(MESSAGE_BOX, [line.split(" ")[1] for line in run.driver.lines("windows")], "no second box")
