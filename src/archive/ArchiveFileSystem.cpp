@@ -10,14 +10,15 @@ namespace orvo::archive {
 
 namespace {
 
-// A member's bytes as the script reader takes them.
+// A member's bytes as the script reader takes them: a member that cannot be read ends the
+// run as a damaged setup does, whether the member or the setup file's read failed.
 class MemberInput final : public sys::InputFile {
 public:
     explicit MemberInput(std::unique_ptr<sys::FileReader> member) : member_(std::move(member)) {}
 
     std::size_t Read(char* buffer, std::size_t size) override {
         const std::ptrdiff_t got = member_->Read(buffer, size);
-        if (got < 0) throw InOutError("The setup file is damaged.", 0);
+        if (got < 0) throw DamagedSetupError();
         return static_cast<std::size_t>(got);
     }
 

@@ -8,6 +8,7 @@
 #include "archive/Inflater.h"
 #include "archive/SetupFormat.h"
 #include "archive/Utf8Name.h"
+#include "platform/Errors.h"
 #include "platform/sys/AnsiNames.h"
 #include "util/OrvoFileAndShellUtil.h"
 
@@ -221,17 +222,27 @@ public:
         : readAt_(std::move(readAt)), next_(member.data), end_(member.data + member.storedSize) {}
 
     std::ptrdiff_t Read(unsigned char* buffer, std::size_t size) {
+        if (failed_) return -1;
         const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(size, end_ - next_));
-        if (count != 0 && !readAt_(next_, buffer, count)) return -1;
+        failed_ = count != 0 && !readAt_(next_, buffer, count);
+        if (failed_) return -1;
         next_ += count;
         return static_cast<std::ptrdiff_t>(count);
     }
+    // A read of the setup file failed: the file, not the member, is at fault.
+    bool Failed() const { return failed_; }
 
 private:
     ReadAt readAt_;
     std::uint64_t next_, end_;
+    bool failed_ = false;
 };
 
+// A member's bytes, each read filling the caller's buffer up to the member's size, so that
+// a read gives fewer bytes than asked for only at the member's end, as a file on a disk
+// does. The read that reaches the last byte checks the member whole before it hands it out:
+// the count the stream gives and, for a deflated member, its CRC-32. A member that fails
+// either is damaged (DamagedSetupError); a read of the setup file that fails returns -1.
 class MemberReader final : public sys::FileReader {
 public:
     MemberReader(ReadAt readAt, const ArchiveMember& member) : member_(member), stored_(std::move(readAt), member) {
@@ -240,31 +251,49 @@ public:
     }
 
     std::ptrdiff_t Read(char* buffer, std::size_t size) override {
-        if (failed_) return -1;
-        const std::ptrdiff_t got =
-            inflater_ ? inflater_->Read(buffer, size) : stored_.Read(reinterpret_cast<unsigned char*>(buffer), size);
-        failed_ = got < 0 || (got == 0 && size != 0 && (count_ != member_.size || (inflater_ && crc_ != member_.crc)));
-        if (failed_) return -1;
-        const auto count = static_cast<std::size_t>(got);
-        count_ += count;
+        const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(size, member_.size - count_));
+        for (std::size_t filled = 0; filled < wanted;) {
+            const std::ptrdiff_t got = FromStream(buffer + filled, wanted - filled);
+            if (got <= 0) return Unreadable();
+            filled += static_cast<std::size_t>(got);
+        }
+        count_ += wanted;
         // What the inflater gives is held to the member's CRC-32. Stored bytes are those the
         // archive's CRC-32 covered when it was opened (the running exe's file cannot change),
         // and a second pass over them would cost a large setup a tenth of its copying time.
-        if (inflater_) crc_ = Crc32(crc_, buffer, count);
-        failed_ = count_ > member_.size;
-        return failed_ ? -1 : got;
+        if (inflater_) crc_ = Crc32(crc_, buffer, wanted);
+        if (count_ == member_.size && !EndsWhole()) return Unreadable();
+        return static_cast<std::ptrdiff_t>(wanted);
     }
 
     sys::FileTime LastWriteTime() const override { return member_.lastWrite; }
     std::uint64_t Size() const override { return member_.size; }
 
 private:
+    std::ptrdiff_t FromStream(char* buffer, std::size_t size) {
+        return inflater_ ? inflater_->Read(buffer, size) : stored_.Read(reinterpret_cast<unsigned char*>(buffer), size);
+    }
+
+    // At the member's size: its stream gives nothing more and its CRC-32 is right. (A stored
+    // member's bytes end there: the archive's check held its stored size to its size.)
+    bool EndsWhole() {
+        if (!inflater_) return true;
+        char beyond = 0;
+        return inflater_->Read(&beyond, 1) == 0 && crc_ == member_.crc;
+    }
+
+    // The stream failed, ended early or went on: -1 when a read of the setup file failed (the
+    // file is at fault, as any file on a disk may be), else the member is damaged.
+    std::ptrdiff_t Unreadable() const {
+        if (stored_.Failed()) return -1;
+        throw DamagedSetupError();
+    }
+
     const ArchiveMember& member_;
     StoredBytes stored_;
     std::optional<Inflater> inflater_;
     std::uint64_t count_ = 0;
     std::uint32_t crc_ = 0;
-    bool failed_ = false;
 };
 
 // The directories that a name implies: each of its parts but the last, with those before it.

@@ -55,8 +55,10 @@ public:
     bool IsDirectory(std::string_view name) const;
     // The members and directories right inside the directory of that name, in name order.
     std::vector<ArchiveEntry> Entries(std::string_view directory) const;
-    // A reader of the member's decompressed bytes whose last read checks their count and CRC-32
-    // (a mismatch is a read failure); its time is the member's.
+    // A reader of the member's decompressed bytes that fills each read up to the member's end.
+    // The read that reaches its last byte checks their count and CRC-32: a stream that ends
+    // early, goes on or gives another CRC-32 throws DamagedSetupError (platform/Errors.h); a
+    // failed read of the setup file returns -1. Its time is the member's.
     std::unique_ptr<sys::FileReader> OpenMember(const ArchiveMember& member) const;
 
     // A name as the archive looks it up: '/' between parts, ASCII letters in lower case.

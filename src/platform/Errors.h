@@ -41,6 +41,17 @@ public:
     std::uint32_t Code;
 };
 
+// What a damaged setup tells its user, in an error box or on the console and in the log.
+inline constexpr const char* DamagedSetupMessage =
+    "The setup file is damaged. Download it again or ask the publisher for a new copy.";
+
+// A setup's member read back other than it was packed (its size or CRC-32 differs, or its
+// deflated bytes make no stream): the run ends as a setup found damaged at its start does.
+class DamagedSetupError : public InOutError {
+public:
+    DamagedSetupError() : InOutError(DamagedSetupMessage, 0) {}
+};
+
 // A registry key or value could not be opened or read.
 class RegistryError : public OrvoError {
 public:

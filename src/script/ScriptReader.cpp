@@ -83,9 +83,11 @@ void ReadScriptLines(sys::InputFile& file, std::vector<std::string>& lines) {
     LineSplitter splitter(lines);
     constexpr std::size_t ChunkSize = 1 << 16;
     const auto buffer = std::make_unique_for_overwrite<char[]>(ChunkSize);
-    for (;;) {
-        const std::size_t got = file.Read(buffer.get(), ChunkSize);
-        if (got == 0 || !splitter.Feed(buffer.get(), got)) break;
+    // What follows the end-of-file code is read too, unused: a setup's member checks its
+    // bytes when its last one is read.
+    bool beforeEndOfFile = true;
+    for (std::size_t got = 0; (got = file.Read(buffer.get(), ChunkSize)) != 0;) {
+        if (beforeEndOfFile) beforeEndOfFile = splitter.Feed(buffer.get(), got);
     }
     splitter.Finish();
 }

@@ -3,6 +3,7 @@
 // that changes nothing. Its exit code tells how the run ended (script/ExitCodes.h).
 
 #include "dialogs/Win32DialogFactory.h"
+#include "platform/Errors.h"
 #include "platform/win32/ExceptionHandler.h"
 #include "platform/win32/MessagePump.h"
 #include "platform/win32/OleSession.h"
@@ -194,6 +195,10 @@ int RunInstaller() {
     int code = ExitScriptError;
     try {
         code = removing ? RemoveInstallation(*line, events) : RunScript(*line, events, dryRun ? &*dryRun : nullptr);
+    } catch (const DamagedSetupError&) {
+        // A member read back other than it was packed: the run, undone already, ends as one
+        // refused at its start does.
+        return TellFailure(DamagedSetupMessage, events, unattended, dryRun.has_value());
     } catch (...) {
         // The window could not even be made (no display, say): the log still tells why, and an
         // unattended run ends with its exit code instead of an error box nobody answers.

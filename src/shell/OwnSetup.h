@@ -13,9 +13,6 @@
 
 namespace orvo {
 
-// What a damaged setup tells its user, in an error box or on the console and in the log.
-inline constexpr const char* DamagedSetupMessage =
-    "The setup file is damaged. Download it again or ask the publisher for a new copy.";
 // What the user is told when the installer cannot read its own file, before the system's reason.
 inline constexpr const char* UnreadableSetupMessage = "The installer cannot read its own file: ";
 

@@ -1,5 +1,6 @@
 #include "shell/WindowlessRun.h"
 
+#include "platform/Errors.h"
 #include "script/ExitCodes.h"
 #include "shell/ScriptRun.h"
 
@@ -13,6 +14,8 @@ int WindowlessRun::Run(const std::optional<std::string>& firstArgument) {
     if (!ChooseScript(app_, firstArgument)) return ExitScriptNotFound;
     try {
         return LoadAndRunScript(Script, app_);
+    } catch (const DamagedSetupError&) {
+        throw;  // the main routine tells it as it tells a setup found damaged at the start
     } catch (...) {
         return NoteRunError(Script, std::current_exception());
     }

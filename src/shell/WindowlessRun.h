@@ -20,7 +20,8 @@ public:
     WindowlessRun(ui::Application& app, ui::DialogFactory& dialogs);
 
     // Runs the script the first argument names (or the default one); an error that ends the
-    // run goes to the install log. Returns the exit code (ExitCodes.h).
+    // run goes to the install log, but a damaged setup's (DamagedSetupError) passes on, for
+    // the console too. Returns the exit code (ExitCodes.h).
     int Run(const std::optional<std::string>& firstArgument);
 
     TOrvoScript Script;

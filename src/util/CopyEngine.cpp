@@ -149,7 +149,8 @@ private:
 };
 
 // Reads the next chunk: as much as fits, less only at the end of the file (a file on a disk
-// gives all that is asked for when it has it); -1 on a read failure.
+// gives all that is asked for when it has it, and a setup's member fills each read as well);
+// -1 on a read failure. A damaged member throws, and the run ends as a damaged setup's.
 std::ptrdiff_t ReadChunk(sys::FileReader& file, Buffer& buffer) { return file.Read(buffer.bytes.get(), buffer.size); }
 
 // Writes the chunks of the source, the first already in buffer, to the target's file;

@@ -1,22 +1,57 @@
 """The one-file setup: orvo-pack.exe turns the demo's folder into one exe, which installs from
 itself, unattended and in its window, from a folder that holds nothing else; signed, it still
-installs; damaged, it is refused before anything changes; a disk folder beside it still serves."""
+installs; damaged, it is refused before anything changes, and a member found damaged while it is
+read ends the run undone; a disk folder beside it still serves."""
 
 import hashlib
+import os
 import re
 import shutil
+import struct
 import subprocess
 import tempfile
+import zlib
 from pathlib import Path
 
 from e2e_case import Scenario
-from e2e_installer import c_path
-from e2e_world import SHELL_FOLDERS, wine_command
+from e2e_installer import MESSAGE_BOX, c_path, script_bytes
+from e2e_world import SHELL_FOLDERS, wait_for, wine_command
 import scenario_example
 import scenario_unattended
+from scenario_copy import undo_question_shown
+from scenario_rollback import snapshot
 from shipping import ship_installation
 
 DAMAGED = "The setup file is damaged."
+DAMAGED_MESSAGE = "The setup file is damaged. Download it again or ask the publisher for a new copy."
+COMMENT_PREFIX = b"orvo-setup crc32="
+
+
+def spoil_member(setup, name, spoil):
+    """Rewrites the CRC-32 and size the member declares, alike in its central and local headers,
+    with spoil(crc, size) -> (crc, size), and seals the archive again (the CRC-32 in its comment),
+    so that only the member's own check can catch it."""
+    data = bytearray(setup.read_bytes())
+    end = data.rfind(b"PK\x05\x06")
+    count, directory = struct.unpack_from("<H", data, end + 10)[0], struct.unpack_from("<I", data, end + 16)[0]
+    comment = end + 22
+    digits = comment + len(COMMENT_PREFIX)
+    assert data[comment:digits] == COMMENT_PREFIX, data[comment:]
+    headers, at = {}, directory
+    for _ in range(count):
+        name_size, extra_size, comment_size = struct.unpack_from("<HHH", data, at + 28)
+        headers[data[at + 46:at + 46 + name_size].decode()] = (at, struct.unpack_from("<I", data, at + 42)[0])
+        at += 46 + name_size + extra_size + comment_size
+    start = min(local for _, local in headers.values())
+    assert f"{zlib.crc32(data[start:comment]):08X}".encode() == data[digits:digits + 8], "where the archive starts"
+    central, local = headers[name]
+    assert struct.unpack_from("<H", data, central + 10)[0] == 8, f"{name} is deflated"
+    crc, size = spoil(struct.unpack_from("<I", data, central + 16)[0], struct.unpack_from("<I", data, central + 24)[0])
+    for crc_at, size_at in ((central + 16, central + 24), (local + 14, local + 22)):
+        struct.pack_into("<I", data, crc_at, crc)
+        struct.pack_into("<I", data, size_at, size)
+    data[digits:digits + 8] = f"{zlib.crc32(data[start:comment]):08X}".encode()
+    setup.write_bytes(bytes(data))
 
 
 def sha1_tree(root):
@@ -38,8 +73,14 @@ class OneFile(Scenario):
         shutil.rmtree(self.group, ignore_errors=True)
 
     def wine(self, *args):
-        return subprocess.run(wine_command(*args), env=self.world.prefix.env, stdin=subprocess.DEVNULL,
-                              capture_output=True, timeout=300)
+        """Runs a program under Wine to its end; its output comes back through files, not pipes,
+        which a background program of Wine's that it starts (the desktop's) would hold open."""
+        with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+            ended = subprocess.run(wine_command(*args), env=self.world.prefix.env, stdin=subprocess.DEVNULL,
+                                   stdout=out, stderr=err, timeout=300)
+            out.seek(0)
+            err.seek(0)
+            return subprocess.CompletedProcess(ended.args, ended.returncode, out.read(), err.read())
 
     def temp_folder(self):
         text = self.wine("cmd", "/c", "echo %TEMP%").stdout.decode().strip()
@@ -164,3 +205,70 @@ class OneFile(Scenario):
                          (scenario_example.EXAMPLES / "disk2" / "checklist.txt").read_bytes())
         log = (self.world.prefix.drive_c() / "OrvoE2E-disk2.log").read_text("cp1252")
         self.assertTrue(re.search(r"copied: .*Checklist\.txt", log), log)
+
+    def earlier_version(self):
+        """The target as an earlier version and its user left it: its snapshot."""
+        self.forget_installation()
+        self.target.mkdir()
+        (self.target / "first.txt").write_bytes(b"the first file of the earlier version")
+        os.utime(self.target / "first.txt", (315532800, 315532800))  # 1 January 1980
+        (self.target / "notes.txt").write_bytes(b"the user's notes")
+        return snapshot(self.target)
+
+    def update_setup(self, run):
+        """A setup of an update: it makes a subdirectory, copies first.txt over the one an earlier
+        version left, then big.txt, 300,000 bytes that orvo-pack deflates."""
+        folder = run.scratch / "update"
+        folder.mkdir()
+        (folder / "first.txt").write_bytes(b"the new first file")
+        (folder / "big.txt").write_bytes(b"".join(b"line %d of the big file\r\n" % i for i in range(12000))[:300000])
+        (folder / "install.script").write_bytes(script_bytes([
+            "<create directory -NoAsk>", "C:\\Orvo Notes", "<create subdirectory>", "Logs",
+            "<set target root directory>", "C:\\Orvo Notes",
+            "<copy files>", "first.txt,first.txt", "big.txt,big.txt", "<end>"]))
+        packed = self.pack(folder, run.folder / "setup.exe")
+        self.assertEqual(packed.returncode, 0, packed.stdout + packed.stderr)
+        return run.folder / "setup.exe"
+
+    def test_a_member_read_back_damaged_ends_the_run_undone(self):
+        """A member whose CRC-32 or size is wrong in both headers, the archive's CRC-32 right: the
+        run ends with exit code 2 and the damaged-setup message, and what it changed is put back."""
+        damages = {
+            "big.txt's CRC-32": ("big.txt", lambda crc, size: (crc ^ 1, size)),
+            "big.txt's stream shorter than its size": ("big.txt", lambda crc, size: (crc, size * 2)),
+            "the script's CRC-32": ("install.script", lambda crc, size: (crc ^ 1, size)),
+        }
+        for number, (damage, (member, spoil)) in enumerate(damages.items()):
+            with self.subTest(damage=damage):
+                before = self.earlier_version()
+                run = self.installer(f"one-file-damaged-member-{number}")
+                setup = self.update_setup(run)
+                spoil_member(setup, member, spoil)
+                log_name = f"OrvoE2E-damaged-member-{number}.log"
+                ended = self.wine(str(setup), "/unattended", f"/log=C:\\{log_name}")
+                log = (self.world.prefix.drive_c() / log_name).read_text("cp1252")
+                self.assertEqual(ended.returncode, 2, log)
+                self.assertIn(DAMAGED_MESSAGE, ended.stderr.decode("cp1252"))
+                self.assertIn("error: " + DAMAGED_MESSAGE, log)
+                for misleading in ("Can not create file", "no location holds", "next disk"):
+                    self.assertNotIn(misleading, log)
+                if member == "big.txt":
+                    self.assertIn("undo: restored C:\\Orvo Notes\\first.txt", log)
+                self.assertEqual(snapshot(self.target), before, "the earlier version as it was, Logs gone")
+
+    def test_a_member_read_back_damaged_in_a_window_is_told_before_the_question(self):
+        before = self.earlier_version()
+        run = self.installer("one-file-damaged-member-window")
+        setup = self.update_setup(run)
+        spoil_member(setup, "big.txt", lambda crc, size: (crc ^ 1, size))
+        run.exe.unlink()
+        run.exe = setup
+        run.driver("program", setup.name)
+        run.start().main_window()
+        self.assertEqual(run.message(), DAMAGED_MESSAGE)
+        run.answer("OK")
+        self.assertTrue(undo_question_shown(run))
+        run.answer("&Yes")
+        self.assertTrue(wait_for(lambda: snapshot(self.target) == before, 10), "the earlier version as it was")
+        self.assertStaysOpen(run)
+        self.assertNotIn(MESSAGE_BOX, [line.split(" ")[1] for line in run.driver.lines("windows")], "no second box")

@@ -1,13 +1,15 @@
 // libFuzzer target: arbitrary bytes as a raw deflate stream, and as the archive of a setup file
 // after a tiny stub. The inflater must end every stream, well formed or not, in its end or a
-// failure; the archive is checked and, when it passes, every member read to its end. Where the
-// bytes hold our comment its CRC-32 is made right first, so that the fuzzer gets past it to
-// the checks behind it. The sanitizers catch any read or write out of bounds.
+// failure; the archive is checked and, when it passes, every member read to its end, where it
+// has given its size or is found damaged. Where the bytes hold our comment its CRC-32 is made
+// right first, so that the fuzzer gets past it to the checks behind it. The sanitizers catch
+// any read or write out of bounds.
 
 #include "SetupFileBuilder.h"
 #include "archive/Crc32.h"
 #include "archive/Inflater.h"
 #include "archive/SetupArchive.h"
+#include "platform/Errors.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -69,8 +71,17 @@ void ReadArchive(const std::string& bytes) {
         const auto reader = opened.archive->OpenMember(*entry.member);
         char piece[4096];
         std::uint64_t read = 0;
-        for (std::ptrdiff_t got = 0; (got = reader->Read(piece, sizeof piece)) > 0;) read += static_cast<std::uint64_t>(got);
-        Require(read <= entry.member->size, "a member reads no more than its size");
+        try {
+            for (;;) {
+                const std::ptrdiff_t got = reader->Read(piece, sizeof piece);
+                Require(got >= 0, "the archive's bytes can be read");
+                read += static_cast<std::uint64_t>(got);
+                if (static_cast<std::size_t>(got) < sizeof piece) break;
+            }
+            Require(read == entry.member->size, "a member read to its end without a fault gives its size");
+        } catch (const DamagedSetupError&) {
+            Require(read <= entry.member->size, "a member reads no more than its size");
+        }
     }
 }
 

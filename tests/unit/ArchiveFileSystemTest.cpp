@@ -8,6 +8,7 @@
 #include "platform/sys/RecordingFileSystem.h"
 #include "platform/sys/SysFake.h"
 #include "script/OrvoScript3.h"
+#include "script/ScriptLines.h"
 #include "util/OrvoFileAndShellUtil.h"
 
 #include <gtest/gtest.h>
@@ -63,7 +64,7 @@ protected:
     }
 
     static constexpr const char* Setup = "C:\\Orvo\\orvo-install.exe";
-    const BuiltSetup setup_ = BuildSetup(Members());
+    BuiltSetup setup_ = BuildSetup(Members());
     std::filesystem::path folder_;
     std::unique_ptr<sys::FileAtOffsets> file_;
     std::unique_ptr<SetupArchive> archive_;
@@ -171,6 +172,43 @@ TEST_F(ArchiveFileSystem, WrapsTheDryRunsRecording) {
     sys::FoundFile found;
     ASSERT_TRUE(sys::FindFile("C:\\App\\deep.bin", found)) << "recorded";
     EXPECT_EQ(found.size, 4u);
+}
+
+// The setup with its members spoilt and the archive resealed: the script's CRC-32 wrong in both
+// headers, its text cut by the end-of-file code before the bytes that reading stops at; and
+// Readme.txt's stream shorter than the size both headers declare.
+class DamagedArchiveFileSystem : public ArchiveFileSystem {
+protected:
+    DamagedArchiveFileSystem() {
+        const std::string script = "<create directory>\r\nC:\\App\r\n\x1a" + std::string(70000, ' ');
+        setup_ = BuildSetup({{"install.script", script}, Members()[1], Members()[2]});
+        for (const std::size_t header : {setup_.localHeaders[0] + 14, setup_.centralHeaders[0] + 16})
+            PutLe32(setup_.bytes, header, ZlibCrc(script) ^ 1);
+        const auto declared = static_cast<std::uint32_t>(Members()[1].bytes.size() * 2);
+        PutLe32(setup_.bytes, setup_.localHeaders[1] + 22, declared);
+        PutLe32(setup_.bytes, setup_.centralHeaders[1] + 24, declared);
+        Reseal(setup_);
+    }
+};
+
+TEST_F(DamagedArchiveFileSystem, TellsTheCopyAndTheScriptReaderTheSetupIsDamaged) {
+    archive::ArchiveFileSystem files(sys::SystemFileSystem(), Setup, *archive_);
+    const sys::FileSystemChoice choice(files);
+    int code = -1;
+    std::string text;
+    EXPECT_THROW(CopyIfNewer("C:\\Orvo\\Data\\Readme.txt", "C:\\App\\readme.txt", code, text), DamagedSetupError);
+    EXPECT_FALSE(fake::FindFileData("C:\\App\\readme.txt")) << "the part copied is gone";
+
+    std::string errorText;
+    const auto script = sys::InputFile::Open("C:\\Orvo\\install.script", errorText);
+    ASSERT_TRUE(script) << errorText;
+    std::vector<std::string> lines;
+    try {
+        ReadScriptLines(*script, lines);
+        ADD_FAILURE() << "read " << lines.size() << " lines";
+    } catch (const DamagedSetupError& damaged) {
+        EXPECT_STREQ(damaged.what(), DamagedSetupMessage);
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "archive/SetupArchive.h"
 #include "archive/StubReader.h"
 #include "archive/Utf8Name.h"
+#include "platform/Errors.h"
 
 #include <gtest/gtest.h>
 
@@ -256,8 +257,9 @@ TEST(Utf8Name, TellsWellFormedUtf8) {
 }
 
 // A deflated member whose inflated bytes do not give its CRC-32 (the archive's sealed over them)
-// opens, and its last read fails. A stored member's bytes are those the archive's CRC-32 covers.
-TEST(SetupArchive, FailsTheReadOfADeflatedMemberWhoseCrcDiffers) {
+// opens, and its read tells it damaged. A stored member's bytes are those the archive's CRC-32
+// covers.
+TEST(SetupArchive, TellsADeflatedMemberWhoseBytesChangedDamaged) {
     const SetupMember& deflated = Members()[2];
     ASSERT_NE(deflated.method, archive::MethodStored);
     BuiltSetup setup = BuildSetup(Members());
@@ -265,8 +267,109 @@ TEST(SetupArchive, FailsTheReadOfADeflatedMemberWhoseCrcDiffers) {
     Reseal(setup);
     const SetupArchive::Opened opened = Open(setup.bytes);
     ASSERT_EQ(opened.kind, Kind::Setup);
-    EXPECT_FALSE(ReadMember(*opened.archive, deflated.name));
+    EXPECT_THROW(ReadMember(*opened.archive, deflated.name), DamagedSetupError);
     EXPECT_EQ(ReadMember(*opened.archive, "install.script"), Members()[0].bytes);
+}
+
+// The copy's chunk: it takes a read that gives fewer bytes than asked for as the file's end.
+constexpr std::size_t CopyChunk = 256 * 1024;
+
+// Sizes below, at and above the copy's chunk, and a multiple of it.
+constexpr std::size_t MemberSizes[] = {1100, CopyChunk, CopyChunk + 1100, 2 * CopyChunk};
+// Pieces as the copy, the script reader and others read: less than, equal to and more than a chunk.
+constexpr std::size_t PieceSizes[] = {1000, 64 * 1024, CopyChunk, 1 << 20};
+
+// Numbered lines up to size bytes: deflate makes several blocks of them.
+std::string NumberedLines(std::size_t size) {
+    std::string bytes;
+    for (std::size_t line = 0; bytes.size() < size; ++line)
+        bytes += "line " + std::to_string(line * 7919 % 100003) + "\r\n";
+    bytes.resize(size);
+    return bytes;
+}
+
+// Reads as the copy does: pieces of one size until a read gives fewer bytes than asked for;
+// nothing when a read fails.
+std::optional<std::string> ReadAsTheCopyDoes(sys::FileReader& reader, std::size_t piece) {
+    std::string bytes;
+    std::vector<char> buffer(piece);
+    for (;;) {
+        const std::ptrdiff_t got = reader.Read(buffer.data(), piece);
+        if (got < 0) return std::nullopt;
+        bytes.append(buffer.data(), static_cast<std::size_t>(got));
+        if (static_cast<std::size_t>(got) < piece) return bytes;
+    }
+}
+
+// The size and CRC-32 a member declares, alike in its local and central headers.
+void Declare(BuiltSetup& setup, std::size_t member, std::size_t size, std::uint32_t crc) {
+    PutLe32(setup.bytes, setup.localHeaders[member] + 14, crc);
+    PutLe32(setup.bytes, setup.localHeaders[member] + 22, static_cast<std::uint32_t>(size));
+    PutLe32(setup.bytes, setup.centralHeaders[member] + 16, crc);
+    PutLe32(setup.bytes, setup.centralHeaders[member] + 24, static_cast<std::uint32_t>(size));
+}
+
+TEST(SetupArchive, FillsEachReadUpToTheMembersEnd) {
+    for (const std::size_t size : MemberSizes) {
+        const std::string bytes = NumberedLines(size);
+        for (const std::uint16_t method : {archive::MethodDeflated, archive::MethodStored}) {
+            const BuiltSetup setup = BuildSetup({{"file.bin", bytes, method}});
+            const SetupArchive::Opened opened = Open(setup.bytes);
+            ASSERT_EQ(opened.kind, Kind::Setup);
+            for (const std::size_t piece : PieceSizes) {
+                const auto reader = opened.archive->OpenMember(*opened.archive->Member("file.bin"));
+                EXPECT_TRUE(ReadAsTheCopyDoes(*reader, piece) == bytes)
+                    << size << " bytes, method " << method << ", pieces of " << piece;
+            }
+        }
+    }
+}
+
+// Each case leaves the member's headers agreeing with each other and the archive's CRC-32
+// right, so that only the member's own check can catch it, whatever the pieces it is read in.
+TEST(SetupArchive, TellsADeflatedMemberDamagedWhenItsSizeOrCrcDiffers) {
+    const struct {
+        const char* name;
+        std::function<void(BuiltSetup&, const std::string& bytes)> spoil;
+    } cases[] = {
+        {"CRC-32 off by a bit", [](BuiltSetup& s, const std::string& b) { Declare(s, 0, b.size(), ZlibCrc(b) ^ 1); }},
+        {"the stream shorter than declared",
+         [](BuiltSetup& s, const std::string& b) { Declare(s, 0, b.size() + 1100, ZlibCrc(b)); }},
+        {"the stream longer than declared",
+         [](BuiltSetup& s, const std::string& b) {
+             Declare(s, 0, b.size() - 1000, ZlibCrc(b.substr(0, b.size() - 1000)));
+         }},
+    };
+    for (const auto& c : cases) {
+        for (const std::size_t size : MemberSizes) {
+            const std::string bytes = NumberedLines(size);
+            BuiltSetup setup = BuildSetup({{"file.bin", bytes}, {"other.txt", "intact"}});
+            c.spoil(setup, bytes);
+            Reseal(setup);
+            const SetupArchive::Opened opened = Open(setup.bytes);
+            ASSERT_EQ(opened.kind, Kind::Setup) << c.name;
+            for (const std::size_t piece : PieceSizes) {
+                const auto reader = opened.archive->OpenMember(*opened.archive->Member("file.bin"));
+                EXPECT_THROW(ReadAsTheCopyDoes(*reader, piece), DamagedSetupError)
+                    << c.name << ", " << size << " bytes, pieces of " << piece;
+            }
+            EXPECT_EQ(ReadMember(*opened.archive, "other.txt"), "intact") << c.name;
+        }
+    }
+}
+
+// A read of the setup file that fails (a share gone) is a failed read, as any file's; the
+// member is not told damaged.
+TEST(SetupArchive, FailsTheReadOfAMemberWhenTheSetupFileCannotBeRead) {
+    for (const std::uint16_t method : {archive::MethodDeflated, archive::MethodStored}) {
+        const std::string bytes = NumberedLines(CopyChunk + 1100);
+        std::string file = BuildSetup({{"file.bin", bytes, method}}).bytes;
+        const SetupArchive::Opened opened = Open(file);
+        ASSERT_EQ(opened.kind, Kind::Setup);
+        file.resize(opened.archive->Member("file.bin")->data + 100);  // read through Reading(file)
+        const auto reader = opened.archive->OpenMember(*opened.archive->Member("file.bin"));
+        EXPECT_FALSE(ReadAsTheCopyDoes(*reader, CopyChunk)) << method;
+    }
 }
 
 TEST(PeLayout, CountsTheSymbolTableAndTellsTheCertificateTable) {

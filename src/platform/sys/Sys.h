@@ -247,7 +247,8 @@ public:
     // Opens path for reading, sharing it with other readers; null when it cannot be opened.
     static std::unique_ptr<FileReader> Open(const std::string& path);
     virtual ~FileReader() = default;
-    // Reads up to size bytes: the count read, 0 at the end of the file, -1 on a read failure.
+    // Reads up to size bytes: the count read, fewer than size only at the end of the file (0
+    // there), -1 on a read failure. The copy takes a short read for the file's end.
     virtual std::ptrdiff_t Read(char* buffer, std::size_t size) = 0;
     virtual FileTime LastWriteTime() const = 0;
     virtual std::uint64_t Size() const = 0;
