@@ -4,6 +4,7 @@
 #include <chrono>
 #include <limits>
 
+#include "archive/MemberNames.h"
 #include "archive/Utf8Name.h"
 #include "pack/PackPaths.h"
 #include "platform/Errors.h"
@@ -49,7 +50,7 @@ public:
         Walk(root_, "");
         std::sort(files_.begin(), files_.end(),
                   [](const FolderFile& a, const FolderFile& b) { return a.name < b.name; });
-        RefuseCaseTwins();
+        RefuseNameClashes();
         return std::move(files_);
     }
 
@@ -70,12 +71,12 @@ private:
     }
 
     void Add(const fs::path& path, const std::string& name) {
-        if (name.find_first_of("\\:") != std::string::npos)
-            throw OrvoError(name + ": a name with '\\' or ':' cannot be a file's name on Windows");
         // A setup's names are UTF-8 (archive/SetupFormat.h); the bytes of a Linux name in
         // another encoding would give the installer some other name.
         if (!archive::IsUtf8(name))
             throw OrvoError(Escaped(name) + ": the name is not UTF-8, which a setup's names are");
+        // The rule the setup's reader holds every archive to.
+        if (const std::string fault = archive::NameFault(name); !fault.empty()) throw OrvoError(name + ": " + fault);
         std::error_code error;
         if (fs::is_symlink(fs::symlink_status(path, error))) {
             const fs::path target = Canonical(path, name);
@@ -97,13 +98,10 @@ private:
         }
     }
 
-    void RefuseCaseTwins() const {
-        std::vector<std::string> folded;
-        for (const FolderFile& file : files_) folded.push_back(LowerCase(file.name));
-        std::sort(folded.begin(), folded.end());
-        const auto twin = std::adjacent_find(folded.begin(), folded.end());
-        if (twin != folded.end())
-            throw OrvoError("two files named " + *twin + " but for letter case: Windows keeps only one of them");
+    void RefuseNameClashes() const {
+        std::vector<std::string> names;
+        for (const FolderFile& file : files_) names.push_back(file.name);
+        if (const std::string clash = archive::NameClash(names); !clash.empty()) throw OrvoError(clash);
     }
 
     fs::path root_;

@@ -2,7 +2,6 @@
 // well-known directories and the directory tree are in memory (see SysFake.h).
 
 #include "platform/Errors.h"
-#include "platform/sys/AnsiNames.h"
 #include "platform/sys/Sys.h"
 #include "platform/sys/SysFake.h"
 #include "platform/sys/SystemFileSystem.h"
@@ -208,8 +207,6 @@ std::string WithDotsResolved(const std::string& path) {
 }
 
 }  // namespace
-
-std::optional<std::string> AnsiFromUtf8(std::string_view utf8) { return std::string(utf8); }
 
 // The double's current directory is the root of drive c.
 std::string FullPathName(const std::string& path) {
