@@ -8,7 +8,6 @@
 #include "archive/Utf8Name.h"
 #include "pack/PackPaths.h"
 #include "platform/Errors.h"
-#include "util/OrvoStringUtil.h"
 
 namespace orvo::pack {
 
@@ -75,8 +74,6 @@ private:
         // another encoding would give the installer some other name.
         if (!archive::IsUtf8(name))
             throw OrvoError(Escaped(name) + ": the name is not UTF-8, which a setup's names are");
-        // The rule the setup's reader holds every archive to.
-        if (const std::string fault = archive::NameFault(name); !fault.empty()) throw OrvoError(name + ": " + fault);
         std::error_code error;
         if (fs::is_symlink(fs::symlink_status(path, error))) {
             const fs::path target = Canonical(path, name);
@@ -85,6 +82,8 @@ private:
         }
         const fs::file_status status = fs::status(path, error);
         if (fs::is_regular_file(status)) {
+            // The rule the setup's reader holds every member's name to.
+            if (const std::string fault = archive::NameFault(name); !fault.empty()) throw OrvoError(name + ": " + fault);
             files_.push_back({name, path, LastWriteTime(path, name)});
         } else if (fs::is_directory(status)) {
             const fs::path real = Canonical(path, name);
