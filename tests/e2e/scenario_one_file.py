@@ -164,3 +164,26 @@ class OneFile(Scenario):
                          (scenario_example.EXAMPLES / "disk2" / "checklist.txt").read_bytes())
         log = (self.world.prefix.drive_c() / "OrvoE2E-disk2.log").read_text("cp1252")
         self.assertTrue(re.search(r"copied: .*Checklist\.txt", log), log)
+
+    def test_a_member_is_found_by_any_spelling_windows_takes_for_its_name(self):
+        """The script names CAF\u00c9.TXT for the member caf\u00e9.txt (letter case beyond ASCII)
+        and readme.txt. (a trailing dot, which Windows drops): the setup copies both members,
+        not a CAF\u00c9.TXT planted beside it."""
+        target = self.world.prefix.drive_c() / "OrvoE2E-spellings"
+        shutil.rmtree(target, ignore_errors=True)
+        self.addCleanup(shutil.rmtree, target, ignore_errors=True)
+        run = self.installer("one-file-spellings")
+        script = ("<create directory -NoAsk>\r\nC:\\OrvoE2E-spellings\r\n<copy files>\r\n"
+                  "CAF\u00c9.TXT, cafe.txt\r\nreadme.txt., readme.txt\r\n<end>\r\n").encode("cp1252")
+        with tempfile.TemporaryDirectory(dir=run.scratch) as source:
+            (Path(source) / "install.script").write_bytes(script)
+            (Path(source) / "caf\u00e9.txt").write_bytes(b"the member")
+            (Path(source) / "readme.txt").write_bytes(b"read me")
+            packed = self.pack(source, run.folder / "setup.exe")
+            self.assertEqual(packed.returncode, 0, packed.stdout + packed.stderr)
+        (run.folder / "CAF\u00c9.TXT").write_bytes(b"planted beside")
+        run.exe.unlink()
+        run.exe = run.folder / "setup.exe"
+        self.assertEqual(self.install_unattended(run, "OrvoE2E-spellings.log"), 0)
+        self.assertEqual({p.name: p.read_bytes() for p in target.iterdir()},
+                         {"cafe.txt": b"the member", "readme.txt": b"read me"})
