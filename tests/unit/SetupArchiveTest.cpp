@@ -1,12 +1,15 @@
 // A setup file's archive as the installer checks and reads it: made byte by byte, then spoilt
 // one field at a time; and the stub's own bytes the PE headers tell.
 
+#include "NameCaseCases.h"
 #include "SetupFileBuilder.h"
 #include "archive/Crc32.h"
 #include "archive/MemberNames.h"
 #include "archive/SetupArchive.h"
 #include "archive/StubReader.h"
 #include "archive/Utf8Name.h"
+#include "platform/sys/AnsiNames.h"
+#include "platform/sys/NameCase.h"
 
 #include <gtest/gtest.h>
 
@@ -271,6 +274,12 @@ TEST(MemberNames, RefusesNamesWindowsTakesForOneOrCannotHold) {
             EXPECT_EQ(clash, "");  // a letter outside the BMP (Deseret) keeps its case, as on Windows
         }
     }
+}
+
+// The native halves of the sys layer's names, on the table the Windows tests hold the system to.
+TEST(NameCase, GivesTheUpperCaseWindowsComparesNamesIn) {
+    for (const NameCase& c : NameCases) EXPECT_EQ(sys::UpperCaseUtf8(c.name), c.upper) << c.name;
+    for (const CodePageText& c : CodePageTexts) EXPECT_EQ(sys::Utf8FromCodePage(c.text, c.codePage), c.utf8) << c.text;
 }
 
 TEST(Utf8Name, TellsWellFormedUtf8) {

@@ -14,11 +14,13 @@ locale_t Utf8Locale() {
     return locale;
 }
 
+// Windows maps UTF-16 units, and only to an upper case whose lower case the letter is.
 char32_t UpperCase(char32_t c) {
     if (c >= 'a' && c <= 'z') return c - 'a' + 'A';
-    if (c < 0x80 || c > 0xFFFF || !Utf8Locale()) return c;  // Windows maps UTF-16 units: a pair stays
-    const auto upper = static_cast<char32_t>(::towupper_l(static_cast<wint_t>(c), Utf8Locale()));
-    return upper <= 0xFFFF ? upper : c;
+    if (c < 0x80 || c > 0xFFFF || !Utf8Locale()) return c;
+    const auto upper = static_cast<wint_t>(::towupper_l(static_cast<wint_t>(c), Utf8Locale()));
+    const bool roundTrip = ::towlower_l(upper, Utf8Locale()) == static_cast<wint_t>(c);
+    return upper <= 0xFFFF && roundTrip ? static_cast<char32_t>(upper) : c;
 }
 
 void AppendUtf8(char32_t c, std::string& text) {
