@@ -1,7 +1,6 @@
 #include "archive/MemberNames.h"
 
 #include <algorithm>
-#include <map>
 
 #include "platform/sys/NameCase.h"
 
@@ -21,18 +20,16 @@ std::string_view Trimmed(std::string_view part, bool last) {
 
 }  // namespace
 
-std::string NameFault(std::string_view name) {
+const char* NameFault(std::string_view name) {
     if (name.empty()) return "an empty name";
-    if (name.find_first_of("\\:") != std::string_view::npos)
-        return "a name with '\\' or ':' cannot be a file's name on Windows";
+    if (name.find_first_of("\\:") != std::string_view::npos) return "a name with '\\' or ':' cannot be a file's name on Windows";
     std::size_t partStart = 0;
     for (;;) {
         const std::size_t partEnd = std::min(name.find('/', partStart), name.size());
         const std::string_view part = name.substr(partStart, partEnd - partStart);
         if (part.empty() || part == "." || part == "..") return "a name must be relative, without empty parts, . or ..";
-        if (EndsInDotOrBlank(part))
-            return "a name that ends in '.' or ' ' cannot be a file's name on Windows, which drops them";
-        if (partEnd == name.size()) return {};
+        if (EndsInDotOrBlank(part)) return "a name that ends in '.' or ' ' cannot be a file's name on Windows, which drops them";
+        if (partEnd == name.size()) return nullptr;
         partStart = partEnd + 1;
     }
 }
@@ -62,22 +59,19 @@ std::string NameKey(std::string_view name) {
     return key;
 }
 
-std::string NameClash(const std::vector<std::string>& names) {
-    std::map<std::string, const std::string*> files;
-    for (const std::string& name : names) {
-        const auto [entry, added] = files.emplace(NameKey(name), &name);
-        if (!added)
-            return "two files named " + *entry->second + " and " + name +
-                   " but for letter case: Windows keeps only one of them";
-    }
-    for (const std::string& name : names) {
-        for (std::size_t slash = name.find('/'); slash != std::string::npos; slash = name.find('/', slash + 1)) {
-            const auto file = files.find(NameKey(name.substr(0, slash)));
-            if (file != files.end())
-                return *file->second + " is a file, and " + name + " needs a folder of that name: Windows holds one of them";
+std::optional<NameClash> FindNameClash(const std::vector<std::string>& sortedKeys) {
+    for (std::size_t at = 1; at < sortedKeys.size(); ++at)
+        if (sortedKeys[at] == sortedKeys[at - 1]) return NameClash{at - 1, at, false};
+    for (std::size_t at = 0; at < sortedKeys.size(); ++at) {
+        const std::string& key = sortedKeys[at];
+        for (std::size_t slash = key.find('/'); slash != std::string::npos; slash = key.find('/', slash + 1)) {
+            const std::string folder = key.substr(0, slash);
+            const auto file = std::lower_bound(sortedKeys.begin(), sortedKeys.end(), folder);
+            if (file != sortedKeys.end() && *file == folder)
+                return NameClash{static_cast<std::size_t>(file - sortedKeys.begin()), at, true};
         }
     }
-    return {};
+    return std::nullopt;
 }
 
 }  // namespace orvo::archive

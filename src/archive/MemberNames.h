@@ -11,11 +11,11 @@
 
 namespace orvo::archive {
 
-// Why the name cannot be a member's (a text to follow the name), or empty when it can. A
+// Why the name cannot be a member's (a text to follow the name), or null when it can. A
 // member's name is relative, its parts separated by '/', none of them empty, "." or "..", no
 // '\' or ':' anywhere, and no part ends in '.' or ' ': Windows drops those from every name it
 // looks up, so no script could name such a member, and no Windows folder holds such a file.
-std::string NameFault(std::string_view name);
+const char* NameFault(std::string_view name);
 
 // A path below the setup's directory (its parts separated by '\' or '/') as Windows resolves
 // it, its parts joined by '/': empty parts and "." dropped, ".." taking back the part before
@@ -28,8 +28,13 @@ std::optional<std::string> ResolvedPath(std::string_view path);
 // Windows' file systems compare names (sys::UpperCaseUtf8), and '\' taken as '/'.
 std::string NameKey(std::string_view name);
 
-// Why the names cannot be those of one archive's members, or empty when they can: two of them
-// are one name to Windows, or one is a file's name that another's makes a folder.
-std::string NameClash(const std::vector<std::string>& names);
+// Two members' names that cannot be those of one archive's members, by the positions of their
+// keys in the names' keys sorted.
+struct NameClash {
+    std::size_t first, second;
+    bool asFolder;  // first is a file's name that second makes a folder's; else the two are one name to Windows
+};
+// The first such two names; nothing when the names can be one archive's.
+std::optional<NameClash> FindNameClash(const std::vector<std::string>& sortedKeys);
 
 }  // namespace orvo::archive

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 #include <optional>
 
 #include "archive/Crc32.h"
@@ -159,7 +158,7 @@ std::optional<std::vector<ArchiveMember>> ReadMembers(const ReadAt& readAt, std:
             MemberTime(central + CentralHeaderSize + nameSize, extraSize, Le16(central + 14), Le16(central + 12));
         const bool storedAsIs = member.method == MethodStored && member.storedSize == member.size;
         if ((flags & (EncryptedFlag | DataDescriptorFlag)) != 0 || (!storedAsIs && member.method != MethodDeflated) ||
-            Le16(central + 34) != 0 || !time || !NameFault(member.name).empty() || !IsEncodedAsFlagged(member.name, flags) ||
+            Le16(central + 34) != 0 || !time || NameFault(member.name) || !IsEncodedAsFlagged(member.name, flags) ||
             header < start || header >= directory)
             return std::nullopt;
         member.lastWrite = *time;
@@ -290,21 +289,23 @@ SetupArchive::Opened SetupArchive::Open(ReadAt readAt, std::uint64_t fileSize) {
     std::optional<std::vector<ArchiveMember>> members = ReadMembers(readAt, start, directory, entries, count);
     if (!members) return {Kind::Damaged, nullptr};
     std::vector<std::string> keys;
-    for (const ArchiveMember& member : *members) keys.push_back(member.name);
+    for (const ArchiveMember& member : *members) keys.push_back(NameKey(member.name));
+    std::vector<std::string> sortedKeys = keys;
+    std::sort(sortedKeys.begin(), sortedKeys.end());
     // Two members Windows takes for one name, or a member named as a directory.
-    if (!NameClash(keys).empty()) return {Kind::Damaged, nullptr};
-    for (std::string& key : keys) key = NameKey(key);
-    KeepNameable(*members, keys);
+    if (FindNameClash(sortedKeys)) return {Kind::Damaged, nullptr};
+    // Each member at its key's place, the keys being unique.
+    std::vector<ArchiveMember> sortedMembers(members->size());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const auto place = std::lower_bound(sortedKeys.begin(), sortedKeys.end(), keys[i]) - sortedKeys.begin();
+        sortedMembers[static_cast<std::size_t>(place)] = std::move((*members)[i]);
+    }
+    KeepNameable(sortedMembers, sortedKeys);
 
     std::unique_ptr<SetupArchive> archive(new SetupArchive(std::move(readAt), *layout));
-    std::vector<std::size_t> order(members->size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::sort(order.begin(), order.end(), [&keys](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
-    for (const std::size_t i : order) {
-        archive->members_.push_back(std::move((*members)[i]));
-        archive->memberKeys_.push_back(std::move(keys[i]));
-        AddDirectories(archive->memberKeys_.back(), archive->directoryKeys_);
-    }
+    archive->members_ = std::move(sortedMembers);
+    archive->memberKeys_ = std::move(sortedKeys);
+    for (const std::string& key : archive->memberKeys_) AddDirectories(key, archive->directoryKeys_);
     std::sort(archive->directoryKeys_.begin(), archive->directoryKeys_.end());
     archive->directoryKeys_.erase(std::unique(archive->directoryKeys_.begin(), archive->directoryKeys_.end()),
                                   archive->directoryKeys_.end());

@@ -83,7 +83,7 @@ private:
         const fs::file_status status = fs::status(path, error);
         if (fs::is_regular_file(status)) {
             // The rule the setup's reader holds every member's name to.
-            if (const std::string fault = archive::NameFault(name); !fault.empty()) throw OrvoError(name + ": " + fault);
+            if (const char* fault = archive::NameFault(name)) throw OrvoError(name + ": " + fault);
             files_.push_back({name, path, LastWriteTime(path, name)});
         } else if (fs::is_directory(status)) {
             const fs::path real = Canonical(path, name);
@@ -98,9 +98,18 @@ private:
     }
 
     void RefuseNameClashes() const {
-        std::vector<std::string> names;
-        for (const FolderFile& file : files_) names.push_back(file.name);
-        if (const std::string clash = archive::NameClash(names); !clash.empty()) throw OrvoError(clash);
+        std::vector<std::pair<std::string, std::size_t>> keyed;  // each file's key and index
+        for (std::size_t i = 0; i < files_.size(); ++i) keyed.emplace_back(archive::NameKey(files_[i].name), i);
+        std::sort(keyed.begin(), keyed.end());
+        std::vector<std::string> sortedKeys;
+        for (const auto& [key, index] : keyed) sortedKeys.push_back(key);
+        const std::optional<archive::NameClash> clash = archive::FindNameClash(sortedKeys);
+        if (!clash) return;
+        const std::string& first = files_[keyed[clash->first].second].name;
+        const std::string& second = files_[keyed[clash->second].second].name;
+        if (clash->asFolder)
+            throw OrvoError(first + " is a file, and " + second + " needs a folder of that name: Windows holds one of them");
+        throw OrvoError("two files named " + first + " and " + second + " but for letter case: Windows keeps only one of them");
     }
 
     fs::path root_;

@@ -250,29 +250,39 @@ TEST(MemberNames, ResolvesAPathAsWindowsDoes) {
 // One rule for the names of one archive's members, which orvo-pack keeps and the reader holds
 // every archive to: what each refuses, the other refuses.
 TEST(MemberNames, RefusesNamesWindowsTakesForOneOrCannotHold) {
-    EXPECT_EQ(archive::NameFault("Docs/Caf\xC3\xA9 menu.txt"), "");
+    EXPECT_EQ(archive::NameFault("Docs/Caf\xC3\xA9 menu.txt"), nullptr);
     for (const char* name : {"", "/a.txt", "a//b.txt", "./a.txt", "a/../b.txt", "a\\b.txt", "c:a.txt", "readme.",
                              "readme ", "docs./a.txt", "docs /a.txt"})
-        EXPECT_NE(archive::NameFault(name), "") << name;
+        EXPECT_NE(archive::NameFault(name), nullptr) << name;
 
+    struct Clash {
+        std::size_t first, second;
+        bool asFolder;
+        bool operator==(const Clash&) const = default;
+    };
     const struct {
         std::vector<std::string> names;
-        const char* clash;
+        std::optional<Clash> clash;
     } cases[] = {
-        {{"CAF\xC3\x89.txt", "Caf\xC3\xA9.txt"}, "two files named CAF\xC3\x89.txt and Caf\xC3\xA9.txt but for letter case"},
-        {{"\xCE\xA3.txt", "\xCF\x83.TXT"}, "two files named"},          // Σ, σ
-        {{"\xD0\x94.txt", "\xD0\xB4.txt"}, "two files named"},          // Д, д
-        {{"DOCS", "docs/manual.txt"}, "DOCS is a file, and docs/manual.txt needs a folder of that name"},
-        {{"a/b/C\xC3\x89", "A/B/c\xC3\xA9/d.txt"}, "is a file"},
-        {{"docs/a.txt", "DOCS/b.txt", "cafe.txt", "caf\xC3\xA9.txt", "\xF0\x90\x90\xA8", "\xF0\x90\x90\x80"}, nullptr},
+        {{"CAF\xC3\x89.txt", "Caf\xC3\xA9.txt"}, Clash{0, 1, false}},  // É é
+        {{"a.txt", "\xCF\x83.TXT", "\xCE\xA3.txt"}, Clash{1, 2, false}},  // σ Σ
+        {{"\xD0\xB4.txt", "\xD0\x94.txt"}, Clash{0, 1, false}},          // д Д
+        {{"docs/manual.txt", "DOCS"}, Clash{1, 0, true}},
+        {{"a/b/C\xC3\x89", "A/B/c\xC3\xA9/d.txt"}, Clash{0, 1, true}},
+        {{"docs/a.txt", "DOCS/b.txt", "cafe.txt", "caf\xC3\xA9.txt", "\xCF\x82", "\xCE\xA3"}, std::nullopt},
+        {{"\xF0\x90\x90\xA8", "\xF0\x90\x90\x80"}, std::nullopt},  // Deseret: not one name to Windows
     };
     for (const auto& c : cases) {
-        const std::string clash = archive::NameClash(c.names);
-        if (c.clash) {
-            EXPECT_NE(clash.find(c.clash), std::string::npos) << clash;
-        } else {
-            EXPECT_EQ(clash, "");  // a letter outside the BMP (Deseret) keeps its case, as on Windows
-        }
+        std::vector<std::pair<std::string, std::size_t>> keyed;  // each name's key and index
+        for (std::size_t i = 0; i < c.names.size(); ++i) keyed.emplace_back(archive::NameKey(c.names[i]), i);
+        std::sort(keyed.begin(), keyed.end());
+        std::vector<std::string> sortedKeys;
+        for (const auto& [key, index] : keyed) sortedKeys.push_back(key);
+        const std::optional<archive::NameClash> clash = archive::FindNameClash(sortedKeys);
+        const auto named = clash ? std::optional<Clash>({keyed[clash->first].second, keyed[clash->second].second,
+                                                         clash->asFolder})
+                                 : std::nullopt;  // as indices into the names
+        EXPECT_EQ(named, c.clash) << c.names[0];
     }
 }
 
