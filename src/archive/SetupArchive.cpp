@@ -176,9 +176,8 @@ std::optional<std::vector<ArchiveMember>> ReadMembers(const ReadAt& readAt, std:
     return members;
 }
 
-// The members under their names as the installer takes them, each with the key it is looked up
-// by: a UTF-8 name in the installer's ANSI code page. A member whose name has no form there
-// could be named by no script and is left out.
+// Gives each member its name as the installer takes it, in its ANSI code page; a member whose
+// name has no form there could be named by no script and is left out, with its key.
 void KeepNameable(std::vector<ArchiveMember>& members, std::vector<std::string>& keys) {
     std::vector<ArchiveMember> nameable;
     std::vector<std::string> nameableKeys;
