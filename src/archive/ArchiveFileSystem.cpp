@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "archive/MemberNames.h"
 #include "archive/StubReader.h"
 #include "platform/Errors.h"
+#include "platform/sys/AnsiNames.h"
 #include "util/OrvoStringUtil.h"
 
 namespace orvo::archive {
@@ -61,36 +63,16 @@ ArchiveFileSystem::ArchiveFileSystem(sys::FileSystem& wrapped, const std::string
 
 std::optional<std::string> ArchiveFileSystem::Relative(const std::string& path) const {
     if (directory_.empty() || !StartsWithText(path, directory_)) return std::nullopt;
-    std::vector<std::string_view> parts;
-    const std::string_view rest = std::string_view(path).substr(directory_.size());
-    for (std::size_t start = 0; start <= rest.size();) {
-        const std::size_t end = std::min(rest.find_first_of("\\/", start), rest.size());
-        const std::string_view part = rest.substr(start, end - start);
-        if (part == "..") {
-            if (parts.empty()) return std::nullopt;
-            parts.pop_back();
-        } else if (!part.empty() && part != ".") {
-            parts.push_back(part);
-        }
-        start = end + 1;
-    }
-    std::string relative;
-    for (const std::string_view part : parts) (relative.empty() ? relative : relative += '/') += part;
-    return relative;
+    // Split only once in UTF-8: a double-byte character's second byte may be '\\'.
+    const std::optional<std::string> rest = sys::Utf8FromAnsi(std::string_view(path).substr(directory_.size()));
+    if (!rest) return std::nullopt;
+    return ResolvedPath(*rest);
 }
 
 std::optional<ArchiveEntry> ArchiveFileSystem::Find(const std::string& path) const {
     const std::optional<std::string> relative = Relative(path);
-    if (!relative || relative->empty()) return std::nullopt;
-    // The name as the archive stores it, whatever the case path gives it in.
-    if (const ArchiveMember* member = archive_.Member(*relative))
-        return ArchiveEntry{member->name.substr(member->name.find_last_of('/') + 1), member};
-    if (!archive_.IsDirectory(*relative)) return std::nullopt;
-    const std::size_t slash = relative->find_last_of('/');
-    const std::string name = relative->substr(slash + 1);
-    for (ArchiveEntry& entry : archive_.Entries(slash == std::string::npos ? std::string{} : relative->substr(0, slash)))
-        if (SameText(entry.name, name)) return std::move(entry);
-    return std::nullopt;
+    if (!relative) return std::nullopt;
+    return archive_.Entry(*relative);
 }
 
 std::optional<std::vector<ArchiveEntry>> ArchiveFileSystem::Listed(const std::string& directory) const {

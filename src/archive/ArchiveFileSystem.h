@@ -60,8 +60,8 @@ public:
     }
 
 private:
-    // The name below the setup's directory that path gives ("" for the directory itself), or
-    // nothing for a path outside it.
+    // The name below the setup's directory that path gives, in UTF-8 and resolved as Windows
+    // resolves it (MemberNames.h; "" for the directory itself), or nothing for a path outside it.
     std::optional<std::string> Relative(const std::string& path) const;
     // The archive's entry that path names: a member, or a directory (null member); nothing
     // when the archive holds no such name (the setup's directory itself included).

@@ -6,6 +6,7 @@
 
 #include "archive/Crc32.h"
 #include "archive/Inflater.h"
+#include "archive/MemberNames.h"
 #include "archive/SetupFormat.h"
 #include "archive/Utf8Name.h"
 #include "platform/Errors.h"
@@ -89,20 +90,6 @@ bool IsSigningPadding(const ReadAt& readAt, const PeLayout& layout, std::uint64_
            std::all_of(padding.begin(), padding.end(), [](unsigned char byte) { return byte == 0; });
 }
 
-// A member's name as SetupFormat.h allows it: relative, '/' between its parts, none of them
-// empty, "." or "..", and no '\' or ':' anywhere.
-bool IsAllowedName(std::string_view name) {
-    if (name.empty() || name.find_first_of("\\:") != std::string_view::npos) return false;
-    std::size_t partStart = 0;
-    for (;;) {
-        const std::size_t partEnd = std::min(name.find('/', partStart), name.size());
-        const std::string_view part = name.substr(partStart, partEnd - partStart);
-        if (part.empty() || part == "." || part == "..") return false;
-        if (partEnd == name.size()) return true;
-        partStart = partEnd + 1;
-    }
-}
-
 // The name is plain ASCII, or UTF-8 under flag bit 11.
 bool IsEncodedAsFlagged(std::string_view name, std::uint16_t flags) {
     return IsAscii(name) || ((flags & Utf8NameFlag) != 0 && IsUtf8(name));
@@ -181,7 +168,7 @@ std::optional<std::vector<ArchiveMember>> ReadMembers(const ReadAt& readAt, std:
             MemberTime(central + CentralHeaderSize + nameSize, extraSize, Le16(central + 14), Le16(central + 12));
         const bool storedAsIs = member.method == MethodStored && member.storedSize == member.size;
         if ((flags & (EncryptedFlag | DataDescriptorFlag)) != 0 || (!storedAsIs && member.method != MethodDeflated) ||
-            Le16(central + 34) != 0 || !time || !IsAllowedName(member.name) || !IsEncodedAsFlagged(member.name, flags) ||
+            Le16(central + 34) != 0 || !time || NameFault(member.name) || !IsEncodedAsFlagged(member.name, flags) ||
             header < start || header >= directory)
             return std::nullopt;
         member.lastWrite = *time;
@@ -199,20 +186,22 @@ std::optional<std::vector<ArchiveMember>> ReadMembers(const ReadAt& readAt, std:
     return members;
 }
 
-// The members under their names as the installer matches them: a UTF-8 name in its ANSI code
-// page. A member whose name has no form there that is an allowed name cannot be named by a
-// script and is left out.
-std::vector<ArchiveMember> NameableMembers(std::vector<ArchiveMember> members) {
+// Gives each member its name as the installer takes it, in its ANSI code page; a member whose
+// name has no form there could be named by no script and is left out, with its key.
+void KeepNameable(std::vector<ArchiveMember>& members, std::vector<std::string>& keys) {
     std::vector<ArchiveMember> nameable;
-    for (ArchiveMember& member : members) {
-        if (!IsAscii(member.name)) {
-            std::optional<std::string> name = sys::AnsiFromUtf8(member.name);
-            if (!name || !IsAllowedName(*name)) continue;
-            member.name = std::move(*name);
+    std::vector<std::string> nameableKeys;
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        if (!IsAscii(members[i].name)) {
+            std::optional<std::string> name = sys::AnsiFromUtf8(members[i].name);
+            if (!name) continue;
+            members[i].name = std::move(*name);
         }
-        nameable.push_back(std::move(member));
+        nameable.push_back(std::move(members[i]));
+        nameableKeys.push_back(std::move(keys[i]));
     }
-    return nameable;
+    members = std::move(nameable);
+    keys = std::move(nameableKeys);
 }
 
 // Reads a member's stored bytes, in chunks, up to their end.
@@ -302,16 +291,17 @@ void AddDirectories(const std::string& name, std::vector<std::string>& directori
         directories.push_back(name.substr(0, slash));
 }
 
-}  // namespace
-
-std::string SetupArchive::Folded(std::string_view name) {
-    std::string folded(name);
-    for (char& c : folded) {
-        if (c == '\\') c = '/';
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return folded;
+// The part of a name at index (0 for the first): parts are separated by '/', which no
+// double-byte character of an ANSI code page holds as its second byte.
+std::string PartOf(std::string_view name, std::size_t index) {
+    std::size_t start = 0;
+    for (; index != 0; --index) start = name.find('/', start) + 1;
+    return std::string(name.substr(start, name.find('/', start) - start));
 }
+
+std::size_t Depth(std::string_view name) { return static_cast<std::size_t>(std::count(name.begin(), name.end(), '/')); }
+
+}  // namespace
 
 SetupArchive::Opened SetupArchive::Open(ReadAt readAt, std::uint64_t fileSize) {
     const std::optional<PeLayout> layout = ReadPeLayout(readAt, fileSize);
@@ -335,51 +325,66 @@ SetupArchive::Opened SetupArchive::Open(ReadAt readAt, std::uint64_t fileSize) {
         return {Kind::Damaged, nullptr};
     std::optional<std::vector<ArchiveMember>> members = ReadMembers(readAt, start, directory, entries, count);
     if (!members) return {Kind::Damaged, nullptr};
-    members = NameableMembers(std::move(*members));
+    std::vector<std::string> keys;
+    for (const ArchiveMember& member : *members) keys.push_back(NameKey(member.name));
+    std::vector<std::string> sortedKeys = keys;
+    std::sort(sortedKeys.begin(), sortedKeys.end());
+    // Two members Windows takes for one name, or a member named as a directory.
+    if (FindNameClash(sortedKeys)) return {Kind::Damaged, nullptr};
+    // Each member at its key's place, the keys being unique.
+    std::vector<ArchiveMember> sortedMembers(members->size());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const auto place = std::lower_bound(sortedKeys.begin(), sortedKeys.end(), keys[i]) - sortedKeys.begin();
+        sortedMembers[static_cast<std::size_t>(place)] = std::move((*members)[i]);
+    }
+    KeepNameable(sortedMembers, sortedKeys);
 
     std::unique_ptr<SetupArchive> archive(new SetupArchive(std::move(readAt), *layout));
-    std::sort(members->begin(), members->end(),
-              [](const ArchiveMember& a, const ArchiveMember& b) { return Folded(a.name) < Folded(b.name); });
-    for (const ArchiveMember& member : *members) {
-        archive->memberKeys_.push_back(Folded(member.name));
-        AddDirectories(archive->memberKeys_.back(), archive->directoryKeys_);
-    }
+    archive->members_ = std::move(sortedMembers);
+    archive->memberKeys_ = std::move(sortedKeys);
+    for (const std::string& key : archive->memberKeys_) AddDirectories(key, archive->directoryKeys_);
     std::sort(archive->directoryKeys_.begin(), archive->directoryKeys_.end());
     archive->directoryKeys_.erase(std::unique(archive->directoryKeys_.begin(), archive->directoryKeys_.end()),
                                   archive->directoryKeys_.end());
-    const auto& keys = archive->memberKeys_;
-    const bool twice = std::adjacent_find(keys.begin(), keys.end()) != keys.end() ||
-                       std::any_of(keys.begin(), keys.end(), [&](const std::string& key) {
-                           return std::binary_search(archive->directoryKeys_.begin(), archive->directoryKeys_.end(), key);
-                       });
-    if (twice) return {Kind::Damaged, nullptr};  // two members of one name, or a member named as a directory
-    archive->members_ = std::move(*members);
     return {Kind::Setup, std::move(archive)};
 }
 
 const ArchiveMember* SetupArchive::Member(std::string_view name) const {
-    const std::string key = Folded(name);
+    const std::string key = NameKey(name);
     const auto found = std::lower_bound(memberKeys_.begin(), memberKeys_.end(), key);
     if (found == memberKeys_.end() || *found != key) return nullptr;
     return &members_[static_cast<std::size_t>(found - memberKeys_.begin())];
 }
 
 bool SetupArchive::IsDirectory(std::string_view name) const {
-    return name.empty() || std::binary_search(directoryKeys_.begin(), directoryKeys_.end(), Folded(name));
+    return name.empty() || std::binary_search(directoryKeys_.begin(), directoryKeys_.end(), NameKey(name));
+}
+
+std::optional<ArchiveEntry> SetupArchive::Entry(std::string_view name) const {
+    if (name.empty()) return std::nullopt;
+    if (const ArchiveMember* member = Member(name)) return ArchiveEntry{PartOf(member->name, Depth(name)), member};
+    if (!IsDirectory(name)) return std::nullopt;
+    // The directory under the name its first member gives it.
+    const auto first = std::lower_bound(memberKeys_.begin(), memberKeys_.end(), NameKey(name) + '/');
+    const ArchiveMember& member = members_[static_cast<std::size_t>(first - memberKeys_.begin())];
+    return ArchiveEntry{PartOf(member.name, Depth(name)), nullptr};
 }
 
 std::vector<ArchiveEntry> SetupArchive::Entries(std::string_view directory) const {
-    const std::string prefix = directory.empty() ? std::string{} : Folded(directory) + '/';
+    const std::string prefix = directory.empty() ? std::string{} : NameKey(directory) + '/';
+    const std::size_t depth = Depth(prefix);
     std::vector<ArchiveEntry> entries;
+    std::string_view lastDirectory;  // the key's part of the last directory listed
     const auto first = std::lower_bound(memberKeys_.begin(), memberKeys_.end(), prefix);
     for (auto key = first; key != memberKeys_.end() && key->starts_with(prefix); ++key) {
         const ArchiveMember& member = members_[static_cast<std::size_t>(key - memberKeys_.begin())];
         const std::size_t slash = key->find('/', prefix.size());
-        std::string name = member.name.substr(prefix.size(), slash == std::string::npos ? std::string::npos : slash - prefix.size());
         if (slash == std::string::npos) {
-            entries.push_back({std::move(name), &member});
-        } else if (entries.empty() || entries.back().member || Folded(entries.back().name) != Folded(name)) {
-            entries.push_back({std::move(name), nullptr});
+            entries.push_back({PartOf(member.name, depth), &member});
+        } else if (const std::string_view part = std::string_view(*key).substr(prefix.size(), slash - prefix.size());
+                   part != lastDirectory) {
+            entries.push_back({PartOf(member.name, depth), nullptr});
+            lastDirectory = part;
         }
     }
     return entries;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,7 +16,7 @@ namespace orvo::archive {
 
 // A file the archive holds.
 struct ArchiveMember {
-    std::string name;        // as stored: its parts separated by '/'
+    std::string name;        // the installer's: its parts separated by '/', in the ANSI code page
     std::uint64_t data = 0;  // the file offset of its stored or deflated bytes
     std::uint32_t storedSize = 0;
     std::uint32_t size = 0;  // decompressed
@@ -26,7 +27,7 @@ struct ArchiveMember {
 
 // A member or a directory its members' names imply, as a listing of its directory shows it.
 struct ArchiveEntry {
-    std::string name;                         // the last part of its name, as stored
+    std::string name;                         // the last part of its name, the installer's
     const ArchiveMember* member = nullptr;    // null for a directory
 };
 
@@ -49,11 +50,18 @@ public:
     static Opened Open(ReadAt readAt, std::uint64_t fileSize);
 
     const PeLayout& Layout() const { return layout_; }
-    // The member of that name ('/' or '\' between parts), ignoring ASCII case; null when none.
+    // Names here are paths below the setup's directory as MemberNames.h's ResolvedPath gives
+    // them (UTF-8, '/' between parts), matched as Windows matches names (NameKey); the names
+    // the archive gives back are the installer's, in its ANSI code page.
+    // The member of that name; null when none.
     const ArchiveMember* Member(std::string_view name) const;
     // Whether the members' names imply a directory of that name ("" is the archive's root).
     bool IsDirectory(std::string_view name) const;
-    // The members and directories right inside the directory of that name, in name order.
+    // The member or directory of that name as its directory's listing shows it; nothing when
+    // the archive holds no such name ("" included).
+    std::optional<ArchiveEntry> Entry(std::string_view name) const;
+    // The members and directories right inside the directory of that name, in the order of
+    // their keys.
     std::vector<ArchiveEntry> Entries(std::string_view directory) const;
     // A reader of the member's decompressed bytes that fills each read up to the member's end.
     // The read that reaches its last byte checks their count and CRC-32: a stream that ends
@@ -61,17 +69,14 @@ public:
     // failed read of the setup file returns -1. Its time is the member's.
     std::unique_ptr<sys::FileReader> OpenMember(const ArchiveMember& member) const;
 
-    // A name as the archive looks it up: '/' between parts, ASCII letters in lower case.
-    static std::string Folded(std::string_view name);
-
 private:
     SetupArchive(ReadAt readAt, const PeLayout& layout) : readAt_(std::move(readAt)), layout_(layout) {}
 
     ReadAt readAt_;
     PeLayout layout_;
-    std::vector<ArchiveMember> members_;     // ordered by folded name
-    std::vector<std::string> memberKeys_;    // their folded names, in the same order
-    std::vector<std::string> directoryKeys_; // folded, ordered, without ""
+    std::vector<ArchiveMember> members_;     // ordered by key
+    std::vector<std::string> memberKeys_;    // their keys (NameKey of the stored UTF-8 name), in the same order
+    std::vector<std::string> directoryKeys_; // the keys of the directories, ordered, without ""
 
 };
 

@@ -19,17 +19,22 @@
 //   unzip, 7-Zip and scanners list and test it as it stands.
 // - Members are the installation folder's files only (directories are implied by the names),
 //   in bytewise order of their names. A name is relative, its parts separated by '/', with no
-//   empty part, no "." or "..", no backslash, no ':' and no leading '/'; no two names are equal
-//   ignoring ASCII case. A member is stored (method 0) or deflated (method 8, raw deflate).
+//   empty part, no "." or "..", no backslash, no ':', no leading '/' and no part that ends in
+//   '.' or ' '; no two names are one name to Windows (equal but for letter case as its file
+//   systems compare names), and no name is a file's that another makes a folder's
+//   (MemberNames.h, whose rules orvo-pack and the installer share). A member is stored
+//   (method 0) or deflated (method 8, raw deflate).
 // - A name is plain ASCII, or UTF-8 with general-purpose flag bit 11 set (Utf8NameFlag), as
 //   unzip and 7-Zip read it: the packer writes a Linux name's bytes, which must be UTF-8, and a
 //   Windows name converted from UTF-16. A non-ASCII name without the bit, or one with it that
-//   is not well-formed UTF-8, makes the setup damaged. The installer matches names in its 8-bit
-//   ANSI code page (a script is ANSI text): on Windows it takes each UTF-8 name in the ANSI code
-//   page, exactly (no best fit); a name with a character the code page lacks, or whose ANSI
-//   form is no allowed name (a double-byte character whose second byte is '\'), could be
-//   written in no script and is left out: the run does not see that member, as if its file
-//   were not in the folder. Natively names stay UTF-8.
+//   is not well-formed UTF-8, makes the setup damaged. The installer's names are 8-bit ANSI
+//   text (a script is): it looks one up by taking it into UTF-8 in its ANSI code page (which
+//   keeps a double-byte character whose second byte is '\' whole), resolving it as Windows
+//   resolves a path (trailing dots and blanks) and comparing it with the members' UTF-8 names
+//   as Windows compares names. It lists a member under its name in the ANSI code page, exactly
+//   (no best fit); a member whose name has a character the code page lacks could be written in
+//   no script and is left out: the run does not see it, as if its file were not in the
+//   folder. Natively the double's code page is UTF-8 unless a test gives another.
 // - Each member's DOS date and time are its file's last-write time in UTC (to two seconds, as
 //   the copy compares times), and the installer takes them as the source's time. Members carry
 //   no extra fields, as `zip -X` writes them (a time field would add 18 bytes a file); a member

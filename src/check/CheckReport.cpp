@@ -34,7 +34,7 @@ std::string Summary(const std::string& path, std::size_t findings) {
 }  // namespace
 
 CheckReport CheckScriptFile(const std::string& path, const std::optional<std::string>& programDirectory,
-                            Shipping shipping) {
+                            Shipping shipping, const FileLookup& packedFile) {
     CheckReport report;
     std::vector<std::string> lines;
     if (!ReadLines(path, lines, report.error)) {
@@ -42,7 +42,7 @@ CheckReport CheckScriptFile(const std::string& path, const std::optional<std::st
         return report;
     }
     const std::string directory = programDirectory.value_or(DirectoryPart(path));
-    const ScriptPlace place{directory, InstallerDirectoryName(directory), shipping};
+    const ScriptPlace place{directory, InstallerDirectoryName(directory), shipping, packedFile};
     const std::vector<Finding> findings = CheckScript(lines, &place);
     for (const Finding& finding : findings) {
         report.lines.push_back(path + ':' + std::to_string(finding.line) + ": " + finding.text);

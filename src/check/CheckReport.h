@@ -25,8 +25,9 @@ struct CheckReport {
 // Checks the script file at path (a path this machine's file functions take). Copy sources are
 // looked for below the installer's directory: programDirectory (ending in its separator), or
 // the script's own directory when none is given (the installer sits beside its script).
-// shipping tells how that directory reaches the user.
+// shipping tells how that directory reaches the user; packedFile, when given, finds the names
+// a packed setup holds (ScriptPlace).
 CheckReport CheckScriptFile(const std::string& path, const std::optional<std::string>& programDirectory = std::nullopt,
-                            Shipping shipping = Shipping::Folder);
+                            Shipping shipping = Shipping::Folder, const FileLookup& packedFile = {});
 
 }  // namespace orvo::check

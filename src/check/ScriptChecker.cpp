@@ -362,9 +362,16 @@ private:
                           "next disk");
         }
         const std::string name = sourceDirectory_ + source;
-        if (place_ && !FileExists(place_->directory + name)) {
+        if (place_ && !FileFound(name)) {
             Report(index, "copy source not found: " + name + "; the run passes over it without a word");
         }
+    }
+
+    // Whether the run finds the file that name, relative to the installer's directory unless it
+    // is absolute, gives.
+    bool FileFound(const std::string& name) const {
+        if (place_->packedFile && !IsAbsolutePath(name)) return place_->packedFile(name);
+        return FileExists(place_->directory + name);
     }
 
     void CheckRunLine(std::size_t index) {
@@ -390,7 +397,7 @@ private:
             for (const char* extension : extensions) candidates.push_back(name + extension);
         }
         for (const std::string& candidate : candidates) {
-            if (!FileExists(place_->directory + candidate)) continue;
+            if (!FileFound(candidate)) continue;
             return Report(index, candidate + " is packed into the setup file, where nothing can " + verb +
                                      " it: copy it into the installation and " + verb +
                                      " it there (<open file -targetdir>), or ship it beside the setup");

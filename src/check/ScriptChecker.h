@@ -3,6 +3,7 @@
 // by reading the script the way the installer reads it.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,10 @@ enum class Shipping {
               // setup's archive, which only the installer reads
 };
 
+// Whether a name, relative to the installer's directory and written as the script writes it,
+// is a file the run finds.
+using FileLookup = std::function<bool(const std::string& name)>;
+
 // Where the script lies, for the checks that look beyond its text.
 struct ScriptPlace {
     // The script's directory as this machine's file functions take it, ending in its
@@ -32,6 +37,9 @@ struct ScriptPlace {
     // Packed, a program "run " starts or a document "open file -sourcedir" opens must not be
     // one of the directory's files: nothing outside the installer can start or open a member.
     Shipping shipping = Shipping::Folder;
+    // Packed, the files of the setup's archive, looked up as the setup looks names up (orvo-pack
+    // gives it); without it, relative names are looked for in the directory.
+    FileLookup packedFile;
 };
 
 // The findings for the script's lines (as ReadScriptLines gives them), in line order.

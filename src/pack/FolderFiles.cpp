@@ -4,10 +4,10 @@
 #include <chrono>
 #include <limits>
 
+#include "archive/MemberNames.h"
 #include "archive/Utf8Name.h"
 #include "pack/PackPaths.h"
 #include "platform/Errors.h"
-#include "util/OrvoStringUtil.h"
 
 namespace orvo::pack {
 
@@ -49,7 +49,7 @@ public:
         Walk(root_, "");
         std::sort(files_.begin(), files_.end(),
                   [](const FolderFile& a, const FolderFile& b) { return a.name < b.name; });
-        RefuseCaseTwins();
+        RefuseNameClashes();
         return std::move(files_);
     }
 
@@ -70,8 +70,6 @@ private:
     }
 
     void Add(const fs::path& path, const std::string& name) {
-        if (name.find_first_of("\\:") != std::string::npos)
-            throw OrvoError(name + ": a name with '\\' or ':' cannot be a file's name on Windows");
         // A setup's names are UTF-8 (archive/SetupFormat.h); the bytes of a Linux name in
         // another encoding would give the installer some other name.
         if (!archive::IsUtf8(name))
@@ -84,6 +82,8 @@ private:
         }
         const fs::file_status status = fs::status(path, error);
         if (fs::is_regular_file(status)) {
+            // The rule the setup's reader holds every member's name to.
+            if (const char* fault = archive::NameFault(name)) throw OrvoError(name + ": " + fault);
             files_.push_back({name, path, LastWriteTime(path, name)});
         } else if (fs::is_directory(status)) {
             const fs::path real = Canonical(path, name);
@@ -97,13 +97,19 @@ private:
         }
     }
 
-    void RefuseCaseTwins() const {
-        std::vector<std::string> folded;
-        for (const FolderFile& file : files_) folded.push_back(LowerCase(file.name));
-        std::sort(folded.begin(), folded.end());
-        const auto twin = std::adjacent_find(folded.begin(), folded.end());
-        if (twin != folded.end())
-            throw OrvoError("two files named " + *twin + " but for letter case: Windows keeps only one of them");
+    void RefuseNameClashes() const {
+        std::vector<std::pair<std::string, std::size_t>> keyed;  // each file's key and index
+        for (std::size_t i = 0; i < files_.size(); ++i) keyed.emplace_back(archive::NameKey(files_[i].name), i);
+        std::sort(keyed.begin(), keyed.end());
+        std::vector<std::string> sortedKeys;
+        for (const auto& [key, index] : keyed) sortedKeys.push_back(key);
+        const std::optional<archive::NameClash> clash = archive::FindNameClash(sortedKeys);
+        if (!clash) return;
+        const std::string& first = files_[keyed[clash->first].second].name;
+        const std::string& second = files_[keyed[clash->second].second].name;
+        if (clash->asFolder)
+            throw OrvoError(first + " is a file, and " + second + " needs a folder of that name: Windows holds one of them");
+        throw OrvoError("two files named " + first + " and " + second + " but for letter case: Windows keeps only one of them");
     }
 
     fs::path root_;

@@ -18,8 +18,9 @@ struct FolderFile {
 // The files below folder. A link is followed while it stays inside the folder. Throws
 // OrvoError, so that nothing is left out without a word, for an entry that is neither file nor
 // directory, a link that leads out of the folder, nowhere, or into a folder that holds it, a
-// name an archive member cannot have (a backslash or ':', or bytes that are not UTF-8), and two
-// names that differ in letter case alone (Windows keeps one of them).
+// name that is not UTF-8 or that an archive member cannot have (archive::NameFault), and names
+// that cannot be one archive's (archive::NameClash: two that differ in letter case alone, a
+// file and a folder of one name), as the setup's reader would refuse them.
 std::vector<FolderFile> ListFolderFiles(const std::filesystem::path& folder);
 
 }  // namespace orvo::pack

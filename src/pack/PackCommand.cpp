@@ -1,15 +1,19 @@
 #include "pack/PackCommand.h"
 
 #include <cstdio>
+#include <fstream>
 #include <optional>
 
+#include "archive/SetupArchive.h"
 #include "archive/SetupFormat.h"
 #include "check/CheckReport.h"
 #include "pack/FolderFiles.h"
+#include "pack/PackedNames.h"
 #include "pack/PackPaths.h"
 #include "pack/SetupWriter.h"
 #include "pack/Stub.h"
 #include "platform/Errors.h"
+#include "platform/sys/AnsiNames.h"
 #include "util/OrvoStringUtil.h"
 
 namespace orvo::pack {
@@ -19,7 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* Usage =
-    "usage: orvo-pack [--stub STUB] [--force] -o OUT DIR\n"
+    "usage: orvo-pack [--stub STUB] [--codepage N] [--force] -o OUT DIR\n"
     "Packs the installation folder DIR (its install.script or install.scr and every file below\n"
     "it, disk folders included) into the one-file setup OUT: the installer's exe followed by a\n"
     "ZIP archive of the folder. The script is checked first, as orvo-check checks it.\n"
@@ -27,9 +31,14 @@ constexpr const char* Usage =
     "  --stub STUB  the installer's exe the setup starts with; by default orvo-install.exe\n"
     "               beside orvo-pack, else the release build's in the source tree orvo-pack\n"
     "               was built from (build/win32/src/shell/orvo-install.exe)\n"
+    "  --codepage N the Windows code page the setup's users have, in which the installer reads\n"
+    "               the script's names: 1252 (Western European) unless given, 932 Japanese...\n"
     "  --force      pack even when the check finds something\n"
     "Exit code: 0 packed, 1 the check found something (nothing written), 2 wrong usage, or a\n"
     "file that could not be read or written.\n";
+
+// The ANSI code page of Western European Windows, and of Wine under an English locale.
+constexpr unsigned DefaultCodePage = 1252;
 
 // The script names the installer tries beside itself, in its order.
 constexpr const char* ScriptNames[] = {"install.script", "install.scr"};
@@ -37,14 +46,24 @@ constexpr const char* ScriptNames[] = {"install.script", "install.scr"};
 struct PackJob {
     std::optional<std::string> stub;
     bool force = false;
+    unsigned codePage = DefaultCodePage;
     std::string output;
     std::string folder;
 };
+
+// A code page's number, 1 to 65535.
+std::optional<unsigned> CodePageNumber(const std::string& text) {
+    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    const unsigned number = static_cast<unsigned>(std::stoul(text));
+    if (number == 0 || number > 65535) return std::nullopt;
+    return number;
+}
 
 std::optional<PackJob> ParseArguments(const std::vector<std::string>& arguments) {
     PackJob job;
     std::optional<std::string> output;
     std::optional<std::string> folder;
+    std::optional<unsigned> codePage;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         const bool valueFollows = i + 1 < arguments.size();
@@ -54,6 +73,9 @@ std::optional<PackJob> ParseArguments(const std::vector<std::string>& arguments)
             output = arguments[++i];
         } else if (argument == "--stub" && valueFollows && !job.stub) {
             job.stub = arguments[++i];
+        } else if (argument == "--codepage" && valueFollows && !codePage) {
+            codePage = CodePageNumber(arguments[++i]);
+            if (!codePage) return std::nullopt;
         } else if (!argument.empty() && argument[0] != '-' && !folder) {
             folder = argument;
         } else {
@@ -61,6 +83,7 @@ std::optional<PackJob> ParseArguments(const std::vector<std::string>& arguments)
         }
     }
     if (!output || !folder) return std::nullopt;
+    job.codePage = codePage.value_or(DefaultCodePage);
     job.output = *output;
     job.folder = *folder;
     return job;
@@ -85,12 +108,17 @@ const FolderFile& ScriptOf(const std::vector<FolderFile>& files, const std::stri
 }
 
 // Checks the script as the setup's run would read it (its folder stands for the setup's
-// directory, where the run finds the members; a member cannot be started or opened) and prints
+// directory, where the run finds the members by their names in the job's code page; a member
+// cannot be started or opened) and prints
 // the report; false when the check found something and the packing is to stop.
-bool ScriptPasses(const FolderFile& script, const PackJob& job) {
+bool ScriptPasses(const FolderFile& script, const std::vector<FolderFile>& files, const PackJob& job) {
     const fs::path folder = fs::path(job.folder) / "";
+    if (!sys::Utf8FromCodePage("A", job.codePage))
+        throw OrvoError("code page " + std::to_string(job.codePage) + " is unknown here");
+    const PackedNames packed(files, job.codePage);
     const check::CheckReport report =
-        check::CheckScriptFile((folder / script.name).string(), folder.string(), check::Shipping::OneFile);
+        check::CheckScriptFile((folder / script.name).string(), folder.string(), check::Shipping::OneFile,
+                               [&packed](const std::string& name) { return packed.Holds(name); });
     if (report.exitCode == check::CheckScriptNotFound) throw OrvoError(report.error);
     if (report.exitCode == check::CheckPassed) return true;
     for (const std::string& line : report.lines) std::printf("%s\n", line.c_str());
@@ -129,6 +157,21 @@ private:
     bool done_ = false;
 };
 
+// The setup as written, read and checked whole as the setup checks itself at its start: what
+// its reader would call damaged is never shipped.
+void RefuseWhatDoesNotReadBack(const fs::path& setup) {
+    std::ifstream file(setup, std::ios::binary);
+    const archive::ReadAt readAt = [&file](std::uint64_t offset, void* buffer, std::size_t size) {
+        file.clear();
+        file.seekg(static_cast<std::streamoff>(offset));
+        return static_cast<bool>(file.read(static_cast<char*>(buffer), static_cast<std::streamsize>(size)));
+    };
+    std::error_code error;
+    const std::uint64_t size = fs::file_size(setup, error);
+    if (error || !file || archive::SetupArchive::Open(readAt, size).kind != archive::SetupArchive::Kind::Setup)
+        throw OrvoError(PathText(setup) + " does not read back as a whole setup");
+}
+
 void WriteSetup(const PackJob& job, const std::string& stub, const std::vector<FolderFile>& files) {
     PartFile part(job.output);
     SetupWriter writer(part.Path());
@@ -141,6 +184,7 @@ void WriteSetup(const PackJob& job, const std::string& stub, const std::vector<F
                     member.plainSize, member.packedSize, member.name.c_str());
     }
     const std::uint64_t setupBytes = writer.Finish();
+    RefuseWhatDoesNotReadBack(part.Path());
     part.Complete();
     std::printf("orvo-pack: %s: %zu files, %llu bytes in, %llu bytes out (stub %zu bytes, archive %llu bytes)\n",
                 job.output.c_str(), files.size(), static_cast<unsigned long long>(plainBytes),
@@ -153,7 +197,7 @@ int Pack(const PackJob& job, const fs::path& program) {
     if (!fs::is_directory(job.folder, error)) throw OrvoError(job.folder + " is no folder");
     RefuseOutputWithin(job.folder, job.output);
     const std::vector<FolderFile> files = ListFolderFiles(job.folder);
-    if (!ScriptPasses(ScriptOf(files, job.folder), job)) return PackScriptFindings;
+    if (!ScriptPasses(ScriptOf(files, job.folder), files, job)) return PackScriptFindings;
     const fs::path stubPath = ChooseStub(job.stub, program);
     std::printf("orvo-pack: stub %s\n", PathText(stubPath).c_str());
     WriteSetup(job, ReadStub(stubPath), files);

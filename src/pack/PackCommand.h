@@ -1,6 +1,6 @@
 #pragma once
 // orvo-pack's command line and its run: an installation folder packed into a one-file setup.
-//   orvo-pack [--stub STUB] [--force] -o OUT DIR
+//   orvo-pack [--stub STUB] [--codepage N] [--force] -o OUT DIR
 
 #include <filesystem>
 #include <string>

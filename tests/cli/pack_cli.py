@@ -80,7 +80,9 @@ class Pack(unittest.TestCase):
         """Runs the packer; (exit code, stdout, stderr)."""
         packer = packer or PACKER
         command = [str(packer), *map(str, arguments)] if MODE == "native" else [TOOL[0], TOOL[1], str(packer), *map(str, arguments)]
-        done = subprocess.run(command, cwd=cwd or self.scratch, capture_output=True, text=True, timeout=600)
+        # A finding quotes the script's bytes, which need not be UTF-8.
+        done = subprocess.run(command, cwd=cwd or self.scratch, capture_output=True, encoding="utf-8",
+                              errors="backslashreplace", timeout=600)
         return done.returncode, done.stdout, done.stderr
 
     def folder(self, name, files, order=None):
@@ -272,6 +274,46 @@ class Pack(unittest.TestCase):
         self.assertIn("disk1/caf\\xE9.txt: the name is not UTF-8", err)
         self.assertFalse((self.scratch / "setup.exe").exists())
 
+    @unittest.skipIf(MODE == "wine", "Wine gives a Linux name that ends in a dot a name of its own")
+    def test_a_name_windows_would_trim_is_refused(self):
+        for name in ["readme.txt.", "notes /a.txt"]:
+            self.folder(name.replace("/", "-"), {"install.script": SCRIPT.encode(), "disk1/readme.txt": b"x",
+                                                 name: b"x"})
+            code, _, err = self.pack("--stub", STUB, "-o", "setup.exe", name.replace("/", "-"))
+            self.assertEqual(code, 2, name)
+            self.assertIn(f"{name}: a name that ends in '.' or ' '", err)
+            self.assertFalse((self.scratch / "setup.exe").exists())
+
+    def test_the_check_reads_the_scripts_names_in_the_code_page_the_setup_reads_them_in(self):
+        """The installer reads its script as ANSI text, 1252 unless --codepage names another, and
+        finds members as Windows finds files: a UTF-8 script's caf\u00e9.txt is another name
+        there, which the setup would pass over; under 932 the second byte of \u8868 and
+        \u30bd is a backslash, which splits no name."""
+        latin = {"caf\u00e9.txt": b"x"}
+        japanese = {"\u8868.txt": b"x", "\u30bd/a.txt": b"y"}
+        not_found = "copy source not found"
+        cases = [
+            (latin, ["caf\u00e9.txt"], "cp1252", [], None),
+            (latin, ["CAF\u00c9.TXT. "], "cp1252", [], None),
+            (latin, ["caf\u00e9.txt"], "utf-8", [], f"install.script:2: {not_found}: caf\u00e9.txt"),
+            (latin, ["caf\u00e9.txt"], "cp1252", ["--codepage", "1251"], not_found),
+            (japanese, ["\u8868.txt", "\u30bd\\A.TXT"], "cp932", ["--codepage", "932"], None),
+            (japanese, ["\u8868.txt", "\u30bd\\A.TXT"], "cp932", [], not_found),
+        ]
+        for files, sources, encoding, options, finding in cases:
+            lines = "".join(f"{source}, copied{n}.txt\r\n" for n, source in enumerate(sources))
+            script = f"<copy files>\r\n{lines}<end>\r\n".encode(encoding)
+            shutil.rmtree(self.scratch / "dist", ignore_errors=True)
+            self.folder("dist", {**files, "install.script": script})
+            code, out, err = self.pack("--stub", STUB, *options, "-o", "setup.exe", "dist")
+            if finding:
+                self.assertEqual(code, 1, (sources, encoding, options))
+                self.assertIn(finding, out)
+            else:
+                self.assertEqual((code, err), (0, ""), (sources, encoding, options, out))
+                self.assertNotIn("install.script:", out)
+            (self.scratch / "setup.exe").unlink(missing_ok=True)
+
     @unittest.skipIf(MODE == "native", "the stub runs under Wine only as the installer of the wine mode")
     def test_the_setup_copies_a_member_whose_name_is_in_the_ansi_code_page(self):
         """Its script names the file in code page 1252 (Wine's here); a member whose name has no
@@ -302,6 +344,10 @@ class Pack(unittest.TestCase):
         self.folder("no-script", {"readme.txt": b"x"})
         self.folder("twins", {"install.script": SCRIPT.encode(), "disk1/readme.txt": b"x",
                               "disk1/README.TXT": b"y"})
+        self.folder("twins-beyond-ascii", {"install.script": SCRIPT.encode(), "disk1/readme.txt": b"x",
+                                           "CAF\u00c9.txt": b"x", "Caf\u00e9.txt": b"y"})
+        self.folder("file-and-folder", {"install.script": SCRIPT.encode(), "disk1/readme.txt": b"x",
+                                        "DOCS": b"x", "docs/manual.txt": b"y"})
         (self.scratch / "not-an-exe").write_bytes(b"MZ" + bytes(200))
         usage = "usage: orvo-pack"
         cases = [
@@ -315,6 +361,11 @@ class Pack(unittest.TestCase):
             (["--stub", STUB, "-o", "setup.exe", "no-script"], "neither install.script nor install.scr"),
             (["--stub", STUB, "-o", "dist/setup.exe", "dist"], "the setup would pack itself"),
             (["--stub", STUB, "-o", "setup.exe", "twins"], "but for letter case"),
+            (["--stub", STUB, "-o", "setup.exe", "twins-beyond-ascii"], "but for letter case"),
+            (["--stub", STUB, "-o", "setup.exe", "file-and-folder"], "DOCS is a file, and docs/manual.txt needs a folder"),
+            (["--codepage", "1252x", "-o", "setup.exe", "dist"], usage),
+            (["--codepage", "70000", "-o", "setup.exe", "dist"], usage),
+            (["--stub", STUB, "--codepage", "12345", "-o", "setup.exe", "dist"], "code page 12345 is unknown"),
             (["--stub", "not-an-exe", "-o", "setup.exe", "dist"], "is no Windows exe"),
             (["--stub", "missing.exe", "-o", "setup.exe", "dist"], "cannot open the stub"),
             (["--stub", STUB, "-o", "no-folder/setup.exe", "dist"], "cannot create"),

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/PeLayout.h"
 #include "archive/SetupFormat.h"
 #include "platform/sys/Sys.h"
 
@@ -170,6 +171,15 @@ inline BuiltSetup BuildSetup(const std::vector<SetupMember>& members, const std:
     setup.bytes += comment;
     Reseal(setup);
     return setup;
+}
+
+// Reads setup bytes held in memory, as the installer reads its own file; bytes must outlive it.
+inline archive::ReadAt ReadingBytes(const std::string& bytes) {
+    return [&bytes](std::uint64_t offset, void* buffer, std::size_t size) {
+        if (offset > bytes.size() || bytes.size() - offset < size) return false;
+        std::copy_n(bytes.data() + offset, size, static_cast<char*>(buffer));
+        return true;
+    };
 }
 
 // Every byte a reader gives, read in pieces; nothing when a read fails.

@@ -272,3 +272,26 @@ class OneFile(Scenario):
         self.assertTrue(wait_for(lambda: snapshot(self.target) == before, 10), "the earlier version as it was")
         self.assertStaysOpen(run)
         self.assertNotIn(MESSAGE_BOX, [line.split(" ")[1] for line in run.driver.lines("windows")], "no second box")
+
+    def test_a_member_is_found_by_any_spelling_windows_takes_for_its_name(self):
+        """The script names CAF\u00c9.TXT for the member caf\u00e9.txt (letter case beyond ASCII)
+        and readme.txt. (a trailing dot, which Windows drops): the setup copies both members,
+        not a CAF\u00c9.TXT planted beside it."""
+        target = self.world.prefix.drive_c() / "OrvoE2E-spellings"
+        shutil.rmtree(target, ignore_errors=True)
+        self.addCleanup(shutil.rmtree, target, ignore_errors=True)
+        run = self.installer("one-file-spellings")
+        script = ("<create directory -NoAsk>\r\nC:\\OrvoE2E-spellings\r\n<copy files>\r\n"
+                  "CAF\u00c9.TXT, cafe.txt\r\nreadme.txt., readme.txt\r\n<end>\r\n").encode("cp1252")
+        with tempfile.TemporaryDirectory(dir=run.scratch) as source:
+            (Path(source) / "install.script").write_bytes(script)
+            (Path(source) / "caf\u00e9.txt").write_bytes(b"the member")
+            (Path(source) / "readme.txt").write_bytes(b"read me")
+            packed = self.pack(source, run.folder / "setup.exe")
+            self.assertEqual(packed.returncode, 0, packed.stdout + packed.stderr)
+        (run.folder / "CAF\u00c9.TXT").write_bytes(b"planted beside")
+        run.exe.unlink()
+        run.exe = run.folder / "setup.exe"
+        self.assertEqual(self.install_unattended(run, "OrvoE2E-spellings.log"), 0)
+        self.assertEqual({p.name: p.read_bytes() for p in target.iterdir()},
+                         {"cafe.txt": b"the member", "readme.txt": b"read me"})

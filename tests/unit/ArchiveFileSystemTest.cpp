@@ -31,6 +31,10 @@ const std::vector<SetupMember>& Members() {
         {"install.script", "<create directory>\r\nC:\\App\r\n"},
         {"Data/Readme.txt", std::string(70000, 'r')},
         {"data/sub/deep.bin", "deep", archive::MethodStored},
+        {"caf\xC3\xA9.txt", "the member", archive::MethodDeflated, 1700000000, 0, 0, archive::Utf8NameFlag},
+        {"\xCF\x83.txt", "sigma", archive::MethodDeflated, 1700000000, 0, 0, archive::Utf8NameFlag},
+        {"\xD0\x94\xD0\xBE\xD0\xBA/readme.txt", "in Cyrillic", archive::MethodDeflated, 1700000000, 0, 0,
+         archive::Utf8NameFlag},
     };
     return members;
 }
@@ -96,6 +100,72 @@ TEST_F(ArchiveFileSystem, AnswersForTheArchivesNamesBelowTheSetupsDirectory) {
     EXPECT_EQ(found.dosTime, dated.dosTime);
     ASSERT_TRUE(files.FindFile("C:\\Orvo\\data\\extra.txt", found));
     EXPECT_EQ(found.size, 11u);
+}
+
+// The double's names are UTF-8 here. A file planted beside the setup under another spelling of
+// a member's name is not what the run reads.
+TEST_F(ArchiveFileSystem, FindsAMemberByEverySpellingWindowsTakesForItsName) {
+    fake::AddFile("C:\\Orvo\\CAF\xC3\x89.TXT", "planted beside", BesideTime);
+    archive::ArchiveFileSystem files(sys::SystemFileSystem(), Setup, *archive_);
+    const struct {
+        const char* path;
+        int attributes;
+        const char* listed;  // the name a lookup gives back
+    } cases[] = {
+        {"C:\\Orvo\\CAF\xC3\x89.TXT", 0x20, "caf\xC3\xA9.txt"},         // CAFÉ.TXT
+        {"C:\\Orvo\\Caf\xC3\xA9.txt", 0x20, "caf\xC3\xA9.txt"},
+        {"C:\\Orvo\\\xCE\xA3.TXT", 0x20, "\xCF\x83.txt"},               // Σ.TXT
+        {"C:\\Orvo\\\xD0\xB4\xD0\x9E\xD0\xBA\\README.TXT", 0x20, "readme.txt"},  // дОк
+        {"C:\\Orvo\\\xD0\x94\xD0\x9E\xD0\x9A", 0x10, "\xD0\x94\xD0\xBE\xD0\xBA"},  // ДОК
+        {"C:\\Orvo\\data\\Readme.txt.", 0x20, "Readme.txt"},
+        {"C:\\Orvo\\data\\Readme.txt ", 0x20, "Readme.txt"},
+        {"C:\\Orvo\\caf\xC3\xA9.txt. . ", 0x20, "caf\xC3\xA9.txt"},
+        {"C:\\Orvo\\data.\\sub.\\deep.bin", 0x20, "deep.bin"},
+        {"C:\\Orvo\\data\\sub.", 0x10, "sub"},
+        {"C:\\Orvo\\data..\\sub\\deep.bin", -1, nullptr},   // one dot goes, not two
+        {"C:\\Orvo\\data \\sub\\deep.bin", -1, nullptr},    // a blank before a separator stays
+        {"C:\\Orvo\\cafe.txt", -1, nullptr},                  // no letter stands for another
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(files.FileGetAttr(c.path), c.attributes) << c.path;
+        sys::FoundFile found;
+        EXPECT_EQ(files.FindFile(c.path, found), c.listed != nullptr) << c.path;
+        if (c.listed) {
+            EXPECT_EQ(found.name, c.listed) << c.path;
+        }
+    }
+    const auto member = files.OpenReader("C:\\Orvo\\CAF\xC3\x89.TXT");
+    ASSERT_TRUE(member);
+    EXPECT_EQ(ReadToEnd(*member), "the member");
+}
+
+// Under a double-byte code page the installer's names are that code page's bytes; 表 is 95 5C
+// and ソ 83 5C there, their second byte a backslash, which must not split the name.
+TEST(ArchiveFileSystemNames, FindsADoubleByteNameWhoseSecondByteIsABackslash) {
+    fake::Reset();
+    fake::Current().directories.insert("c:\\orvo");
+    fake::Current().ansiCodePage = 932;
+    const BuiltSetup setup = BuildSetup({
+        {"\xE8\xA1\xA8.txt", "hyou", archive::MethodDeflated, 1700000000, 0, 0, archive::Utf8NameFlag},
+        {"\xE3\x82\xBD/a.txt", "so", archive::MethodDeflated, 1700000000, 0, 0, archive::Utf8NameFlag},
+    });
+    const SetupArchive::Opened opened = SetupArchive::Open(ReadingBytes(setup.bytes), setup.bytes.size());
+    ASSERT_EQ(opened.kind, SetupArchive::Kind::Setup);
+    archive::ArchiveFileSystem files(sys::SystemFileSystem(), "C:\\Orvo\\setup.exe", *opened.archive);
+    EXPECT_EQ(files.FileGetAttr("C:\\Orvo\\\x95\x5C.txt"), 0x20);
+    EXPECT_EQ(files.FileGetAttr("C:\\Orvo\\\x83\x5C"), 0x10);
+    EXPECT_EQ(files.FileGetAttr("C:\\Orvo\\\x83\x5C\\A.TXT"), 0x20);
+    EXPECT_EQ(files.FileGetAttr("C:\\Orvo\\\x95"), -1);
+    const auto member = files.OpenReader("C:\\Orvo\\\x83\x5C\\a.txt");
+    ASSERT_TRUE(member);
+    EXPECT_EQ(ReadToEnd(*member), "so");
+    std::vector<sys::FoundFile> entries;
+    ASSERT_TRUE(files.ListDirectory("C:\\Orvo\\", entries));
+    std::vector<std::string> names;
+    for (const sys::FoundFile& entry : entries) names.push_back(entry.name);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"\x83\x5C", "\x95\x5C.txt"}));
+    fake::Reset();
 }
 
 TEST_F(ArchiveFileSystem, ListsADirectoryBothHoldOnceTheArchiveFirst) {

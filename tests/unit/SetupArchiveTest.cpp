@@ -1,12 +1,16 @@
 // A setup file's archive as the installer checks and reads it: made byte by byte, then spoilt
 // one field at a time; and the stub's own bytes the PE headers tell.
 
+#include "NameCaseCases.h"
 #include "SetupFileBuilder.h"
 #include "archive/Crc32.h"
+#include "archive/MemberNames.h"
 #include "archive/SetupArchive.h"
 #include "archive/StubReader.h"
 #include "archive/Utf8Name.h"
 #include "platform/Errors.h"
+#include "platform/sys/AnsiNames.h"
+#include "platform/sys/NameCase.h"
 
 #include <gtest/gtest.h>
 
@@ -18,15 +22,7 @@ namespace {
 using archive::SetupArchive;
 using Kind = SetupArchive::Kind;
 
-archive::ReadAt Reading(const std::string& bytes) {
-    return [&bytes](std::uint64_t offset, void* buffer, std::size_t size) {
-        if (offset > bytes.size() || bytes.size() - offset < size) return false;
-        std::copy_n(bytes.data() + offset, size, static_cast<char*>(buffer));
-        return true;
-    };
-}
-
-SetupArchive::Opened Open(const std::string& bytes) { return SetupArchive::Open(Reading(bytes), bytes.size()); }
+SetupArchive::Opened Open(const std::string& bytes) { return SetupArchive::Open(ReadingBytes(bytes), bytes.size()); }
 
 // Every byte of the member; nothing when a read fails.
 std::optional<std::string> ReadMember(const SetupArchive& archive, const std::string& name) {
@@ -130,6 +126,11 @@ TEST(SetupArchive, TellsAnExeWithoutArchiveFromASetup) {
     EXPECT_EQ(ReadMember(*opened.archive, "install.script"), Members()[0].bytes);
 }
 
+// A member whose name is UTF-8 under flag bit 11.
+SetupMember Flagged(const std::string& name) {
+    return {name, "x", archive::MethodDeflated, 1700000000, 0, 0, archive::Utf8NameFlag};
+}
+
 // Each case spoils one thing; with resealed, the archive's CRC-32 is made right again so that
 // the check under test, not the CRC-32, must refuse it.
 TEST(SetupArchive, RefusesADamagedSetup) {
@@ -197,6 +198,12 @@ TEST(SetupArchive, RefusesADamagedSetup) {
         {"an empty name", {{"", "x"}}, nullptr, false},
         {"names equal but for case", {{"Data/A.txt", "x"}, {"data/a.TXT", "y"}}, nullptr, false},
         {"a member named as a directory", {{"data", "x"}, {"DATA/a.txt", "y"}}, nullptr, false},
+        {"names equal but for the case of É", {Flagged("CAF\xC3\x89.txt"), Flagged("Caf\xC3\xA9.txt")}, nullptr, false},
+        {"names equal but for the case of Д", {Flagged("\xD0\x94/a.txt"), Flagged("\xD0\xB4/A.TXT")}, nullptr, false},
+        {"a member named as a directory but for the case of Σ", {Flagged("\xCE\xA3"), Flagged("\xCF\x83/a.txt")},
+         nullptr, false},
+        {"a name ending in a dot", {{"readme.txt.", "x"}}, nullptr, false},
+        {"a directory ending in a blank", {{"docs /a.txt", "x"}}, nullptr, false},
         {"a UTF-8 name without flag bit 11", {{"caf\xC3\xA9.txt", "x"}}, nullptr, false},
         {"a name under flag bit 11 that is not UTF-8",
          {{"caf\xE9.txt", "x", archive::MethodDeflated, 1700000000, 0, 0, archive::Utf8NameFlag}}, nullptr, false},
@@ -229,6 +236,77 @@ TEST(SetupArchive, ReadsAUtf8NameUnderFlagBit11) {
     EXPECT_EQ(ReadMember(*opened.archive, "plain.txt"), "ASCII");
     ASSERT_EQ(opened.archive->Entries("notes").size(), 1u);
     EXPECT_EQ(opened.archive->Entries("notes")[0].name, "Caf\xC3\xA9 \xE2\x82\xAC.txt");
+}
+
+// Paths below the setup's directory as Windows resolves them (GetFullPathNameA under Wine 8
+// gives the same, and Microsoft's "File path formats on Windows systems" describes it).
+TEST(MemberNames, ResolvesAPathAsWindowsDoes) {
+    const struct {
+        const char* path;
+        std::optional<std::string> resolved;
+    } cases[] = {
+        {"", ""},
+        {"readme.txt", "readme.txt"},
+        {"dir\\file.txt", "dir/file.txt"},
+        {"dir//file.txt", "dir/file.txt"},
+        {"readme.txt.", "readme.txt"},
+        {"readme.txt. . ", "readme.txt"},
+        {"readme.txt...", "readme.txt"},
+        {"dir.\\file.txt", "dir/file.txt"},     // one dot before a separator
+        {"dir..\\file.txt", "dir./file.txt"},   // only one
+        {"dir \\file.txt", "dir /file.txt"},    // a blank before a separator stays
+        {"dir.\\", "dir"},
+        {"dir\\.\\sub\\..\\file.txt", "dir/file.txt"},
+        {"..\\file.txt", std::nullopt},
+        {"dir\\..\\..\\file.txt", std::nullopt},
+        {"\xE8\xA1\xA8\\a.txt", "\xE8\xA1\xA8/a.txt"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(archive::ResolvedPath(c.path), c.resolved) << c.path;
+}
+
+// One rule for the names of one archive's members, which orvo-pack keeps and the reader holds
+// every archive to: what each refuses, the other refuses.
+TEST(MemberNames, RefusesNamesWindowsTakesForOneOrCannotHold) {
+    EXPECT_EQ(archive::NameFault("Docs/Caf\xC3\xA9 menu.txt"), nullptr);
+    for (const char* name : {"", "/a.txt", "a//b.txt", "./a.txt", "a/../b.txt", "a\\b.txt", "c:a.txt", "readme.",
+                             "readme ", "docs./a.txt", "docs /a.txt"})
+        EXPECT_NE(archive::NameFault(name), nullptr) << name;
+
+    struct Clash {
+        std::size_t first, second;
+        bool asFolder;
+        bool operator==(const Clash&) const = default;
+    };
+    const struct {
+        std::vector<std::string> names;
+        std::optional<Clash> clash;
+    } cases[] = {
+        {{"CAF\xC3\x89.txt", "Caf\xC3\xA9.txt"}, Clash{0, 1, false}},  // É é
+        {{"a.txt", "\xCF\x83.TXT", "\xCE\xA3.txt"}, Clash{1, 2, false}},  // σ Σ
+        {{"\xD0\xB4.txt", "\xD0\x94.txt"}, Clash{0, 1, false}},          // д Д
+        {{"docs/manual.txt", "DOCS"}, Clash{1, 0, true}},
+        {{"a/b/C\xC3\x89", "A/B/c\xC3\xA9/d.txt"}, Clash{0, 1, true}},
+        {{"docs/a.txt", "DOCS/b.txt", "cafe.txt", "caf\xC3\xA9.txt", "\xCF\x82", "\xCE\xA3"}, std::nullopt},
+        {{"\xF0\x90\x90\xA8", "\xF0\x90\x90\x80"}, std::nullopt},  // Deseret: not one name to Windows
+    };
+    for (const auto& c : cases) {
+        std::vector<std::pair<std::string, std::size_t>> keyed;  // each name's key and index
+        for (std::size_t i = 0; i < c.names.size(); ++i) keyed.emplace_back(archive::NameKey(c.names[i]), i);
+        std::sort(keyed.begin(), keyed.end());
+        std::vector<std::string> sortedKeys;
+        for (const auto& [key, index] : keyed) sortedKeys.push_back(key);
+        const std::optional<archive::NameClash> clash = archive::FindNameClash(sortedKeys);
+        const auto named = clash ? std::optional<Clash>({keyed[clash->first].second, keyed[clash->second].second,
+                                                         clash->asFolder})
+                                 : std::nullopt;  // as indices into the names
+        EXPECT_EQ(named, c.clash) << c.names[0];
+    }
+}
+
+// The native halves of the sys layer's names, on the table the Windows tests hold the system to.
+TEST(NameCase, GivesTheUpperCaseWindowsComparesNamesIn) {
+    for (const NameCase& c : NameCases) EXPECT_EQ(sys::UpperCaseUtf8(c.name), c.upper) << c.name;
+    for (const CodePageText& c : CodePageTexts) EXPECT_EQ(sys::Utf8FromCodePage(c.text, c.codePage), c.utf8) << c.text;
 }
 
 TEST(Utf8Name, TellsWellFormedUtf8) {
@@ -380,7 +458,7 @@ TEST(PeLayout, CountsTheSymbolTableAndTellsTheCertificateTable) {
     std::string strings(10, 't');
     PutLe32(strings, 0, 10);
     stub += strings;
-    const auto layout = archive::ReadPeLayout(Reading(stub), stub.size());
+    const auto layout = archive::ReadPeLayout(ReadingBytes(stub), stub.size());
     ASSERT_TRUE(layout);
     EXPECT_EQ(layout->overlayStart, TinyStubSize + 36 + 10);
     EXPECT_EQ(layout->certificateSize, 0u);
@@ -388,7 +466,7 @@ TEST(PeLayout, CountsTheSymbolTableAndTellsTheCertificateTable) {
 
     std::string signedStub = stub + "archive!";
     AppendCertificateTable(signedStub, 64);
-    const auto signedLayout = archive::ReadPeLayout(Reading(signedStub), signedStub.size());
+    const auto signedLayout = archive::ReadPeLayout(ReadingBytes(signedStub), signedStub.size());
     ASSERT_TRUE(signedLayout);
     EXPECT_EQ(signedLayout->overlayStart, stub.size());
     EXPECT_EQ(signedLayout->certificateOffset, stub.size() + 8);
@@ -404,7 +482,7 @@ TEST(PeLayout, RefusesWhatIsNoPeImage) {
     std::string headerBeyond = TinyStub();
     PutLe32(headerBeyond, 60, 0x7ffffff0);
     for (const std::string* bytes : {&noMz, &cutShort, &headerBeyond})
-        EXPECT_FALSE(archive::ReadPeLayout(Reading(*bytes), bytes->size()));
+        EXPECT_FALSE(archive::ReadPeLayout(ReadingBytes(*bytes), bytes->size()));
 }
 
 // The stub alone: the setup's first bytes up to its archive, with no checksum and no
@@ -429,7 +507,7 @@ private:
 TEST(StubReader, ReadsTheStubWithoutSignatureFields) {
     BuiltSetup setup = BuildSetup(Members());
     AppendCertificateTable(setup.bytes, 512);
-    const auto layout = archive::ReadPeLayout(Reading(setup.bytes), setup.bytes.size());
+    const auto layout = archive::ReadPeLayout(ReadingBytes(setup.bytes), setup.bytes.size());
     ASSERT_TRUE(layout);
     const auto stub = archive::StubAlone(std::make_unique<FakeReader>(setup.bytes), *layout);
     std::string bytes(TinyStubSize + 10, '\0');

@@ -75,6 +75,9 @@ struct State {
     // The last-write time of every directory: as recent as a directory's own time usually is
     // (it changes whenever an entry comes or goes), so later than any source file's.
     FileTime directoryTime = 134100000000000000;  // 12 December 2025
+    // The code page of the double's 8-bit names, as Windows' ANSI code page: 65001, UTF-8,
+    // keeps a UTF-8 name as it is; 932 gives double-byte names (platform/sys/AnsiNames.h).
+    unsigned ansiCodePage = 65001;
     bool readsFail = false;                     // every read of an opened file fails
     unsigned millisecondsPerRead = 0;           // the double's clock moves on by this at each read
 };

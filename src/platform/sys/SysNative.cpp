@@ -2,7 +2,6 @@
 // well-known directories and the directory tree are in memory (see SysFake.h).
 
 #include "platform/Errors.h"
-#include "platform/sys/AnsiNames.h"
 #include "platform/sys/Sys.h"
 #include "platform/sys/SysFake.h"
 #include "platform/sys/SystemFileSystem.h"
@@ -214,8 +213,6 @@ std::string WithDotsResolved(const std::string& path) {
 }
 
 }  // namespace
-
-std::optional<std::string> AnsiFromUtf8(std::string_view utf8) { return std::string(utf8); }
 
 // The double's directories are themselves, or what State::sameFolders makes of them.
 std::optional<FolderIdentity> IdentityOfFolder(const std::string& path) {

@@ -1,7 +1,6 @@
 // The OS services on Windows: the product's side of platform/sys.
 
 #include "platform/Errors.h"
-#include "platform/sys/AnsiNames.h"
 #include "platform/sys/Sys.h"
 #include "platform/sys/SystemFileSystem.h"
 #include "platform/win32/UniqueHandle.h"
@@ -156,23 +155,6 @@ bool SystemFiles::DirectoryExists(const std::string& path) {
 }
 
 bool SystemFiles::CreateDir(const std::string& path) { return ::CreateDirectoryA(path.c_str(), nullptr) != 0; }
-
-std::optional<std::string> AnsiFromUtf8(std::string_view utf8) {
-    if (utf8.empty() || ::GetACP() == CP_UTF8) return std::string(utf8);
-    const int size = static_cast<int>(utf8.size());
-    const int wideSize = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, nullptr, 0);
-    if (wideSize <= 0) return std::nullopt;
-    std::wstring wide(static_cast<std::size_t>(wideSize), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, wide.data(), wideSize);
-    BOOL defaultUsed = FALSE;
-    const int ansiSize =
-        ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), wideSize, nullptr, 0, nullptr, &defaultUsed);
-    if (ansiSize <= 0 || defaultUsed) return std::nullopt;
-    std::string ansi(static_cast<std::size_t>(ansiSize), '\0');
-    ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), wideSize, ansi.data(), ansiSize, nullptr,
-                          &defaultUsed);
-    return ansi;
-}
 
 std::optional<FolderIdentity> IdentityOfFolder(const std::string& path) {
     // No access is asked for: only the folder's information is read, which any folder allows.
