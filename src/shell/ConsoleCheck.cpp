@@ -2,16 +2,29 @@
 
 #include "check/CheckReport.h"
 #include "shell/Console.h"
+#include "shell/OwnSetup.h"
 #include "shell/ScriptFileChoice.h"
 #include "util/OrvoFileAndShellUtil.h"
 
 namespace orvo {
 
+namespace {
+
+// Why there is no script to check: only a setup looks for the name an argument gives, in its
+// archive alone.
+std::string NoScriptText(const CommandLine& commandLine, const std::string& path) {
+    if (commandLine.script) return "The setup holds no script file " + path;
+    if (OwnSetup::Running()) return "The setup holds no install.script or install.scr";
+    return "No install.script or install.scr beside the installer in " + ProgramDirectory();
+}
+
+}  // namespace
+
 int CheckOnConsole(const CommandLine& commandLine) {
     Console console;
     const ScriptFileChoice choice = ChooseScriptFile(commandLine.script);
     if (!choice.found) {
-        console.Error("No install.script or install.scr beside the installer in " + ProgramDirectory());
+        console.Error(NoScriptText(commandLine, choice.path));
         return check::CheckScriptNotFound;
     }
     // The run takes copy sources below the installer's directory, wherever the script lies.

@@ -84,12 +84,14 @@ void PrepareScript(TOrvoScript& script, const CommandLine& line, EventLog* log, 
     script.KeepWhenEndedEarly = line.keep;
 }
 
-int RunScript(const CommandLine& line, EventLog* log, DryRun* dryRun) {
+int RunScript(const CommandLine& line, EventLog* log, DryRun* dryRun, const OwnSetup& setup) {
     const win32::OleSession ole;  // the shell's shortcut object needs OLE on this thread
     RunApplication run(line.unattended, log);
     ui::Application& app = run.App();
 
-    uninstall::InstallationRecorder recorder(log);  // outlives the run it records
+    // Outlives the run it records; its uninstaller is the installer's own program, never a file
+    // of the setup's archive.
+    uninstall::InstallationRecorder recorder(log, [&setup] { return setup.OpenProgram(); });
     Win32DialogFactory dialogs(app);
     ShortcutWriter.ResolveWithoutUi = line.unattended;  // nobody could answer the shell's search
     if (!line.unattended) {
@@ -181,7 +183,7 @@ int RunInstaller() {
     const bool removing = line->uninstall || StartedAsUninstaller(*line);
     int code = ExitScriptError;
     try {
-        code = removing ? RemoveInstallation(*line, events) : RunScript(*line, events, dryRun ? &*dryRun : nullptr);
+        code = removing ? RemoveInstallation(*line, events) : RunScript(*line, events, dryRun ? &*dryRun : nullptr, setup);
     } catch (...) {
         // The window could not even be made (no display, say): the log still tells why, and an
         // unattended run ends with its exit code instead of an error box nobody answers.

@@ -1,10 +1,17 @@
 #include "shell/OwnSetup.h"
 
+#include "archive/StubReader.h"
+
 namespace orvo {
 
-OwnSetup::OwnSetup() {
-    const std::string path = sys::ModuleFileName();
-    file_ = sys::FileAtOffsets::Open(path);
+namespace {
+
+const OwnSetup* running = nullptr;
+
+}  // namespace
+
+OwnSetup::OwnSetup() : path_(sys::ModuleFileName()) {
+    file_ = sys::FileAtOffsets::Open(path_);
     if (!file_) return;
     sys::FileAtOffsets& file = *file_;
     archive::SetupArchive::Opened opened = archive::SetupArchive::Open(
@@ -13,8 +20,20 @@ OwnSetup::OwnSetup() {
     kind_ = opened.kind;
     if (kind_ != archive::SetupArchive::Kind::Setup) return;
     archive_ = std::move(opened.archive);
-    files_.emplace(sys::ChosenFileSystem(), path, *archive_);
-    choice_.emplace(*files_);
+    files_.emplace(sys::ChosenFileSystem(), path_, *archive_);
+    choice_.emplace(*files_, sys::FileSystemChoice::For::Sources);
+    running = this;
+}
+
+OwnSetup::~OwnSetup() {
+    if (running == this) running = nullptr;
+}
+
+const OwnSetup* OwnSetup::Running() { return running; }
+
+std::unique_ptr<sys::FileReader> OwnSetup::OpenProgram() const {
+    std::unique_ptr<sys::FileReader> program = sys::FileReader::Open(path_);
+    return archive_ ? archive::StubAlone(std::move(program), archive_->Layout()) : std::move(program);
 }
 
 }  // namespace orvo

@@ -122,33 +122,26 @@ const std::string& CopyTargets::FullPathOf(const std::string& path) {
 }
 
 void CopyTargets::Find(const std::string& target, TFileInfo& info) {
-    std::uint64_t size = 0;
-    Find(target, info, size);
-}
-
-void CopyTargets::Find(const std::string& path, TFileInfo& info, std::uint64_t& size) {
-    const Place place = PlaceOf(path);
+    const Place place = PlaceOf(target);
     auto* entries = place.listed ? &place.state->entries : nullptr;
     const auto entry = entries ? entries->find(place.key) : std::map<std::string, Entry>::iterator{};
     if (!entries || (entry == entries->end() && MayBeShortName(place.name))) {
-        GetFileInfo(path, info, size);
-        if (entries && info.Found) (*entries)[place.key] = Entry{info.Directory, info.Date, size};
+        GetFileInfo(target, info);
+        if (entries && info.Found) (*entries)[place.key] = Entry{info.Directory, info.Date};
         return;
     }
     info = TFileInfo{};
     info.Date = MissingFileDate;
-    size = 0;
     if (entry == entries->end()) return;
     info.Found = true;
     info.Name = place.name;
     info.Directory = entry->second.directory;
     info.Date = entry->second.date;
-    size = entry->second.size;
 }
 
 void CopyTargets::Copied(const std::string& target, double date) {
     const Place place = PlaceOf(target);
-    if (place.listed) place.state->entries[place.key] = Entry{false, date, 0};
+    if (place.listed) place.state->entries[place.key] = Entry{false, date};
 }
 
 std::string CopyTargets::WorkFolder(const std::string& target) {
@@ -194,7 +187,7 @@ void CopyTargets::List(const std::string& directory, Directory& state) {
     state.listed = sys::ListDirectory(directory, found);
     for (const sys::FoundFile& entry : found) {
         state.entries[LowerCase(entry.name)] =
-            Entry{(entry.attributes & sys::AttributeDirectory) != 0, DateOf(entry), entry.size};
+            Entry{(entry.attributes & sys::AttributeDirectory) != 0, DateOf(entry)};
     }
 }
 

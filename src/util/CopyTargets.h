@@ -37,10 +37,9 @@ public:
     CopyTargets(const CopyTargets&) = delete;
     CopyTargets& operator=(const CopyTargets&) = delete;
 
-    // What stands at target, as GetFileInfo tells it.
+    // What stands at target, as GetFileInfo tells it. Never a source: the listing is the
+    // process's file system's, which shows no setup's archive.
     void Find(const std::string& target, TFileInfo& info);
-    // The same for any path (a source, read ahead), with its size.
-    void Find(const std::string& path, TFileInfo& info, std::uint64_t& size);
     // The target now holds a file of this date.
     void Copied(const std::string& target, double date);
     // The folder, ending in a backslash, where the file for target is written before it takes
@@ -63,7 +62,6 @@ private:
     struct Entry {
         bool directory = false;
         double date = 0;
-        std::uint64_t size = 0;
     };
     struct Directory {
         bool listed = false;  // the directory could be listed

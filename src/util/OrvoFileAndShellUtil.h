@@ -4,12 +4,16 @@
 
 #include <cstdint>
 #include <functional>
-
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace orvo {
+
+namespace sys {
+class FileReader;
+}
 
 // path with one trailing backslash; empty when path is empty or blank.
 std::string AddBackslash(std::string_view path);
@@ -45,7 +49,9 @@ void ListParentDirectories(const std::string& path, std::vector<std::string>& li
 // Creates one directory whose parent exists.
 void CreateSingleDirectory(const std::string& path, int& code, std::string& text);
 
-// The copy engine (CopyEngine.cpp).
+// The copy engine (CopyEngine.cpp). It reads its sources through the run's sources
+// (sys::SourceFileSystem: a setup's archive first) and looks up and writes its targets through
+// the process's file system, which never shows the archive.
 
 // A file as a search finds it.
 struct TFileInfo {
@@ -97,6 +103,7 @@ struct CopyOutcome {
 // What the copies of one command know about their target directories (CopyTargets.h).
 class CopyTargets;
 
+// A target, or any path but a source, as the process's file system shows it.
 void GetFileInfo(const std::string& name, TFileInfo& info);
 // The same, with the whole size (Size holds its low 32 bits).
 void GetFileInfo(const std::string& name, TFileInfo& info, std::uint64_t& size);
@@ -117,6 +124,10 @@ std::uint64_t SizeToCopy(const std::string& source, const std::string& target, C
 // is replaced only by a complete copy, which takes the source's last-write time.
 void ExpandFile(const std::string& source, const std::string& target, int& code, std::string& text,
                 const CopyProgress& progress = {});
+// The same from a source opened already, or null when it could not be opened (sourceName names
+// it in the failure's text).
+void ExpandFile(const std::unique_ptr<sys::FileReader>& source, const std::string& sourceName, const std::string& target,
+                int& code, std::string& text, const CopyProgress& progress = {});
 // A DOS date and time as days since 30 December 1899, the fraction the time of day.
 double DosDateTimeToDateTime(std::uint16_t date, std::uint16_t time);
 
@@ -127,6 +138,8 @@ double DosDateTimeToDateTime(std::uint16_t date, std::uint16_t time);
 // a wildcard character ('*', '?') name no entry.
 bool IsDirectory(const std::string& path);
 bool IsPlainFile(const std::string& path);
+// The same as the run's sources show it (sys::SourceFileSystem: a setup's archive first).
+bool IsPlainSource(const std::string& path);
 // Sets or clears the four bits of the file's attributes, leaving the others; writes only
 // when they change, and does nothing when they cannot be read.
 void SetFileAttributeFlags(const std::string& name, bool archive, bool hidden, bool readOnly, bool system);
