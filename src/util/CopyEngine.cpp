@@ -290,14 +290,14 @@ void ExpandOpened(const std::unique_ptr<sys::FileReader>& file, const std::strin
     CopyFrom(*file, file->LastWriteTime(), source, target, targets, report, progress);
 }
 
-// The source opened through the run's sources; null when it cannot be, or its path is too long.
-std::unique_ptr<sys::FileReader> OpenSource(const std::string& source) {
-    return IsTooLong(source) ? nullptr : sys::SourceFileSystem().OpenReader(source);
+// The file opened through the file system; null when it cannot be, or its path is too long.
+std::unique_ptr<sys::FileReader> OpenedFrom(sys::FileSystem& files, const std::string& path) {
+    return IsTooLong(path) ? nullptr : files.OpenReader(path);
 }
 
 void Expand(const std::string& source, const std::string& target, CopyTargets& targets, CopyReport& report,
             const CopyProgress& progress) {
-    ExpandOpened(OpenSource(source), source, target, targets, report, progress);
+    ExpandOpened(OpenedFrom(sys::SourceFileSystem(), source), source, target, targets, report, progress);
 }
 
 // What a search for name through the file system finds.
@@ -348,7 +348,7 @@ CopyOutcome::Result CompareSource(const std::string& source, const TFileInfo& ta
 // copied if it opens, and the open file tells its date (its name is looked up once, not twice).
 // Where a target stands most sources are not newer, and a lookup costs less than an open.
 std::unique_ptr<sys::FileReader> OpenedForNewTarget(const std::string& source, const TFileInfo& targetInfo) {
-    return targetInfo.Found ? nullptr : sys::SourceFileSystem().OpenReader(source);
+    return targetInfo.Found ? nullptr : OpenedFrom(sys::SourceFileSystem(), source);
 }
 
 }  // namespace
@@ -416,7 +416,7 @@ void CopyIfNewer(const std::string& source, const std::string& target, int& code
 
 void ExpandFile(const std::string& source, const std::string& target, int& code, std::string& text,
                 const CopyProgress& progress) {
-    ExpandFile(OpenSource(source), source, target, code, text, progress);
+    ExpandFile(OpenedFrom(sys::ChosenFileSystem(), source), source, target, code, text, progress);
 }
 
 void ExpandFile(const std::unique_ptr<sys::FileReader>& source, const std::string& sourceName, const std::string& target,

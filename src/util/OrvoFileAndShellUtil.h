@@ -110,7 +110,8 @@ void GetFileInfo(const std::string& name, TFileInfo& info, std::uint64_t& size);
 // The source exists and the target does not, or is a directory, or is a file with an earlier
 // last-write time.
 bool IsNewer(const std::string& source, const std::string& target);
-// ExpandFile when the source is newer than the target; otherwise nothing, with code 0.
+// ExpandFile when the source is newer than the target, the source read from the run's sources;
+// otherwise nothing, with code 0.
 void CopyIfNewer(const std::string& source, const std::string& target, int& code, std::string& text,
                  const CopyProgress& progress = {});
 // The same for one file of a command's copies, telling what it did.
@@ -121,7 +122,9 @@ void CopyIfNewer(const std::string& source, const std::string& target, int& code
 // writes more: its copy tells how much (CopyOutcome::expandsTo) when it opens the file.
 std::uint64_t SizeToCopy(const std::string& source, const std::string& target, CopyTargets& targets);
 // Copies source to target, expanding a file in the LZ library's compressed format. The target
-// is replaced only by a complete copy, which takes the source's last-write time.
+// is replaced only by a complete copy, which takes the source's last-write time. The source is
+// no run's source but a file as the process's file system shows it (the uninstaller that copies
+// itself), never a member of a setup's archive.
 void ExpandFile(const std::string& source, const std::string& target, int& code, std::string& text,
                 const CopyProgress& progress = {});
 // The same from a source opened already, or null when it could not be opened (sourceName names

@@ -217,7 +217,8 @@ TEST_F(ArchiveFileSystem, TargetsAndDirectoriesMeetTheDiskAloneNeverTheArchive) 
 }
 
 // The uninstaller is the installer's own program even where the setup's archive holds a file
-// of the installer's name (another tool's setup packed with the product, say).
+// of the installer's name (another tool's setup packed with the product, say); so is the copy
+// an uninstaller makes of itself.
 TEST_F(ArchiveFileSystem, TheUninstallerIsNeverAMemberOfTheInstallersName) {
     const std::unique_ptr<SetupArchive> holding =
         OpenArchive(BuildSetup({{"install.script", "<end>\r\n"}, {"ORVO-INSTALL.EXE", "another program"}}).bytes);
@@ -230,6 +231,14 @@ TEST_F(ArchiveFileSystem, TheUninstallerIsNeverAMemberOfTheInstallersName) {
     const auto* written = fake::FindFileData(uninstaller);
     ASSERT_TRUE(written) << uninstaller;
     EXPECT_TRUE(written->bytes == setup_.bytes) << "the installer's own file";
+
+    int code = -1;
+    std::string text;
+    ExpandFile(Setup, "C:\\App\\copy.exe", code, text);
+    EXPECT_EQ(code, CopyDone) << text;
+    const auto* copy = fake::FindFileData("C:\\App\\copy.exe");
+    ASSERT_TRUE(copy);
+    EXPECT_TRUE(copy->bytes == setup_.bytes);
 }
 
 }  // namespace
