@@ -45,9 +45,9 @@ void TOrvoScript::DoCopyFiles(std::string& line, bool& IsCommand, int& ReadResul
     }
 }
 
-// The bytes this command's lines will read, read ahead over its parameter lines from a lookup of
-// each source and one listing of each target directory: what the progress bar counts up to at
-// first (a compressed file's share grows to its expanded size when it is opened for its copy).
+// The bytes this command's lines will read, read ahead over its parameter lines from one
+// listing of each source and target directory: what the progress bar counts up to at first
+// (a compressed file's share grows to its expanded size when it is opened for its copy).
 std::uint64_t TOrvoScript::BytesToCopy(const std::string& base, CopyTargets& targets) const {
     std::uint64_t total = 0;
     for (std::size_t i = LineIndex; i < ScriptLines.size() && !IsCommandLine(ScriptLines[i]); ++i) {

@@ -319,12 +319,6 @@ void FindIn(sys::FileSystem& files, const std::string& name, TFileInfo& info, st
     size = found.size;
 }
 
-// A source as the run's sources show it: a setup's from its archive first. A target is never
-// looked up so, and so never meets the archive.
-void GetSourceInfo(const std::string& source, TFileInfo& info, std::uint64_t& size) {
-    FindIn(sys::SourceFileSystem(), source, info, size);
-}
-
 // The date of a file time as a search of its file tells it.
 double DateOf(sys::FileTime time) {
     sys::FoundFile found;
@@ -369,6 +363,10 @@ void GetFileInfo(const std::string& name, TFileInfo& info) {
 
 void GetFileInfo(const std::string& name, TFileInfo& info, std::uint64_t& size) {
     FindIn(sys::ChosenFileSystem(), name, info, size);
+}
+
+void GetSourceInfo(const std::string& source, TFileInfo& info, std::uint64_t& size) {
+    FindIn(sys::SourceFileSystem(), source, info, size);
 }
 
 bool IsNewer(const std::string& source, const std::string& target) {
@@ -431,7 +429,7 @@ std::uint64_t SizeToCopy(const std::string& source, const std::string& target, C
     if (IsTooLong(source) || IsTooLong(target)) return 0;
     TFileInfo sourceInfo, targetInfo;
     std::uint64_t size = 0;
-    GetSourceInfo(source, sourceInfo, size);
+    targets.FindSource(source, sourceInfo, size);
     if (!sourceInfo.Found || sourceInfo.Directory) return 0;
     targets.Find(target, targetInfo);
     const bool newer = !targetInfo.Found || targetInfo.Directory || sourceInfo.Date > targetInfo.Date;

@@ -107,6 +107,9 @@ class CopyTargets;
 void GetFileInfo(const std::string& name, TFileInfo& info);
 // The same, with the whole size (Size holds its low 32 bits).
 void GetFileInfo(const std::string& name, TFileInfo& info, std::uint64_t& size);
+// The same for a source, as the run's sources show it (a setup's archive first). A target is
+// never looked up so, and so never meets the archive.
+void GetSourceInfo(const std::string& source, TFileInfo& info, std::uint64_t& size);
 // The source exists and the target does not, or is a directory, or is a file with an earlier
 // last-write time.
 bool IsNewer(const std::string& source, const std::string& target);
