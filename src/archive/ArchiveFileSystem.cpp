@@ -81,6 +81,11 @@ std::optional<std::vector<ArchiveEntry>> ArchiveFileSystem::Listed(const std::st
     return archive_.Entries(*relative);
 }
 
+bool ArchiveFileSystem::HoldsFile(const std::string& path) const {
+    const auto entry = Find(path);
+    return entry && entry->member;
+}
+
 int ArchiveFileSystem::FileGetAttr(const std::string& path) {
     if (const auto entry = Find(path)) return entry->member ? sys::AttributeArchive : sys::AttributeDirectory;
     return wrapped_.FileGetAttr(path);

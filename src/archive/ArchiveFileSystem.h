@@ -1,5 +1,6 @@
 #pragma once
-// The file system of a run started from a setup file: names below the setup's own directory
+// The sources of a run started from a setup file (sys::SourceFileSystem), never the process's
+// file system, so that no lookup of a target sees it: names below the setup's own directory
 // that the archive holds (members and the directories their names imply) are answered from
 // the archive, as plain files (attribute 0x20) and directories (0x10); everything else, every
 // name the archive lacks and every change goes to the file system it wraps (the machine's, or
@@ -30,6 +31,9 @@ public:
     bool ListDirectory(const std::string& directory, std::vector<sys::FoundFile>& entries) override;
     std::unique_ptr<sys::FileReader> OpenReader(const std::string& path) override;
     std::unique_ptr<sys::InputFile> OpenInput(const std::string& path, std::string& errorText) override;
+    // The archive itself holds a file (not a directory) at path; the wrapped file system is not
+    // asked.
+    bool HoldsFile(const std::string& path) const;
 
     bool CreateDir(const std::string& path) override { return wrapped_.CreateDir(path); }
     bool SetFileAttributesA(const std::string& path, std::uint32_t attributes) override {

@@ -8,7 +8,8 @@
 
 namespace orvo::check {
 
-bool FileExists(const std::string& path) { return IsPlainFile(path); }
+// A setup's check finds the files its archive holds.
+bool FileExists(const std::string& path) { return IsPlainSource(path); }
 
 std::string InstallerDirectoryName(const std::string& directory) {
     return AddBackslash(sys::FullPathName(directory.empty() ? "." : directory));

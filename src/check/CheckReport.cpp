@@ -3,7 +3,7 @@
 #include "check/CheckFiles.h"
 #include "check/ScriptChecker.h"
 #include "platform/Errors.h"
-#include "platform/sys/Sys.h"
+#include "platform/sys/FileSystem.h"
 #include "script/ScriptLines.h"
 
 namespace orvo::check {
@@ -12,7 +12,7 @@ namespace {
 
 bool ReadLines(const std::string& path, std::vector<std::string>& lines, std::string& error) {
     std::string openError;
-    const auto file = sys::InputFile::Open(path, openError);
+    const auto file = sys::SourceFileSystem().OpenInput(path, openError);
     if (!file) {
         error = path + ": the script file cannot be opened: " + openError;
         return false;

@@ -8,6 +8,8 @@
 #include "script/HourglassCursor.h"
 #include "script/ScriptLines.h"
 
+#include "platform/sys/FileSystem.h"
+
 #include "util/DosStamp.h"
 #include "util/OrvoFileAndShellUtil.h"
 #include "util/OrvoStringUtil.h"
@@ -114,7 +116,7 @@ void TOrvoScript::LogCopy(const std::string& source, const std::string& target, 
 // locations, in their order, before it is passed over: the usual multi-disk installation
 // names each disk's files in one list.
 void TOrvoScript::FindMissingSourceOnDisks(const std::string& sourceName, std::size_t& next) {
-    if (sys::FileGetAttr(SourceDir + sourceName) == -1) MoveToDiskHolding(sourceName, next);
+    if (sys::SourceFileSystem().FileGetAttr(SourceDir + sourceName) == -1) MoveToDiskHolding(sourceName, next);
 }
 
 // The target as installed: a later change to it tells the uninstaller it is the user's now.
@@ -140,7 +142,7 @@ bool TOrvoScript::TakeNextDiskLocation(const std::string& sourceName, std::size_
 bool TOrvoScript::MoveToDiskHolding(const std::string& sourceName, std::size_t& next) {
     while (next < DiskLocations.size()) {
         const std::string location = AddBackslash(DiskLocations[next++]);
-        if (sys::FileGetAttr(location + sourceName) == -1) continue;
+        if (sys::SourceFileSystem().FileGetAttr(location + sourceName) == -1) continue;
         SourceDir = location;
         LogEvent("next disk: " + location);
         return true;

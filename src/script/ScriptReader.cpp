@@ -5,6 +5,7 @@
 // or not; lines have no length limit.
 
 #include "script/OrvoScript3.h"
+#include "platform/sys/FileSystem.h"
 #include "script/ScriptLines.h"
 
 #include "util/OrvoStringUtil.h"
@@ -93,7 +94,7 @@ void ReadScriptLines(sys::InputFile& file, std::vector<std::string>& lines) {
 }
 
 int TOrvoScript::LoadScript(const std::string& fileName, std::string& errorText) {
-    ScriptFile = sys::InputFile::Open(fileName, errorText);
+    ScriptFile = sys::SourceFileSystem().OpenInput(fileName, errorText);
     if (!ScriptFile) return -1;  // the engine's state stays as it was
     errorText.clear();
     LineIndex = 0;

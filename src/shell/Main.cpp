@@ -85,12 +85,14 @@ void PrepareScript(TOrvoScript& script, const CommandLine& line, EventLog* log, 
     script.KeepWhenEndedEarly = line.keep;
 }
 
-int RunScript(const CommandLine& line, EventLog* log, DryRun* dryRun) {
+int RunScript(const CommandLine& line, EventLog* log, DryRun* dryRun, const OwnSetup& setup) {
     const win32::OleSession ole;  // the shell's shortcut object needs OLE on this thread
     RunApplication run(line.unattended, log);
     ui::Application& app = run.App();
 
-    uninstall::InstallationRecorder recorder(log);  // outlives the run it records
+    // Outlives the run it records; its uninstaller is the installer's own program, never a file
+    // of the setup's archive.
+    uninstall::InstallationRecorder recorder(log, [&setup] { return setup.OpenProgram(); });
     Win32DialogFactory dialogs(app);
     ShortcutWriter.ResolveWithoutUi = line.unattended;  // nobody could answer the shell's search
     if (!line.unattended) {
@@ -171,7 +173,7 @@ int RunInstaller() {
         const OwnSetup setup;
         if (const std::optional<std::string> refusal = WhyNotToStart(setup))
             return TellFailure(*refusal, nullptr, true, false);
-        return CheckOnConsole(*line, setup.IsSetup() ? check::Shipping::OneFile : check::Shipping::Folder);
+        return CheckOnConsole(*line);
     }
     std::unique_ptr<FileEventLog> log;
     if (line->log && !(log = FileEventLog::Create(*line->log, error))) {
@@ -194,7 +196,7 @@ int RunInstaller() {
     const bool removing = line->uninstall || StartedAsUninstaller(*line);
     int code = ExitScriptError;
     try {
-        code = removing ? RemoveInstallation(*line, events) : RunScript(*line, events, dryRun ? &*dryRun : nullptr);
+        code = removing ? RemoveInstallation(*line, events) : RunScript(*line, events, dryRun ? &*dryRun : nullptr, setup);
     } catch (const DamagedSetupError&) {
         // A member read back other than it was packed: the run, undone already, ends as one
         // refused at its start does.

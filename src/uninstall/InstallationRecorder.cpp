@@ -11,6 +11,8 @@
 
 namespace orvo::uninstall {
 
+std::unique_ptr<sys::FileReader> OpenOwnExe() { return sys::FileReader::Open(sys::ModuleFileName()); }
+
 InstallationRecorder::~InstallationRecorder() {
     if (product_) UpdateEstimatedSize(key_, EstimatedKiB());
 }
@@ -46,7 +48,7 @@ void InstallationRecorder::Begin(const std::string& productName, const std::stri
     earlierEntry_ = ReadEntryTexts(key_);
     int code = CopyDone;
     std::string text;
-    ExpandFile(sys::ModuleFileName(), uninstaller, code, text);
+    ExpandFile(program_(), sys::ModuleFileName(), uninstaller, code, text);
     if (code != CopyDone) throw InOutError(text, static_cast<std::uint32_t>(-code));
     OpenRecord(recordPath, earlier);
     uninstaller_ = uninstaller;

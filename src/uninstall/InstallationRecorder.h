@@ -4,6 +4,7 @@
 // uninstaller there, writes what it heard into the record and every later event as it
 // happens, so that a run that breaks off leaves a record of what it did.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,10 +19,18 @@
 
 namespace orvo::uninstall {
 
+// Opens the program the uninstaller is a copy of; null when it cannot be opened.
+using ProgramOpener = std::function<std::unique_ptr<sys::FileReader>()>;
+
+// The installer's exe file as it is.
+std::unique_ptr<sys::FileReader> OpenOwnExe();
+
 class InstallationRecorder final : public RunEventListener, public UninstallerMaker {
 public:
     // log: the run's log, or null; it hears of the lines of an earlier record passed over.
-    explicit InstallationRecorder(EventLog* log = nullptr) : log_(log) {}
+    // program: the installer's own program (a setup's stub without its archive).
+    explicit InstallationRecorder(EventLog* log = nullptr, ProgramOpener program = OpenOwnExe)
+        : log_(log), program_(std::move(program)) {}
     InstallationRecorder(const InstallationRecorder&) = delete;
     InstallationRecorder& operator=(const InstallationRecorder&) = delete;
     // Tells Windows the size the run's files came to.
@@ -39,6 +48,7 @@ private:
     std::uint32_t EstimatedKiB() const;
 
     EventLog* log_;
+    ProgramOpener program_;
     std::vector<RunEvent> held_;  // what happened before the record was opened
     std::unique_ptr<sys::FileWriter> record_;
     std::string root_;  // the record's root directory, with a trailing backslash

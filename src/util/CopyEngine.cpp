@@ -4,7 +4,7 @@
 // of a whole one; a new file that is left partial is removed by the copy that fails, or by the
 // next copy into its directory after a kill.
 
-#include "platform/sys/Sys.h"
+#include "platform/sys/FileSystem.h"
 #include "util/CopyTargets.h"
 #include "util/KeptAside.h"
 #include "util/OrvoFileAndShellUtil.h"
@@ -282,14 +282,42 @@ void CopyFrom(sys::FileReader& file, sys::FileTime lastWrite, const std::string&
     CopyOpened(file, lastWrite, *buffer, source, target, targets, report, progress);
 }
 
-void Expand(const std::string& source, const std::string& target, CopyTargets& targets, CopyReport& report,
-            const CopyProgress& progress) {
+// Copies from a source opened already, or tells that it could not be opened.
+void ExpandOpened(const std::unique_ptr<sys::FileReader>& file, const std::string& source, const std::string& target,
+                  CopyTargets& targets, CopyReport& report, const CopyProgress& progress) {
     report.code = CopyDone;
     report.text.clear();
-    if (IsTooLong(source)) return report.Fail(SourceFailed, CopyOpenFailed, CanNotCopyFrom, source);
-    const auto file = sys::FileReader::Open(source);
     if (!file) return report.Fail(SourceFailed, CopyOpenFailed, CanNotCopyFrom, source);
     CopyFrom(*file, file->LastWriteTime(), source, target, targets, report, progress);
+}
+
+// The file opened through the file system; null when it cannot be, or its path is too long.
+std::unique_ptr<sys::FileReader> OpenedFrom(sys::FileSystem& files, const std::string& path) {
+    return IsTooLong(path) ? nullptr : files.OpenReader(path);
+}
+
+void Expand(const std::string& source, const std::string& target, CopyTargets& targets, CopyReport& report,
+            const CopyProgress& progress) {
+    ExpandOpened(OpenedFrom(sys::SourceFileSystem(), source), source, target, targets, report, progress);
+}
+
+// What a search for name through the file system finds.
+void FindIn(sys::FileSystem& files, const std::string& name, TFileInfo& info, std::uint64_t& size) {
+    info.Found = false;
+    sys::FoundFile found;
+    if (!files.FindFile(name, found)) {
+        info.Name.clear();
+        info.Date = MissingFileDate;
+        info.Size = 0;
+        size = 0;
+        return;
+    }
+    info.Name = found.name;
+    info.Directory = (found.attributes & sys::AttributeDirectory) != 0;
+    info.Date = DosDateTimeToDateTime(found.dosDate, found.dosTime);
+    info.Size = static_cast<std::int32_t>(static_cast<std::uint32_t>(found.size));
+    info.Found = true;
+    size = found.size;
 }
 
 // The date of a file time as a search of its file tells it.
@@ -304,7 +332,8 @@ double DateOf(sys::FileTime time) {
 // dates clamp to 1980 as they do a missing file's), and a target that is a directory is
 // tried, so that the copy reports it cannot be written.
 CopyOutcome::Result CompareSource(const std::string& source, const TFileInfo& targetInfo, TFileInfo& sourceInfo) {
-    GetFileInfo(source, sourceInfo);
+    std::uint64_t size = 0;
+    GetSourceInfo(source, sourceInfo, size);
     if (!sourceInfo.Found) return CopyOutcome::Result::NoSource;
     if (!targetInfo.Found || targetInfo.Directory || sourceInfo.Date > targetInfo.Date) return CopyOutcome::Result::Copied;
     return CopyOutcome::Result::NotNewer;
@@ -314,7 +343,7 @@ CopyOutcome::Result CompareSource(const std::string& source, const TFileInfo& ta
 // copied if it opens, and the open file tells its date (its name is looked up once, not twice).
 // Where a target stands most sources are not newer, and a lookup costs less than an open.
 std::unique_ptr<sys::FileReader> OpenedForNewTarget(const std::string& source, const TFileInfo& targetInfo) {
-    return targetInfo.Found ? nullptr : sys::FileReader::Open(source);
+    return targetInfo.Found ? nullptr : OpenedFrom(sys::SourceFileSystem(), source);
 }
 
 }  // namespace
@@ -334,21 +363,11 @@ void GetFileInfo(const std::string& name, TFileInfo& info) {
 }
 
 void GetFileInfo(const std::string& name, TFileInfo& info, std::uint64_t& size) {
-    info.Found = false;
-    sys::FoundFile found;
-    if (!sys::FindFile(name, found)) {
-        info.Name.clear();
-        info.Date = MissingFileDate;
-        info.Size = 0;
-        size = 0;
-        return;
-    }
-    info.Name = found.name;
-    info.Directory = (found.attributes & sys::AttributeDirectory) != 0;
-    info.Date = DosDateTimeToDateTime(found.dosDate, found.dosTime);
-    info.Size = static_cast<std::int32_t>(static_cast<std::uint32_t>(found.size));
-    info.Found = true;
-    size = found.size;
+    FindIn(sys::ChosenFileSystem(), name, info, size);
+}
+
+void GetSourceInfo(const std::string& source, TFileInfo& info, std::uint64_t& size) {
+    FindIn(sys::SourceFileSystem(), source, info, size);
 }
 
 bool IsNewer(const std::string& source, const std::string& target) {
@@ -396,17 +415,22 @@ void CopyIfNewer(const std::string& source, const std::string& target, int& code
 
 void ExpandFile(const std::string& source, const std::string& target, int& code, std::string& text,
                 const CopyProgress& progress) {
+    ExpandFile(OpenedFrom(sys::ChosenFileSystem(), source), source, target, code, text, progress);
+}
+
+void ExpandFile(const std::unique_ptr<sys::FileReader>& source, const std::string& sourceName, const std::string& target,
+                int& code, std::string& text, const CopyProgress& progress) {
     CopyTargets beside(false);
     CopyOutcome outcome;
     CopyReport report{code, text, outcome};
-    Expand(source, target, beside, report, progress);
+    ExpandOpened(source, sourceName, target, beside, report, progress);
 }
 
 std::uint64_t SizeToCopy(const std::string& source, const std::string& target, CopyTargets& targets) {
     if (IsTooLong(source) || IsTooLong(target)) return 0;
     TFileInfo sourceInfo, targetInfo;
     std::uint64_t size = 0;
-    targets.Find(source, sourceInfo, size);
+    targets.FindSource(source, sourceInfo, size);
     if (!sourceInfo.Found || sourceInfo.Directory) return 0;
     targets.Find(target, targetInfo);
     const bool newer = !targetInfo.Found || targetInfo.Directory || sourceInfo.Date > targetInfo.Date;

@@ -1,6 +1,6 @@
 #include "util/CopyTargets.h"
 
-#include "platform/sys/Sys.h"
+#include "platform/sys/FileSystem.h"
 #include "util/KeptAside.h"
 #include "util/OrvoStringUtil.h"
 
@@ -95,20 +95,29 @@ bool CopyTargets::RemoveScratchFolder(Directory& state) {
 // every spelling of one file meets that file's entry in its directory's listing, and is not
 // taken for a new file written over a newer one. A name the listing cannot answer for (other
 // characters than ASCII, a stream "name:stream") is looked up by the system.
-CopyTargets::Place CopyTargets::PlaceOf(const std::string& target) {
+CopyTargets::Place CopyTargets::PlaceIn(const std::string& path, Directories& directories, FirstLook firstLook) {
     Place place;
     if (!listing_) return place;
-    const std::string& full = FullPathOf(target);
+    const std::string& full = FullPathOf(path);
     const auto cut = full.find_last_of('\\');
     if (cut == std::string::npos) return place;
     place.directory = full.substr(0, cut + 1);
     place.name = full.substr(cut + 1);
     place.key = LowerCase(place.name);
-    place.state = &DirectoryOf(place.directory);
-    Directory& state = *place.state;
+    const auto [at, isNew] = directories.try_emplace(LowerCase(place.directory));
+    if (isNew) firstLook(place.directory, at->second);
+    place.state = &at->second;
+    place.listed = place.state->listed && !place.name.empty() && place.name.find(':') == std::string::npos &&
+                   FoldsAsAscii(full);
+    return place;
+}
+
+CopyTargets::Place CopyTargets::PlaceOf(const std::string& target) {
+    const Place place = PlaceIn(target, directories_, LookAtTargetDirectory);
     // A product file of the scratch folder's name: the folder moves out of its way.
-    if (!state.scratch.empty() && place.key == state.scratchKey && RemoveScratchFolder(state)) state.scratchTried = false;
-    place.listed = state.listed && !place.name.empty() && place.name.find(':') == std::string::npos && FoldsAsAscii(full);
+    Directory* state = place.state;
+    if (state && !state->scratch.empty() && place.key == state->scratchKey && RemoveScratchFolder(*state))
+        state->scratchTried = false;
     return place;
 }
 
@@ -123,15 +132,20 @@ const std::string& CopyTargets::FullPathOf(const std::string& path) {
 
 void CopyTargets::Find(const std::string& target, TFileInfo& info) {
     std::uint64_t size = 0;
-    Find(target, info, size);
+    Answer(PlaceOf(target), target, GetFileInfo, info, size);
 }
 
-void CopyTargets::Find(const std::string& path, TFileInfo& info, std::uint64_t& size) {
-    const Place place = PlaceOf(path);
+void CopyTargets::FindSource(const std::string& source, TFileInfo& info, std::uint64_t& size) {
+    Answer(PlaceIn(source, sources_, LookAtSourceDirectory), source, GetSourceInfo, info, size);
+}
+
+// From the listing where it answers for the name, else by a lookup of the path itself.
+void CopyTargets::Answer(const Place& place, const std::string& path, LookUp lookUp, TFileInfo& info,
+                         std::uint64_t& size) {
     auto* entries = place.listed ? &place.state->entries : nullptr;
     const auto entry = entries ? entries->find(place.key) : std::map<std::string, Entry>::iterator{};
     if (!entries || (entry == entries->end() && MayBeShortName(place.name))) {
-        GetFileInfo(path, info, size);
+        lookUp(path, info, size);
         if (entries && info.Found) (*entries)[place.key] = Entry{info.Directory, info.Date, size};
         return;
     }
@@ -171,27 +185,29 @@ void CopyTargets::Settled(const std::string& target) {
     if (place.state && place.state->journal) place.state->journal->Settled(place.name);
 }
 
-// The first look at a directory: it is listed, and what killed runs left in scratch folders of
-// ours goes (the new files they may have left partial too), then the directory is listed anew.
-CopyTargets::Directory& CopyTargets::DirectoryOf(const std::string& directory) {
-    const auto [at, isNew] = directories_.try_emplace(LowerCase(directory));
-    Directory& state = at->second;
-    if (!isNew) return state;
-    List(directory, state);
-    if (RemoveLeftovers(directory, state)) List(directory, state);
-    return state;
+// The first look at a target directory: it is listed, and what killed runs left in scratch
+// folders of ours goes (the new files they may have left partial too), then the directory is
+// listed anew.
+void CopyTargets::LookAtTargetDirectory(const std::string& directory, Directory& state) {
+    List(sys::ChosenFileSystem(), directory, state);
+    if (RemoveLeftovers(directory, state)) List(sys::ChosenFileSystem(), directory, state);
+}
+
+// A source directory is only listed: a copy changes nothing where it reads.
+void CopyTargets::LookAtSourceDirectory(const std::string& directory, Directory& state) {
+    List(sys::SourceFileSystem(), directory, state);
 }
 
 void CopyTargets::RepairAfterKilledRuns(const std::string& directory) {
     Directory state;
-    List(directory, state);
+    List(sys::ChosenFileSystem(), directory, state);
     if (state.listed) RemoveLeftovers(directory, state);
 }
 
-void CopyTargets::List(const std::string& directory, Directory& state) {
+void CopyTargets::List(sys::FileSystem& files, const std::string& directory, Directory& state) {
     std::vector<sys::FoundFile> found;
     state.entries.clear();
-    state.listed = sys::ListDirectory(directory, found);
+    state.listed = files.ListDirectory(directory, found);
     for (const sys::FoundFile& entry : found) {
         state.entries[LowerCase(entry.name)] =
             Entry{(entry.attributes & sys::AttributeDirectory) != 0, DateOf(entry), entry.size};

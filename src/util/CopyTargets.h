@@ -1,5 +1,6 @@
 #pragma once
-// What the copies of one "copy files" command know about their target directories.
+// What the copies of one "copy files" command know about their target directories, and, for
+// the sizes its progress counts up to, about its source directories.
 //
 // Under Wine every lookup of a name that is not there reads the whole directory (to rule the
 // name out in another case), so looking up each new target, creating its temporary file
@@ -16,6 +17,7 @@
 // into that directory removes them all before it lists the directory, and so copies those
 // files anew.
 
+#include "platform/sys/FileSystem.h"
 #include "util/CopyJournal.h"
 #include "util/OrvoFileAndShellUtil.h"
 
@@ -39,8 +41,10 @@ public:
 
     // What stands at target, as GetFileInfo tells it.
     void Find(const std::string& target, TFileInfo& info);
-    // The same for any path (a source, read ahead), with its size.
-    void Find(const std::string& path, TFileInfo& info, std::uint64_t& size);
+    // A source read ahead, with its size, as GetSourceInfo tells it: from one listing of its
+    // directory through the run's sources (a setup's archive first). Targets never meet that
+    // listing, nor sources the targets' own.
+    void FindSource(const std::string& source, TFileInfo& info, std::uint64_t& size);
     // The target now holds a file of this date.
     void Copied(const std::string& target, double date);
     // The folder, ending in a backslash, where the file for target is written before it takes
@@ -82,16 +86,23 @@ private:
         std::string key;      // the name, folded
         bool listed = false;  // the directory's listing answers for the name
     };
+    using Directories = std::map<std::string, Directory>;  // by path, folded
+    using FirstLook = void (*)(const std::string& directory, Directory& state);
+    using LookUp = void (*)(const std::string& path, TFileInfo& info, std::uint64_t& size);
     Place PlaceOf(const std::string& target);
+    Place PlaceIn(const std::string& path, Directories& directories, FirstLook firstLook);
+    void Answer(const Place& place, const std::string& path, LookUp lookUp, TFileInfo& info, std::uint64_t& size);
     const std::string& FullPathOf(const std::string& path);
-    Directory& DirectoryOf(const std::string& directory);
-    static void List(const std::string& directory, Directory& state);
+    static void LookAtTargetDirectory(const std::string& directory, Directory& state);
+    static void LookAtSourceDirectory(const std::string& directory, Directory& state);
+    static void List(sys::FileSystem& files, const std::string& directory, Directory& state);
     static bool RemoveLeftovers(const std::string& directory, const Directory& state);
     const std::string& ScratchFolderOf(Directory& state, const std::string& directory, const std::string& key);
     static bool RemoveScratchFolder(Directory& state);
 
     bool listing_;
-    std::map<std::string, Directory> directories_;  // by path, folded
+    Directories directories_;  // the targets'
+    Directories sources_;  // the sources' directories, as the run's sources list them
     std::string lastPath_, lastFullPath_;  // the path asked for last, and its full path
 };
 

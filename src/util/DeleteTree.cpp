@@ -1,7 +1,7 @@
 // Deleting a directory tree, depth first, without ever leaving the tree.
 
 #include "platform/Errors.h"
-#include "platform/sys/Sys.h"
+#include "platform/sys/FileSystem.h"
 #include "util/OrvoFileAndShellUtil.h"
 
 #include <optional>
@@ -10,13 +10,19 @@ namespace orvo {
 
 namespace {
 
-// The attributes of the entry a directory search finds for exactly this name. A wildcard
-// would let the search find some other entry.
-std::optional<std::uint32_t> ExactEntryAttributes(const std::string& path) {
+// The attributes of the entry a directory search through files finds for exactly this name. A
+// wildcard would let the search find some other entry.
+std::optional<std::uint32_t> ExactEntryAttributes(const std::string& path,
+                                                  sys::FileSystem& files = sys::ChosenFileSystem()) {
     if (path.find_first_of("*?") != std::string::npos) return std::nullopt;
-    const std::vector<sys::FoundEntry> found = sys::FindEntries(path);
+    const std::vector<sys::FoundEntry> found = files.FindEntries(path);
     if (found.empty()) return std::nullopt;
     return found.front().attributes;
+}
+
+bool IsPlainFileIn(const std::string& path, sys::FileSystem& files) {
+    const auto attributes = ExactEntryAttributes(path, files);
+    return attributes && !(*attributes & (sys::AttributeDirectory | sys::AttributeVolumeLabel));
 }
 
 void RemoveEmptiedDirectory(const std::string& directory, const TreeEntryRemoved& removed) {
@@ -49,10 +55,9 @@ bool IsDirectory(const std::string& path) {
     return attributes && (*attributes & sys::AttributeDirectory);
 }
 
-bool IsPlainFile(const std::string& path) {
-    const auto attributes = ExactEntryAttributes(path);
-    return attributes && !(*attributes & (sys::AttributeDirectory | sys::AttributeVolumeLabel));
-}
+bool IsPlainFile(const std::string& path) { return IsPlainFileIn(path, sys::ChosenFileSystem()); }
+
+bool IsPlainSource(const std::string& path) { return IsPlainFileIn(path, sys::SourceFileSystem()); }
 
 void SetFileAttributeFlags(const std::string& name, bool archive, bool hidden, bool readOnly, bool system) {
     const int current = sys::FileGetAttr(name);

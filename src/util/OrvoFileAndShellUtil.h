@@ -4,12 +4,16 @@
 
 #include <cstdint>
 #include <functional>
-
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace orvo {
+
+namespace sys {
+class FileReader;
+}
 
 // path with one trailing backslash; empty when path is empty or blank.
 std::string AddBackslash(std::string_view path);
@@ -45,7 +49,9 @@ void ListParentDirectories(const std::string& path, std::vector<std::string>& li
 // Creates one directory whose parent exists.
 void CreateSingleDirectory(const std::string& path, int& code, std::string& text);
 
-// The copy engine (CopyEngine.cpp).
+// The copy engine (CopyEngine.cpp). It reads its sources through the run's sources
+// (sys::SourceFileSystem: a setup's archive first) and looks up and writes its targets through
+// the process's file system, which never shows the archive.
 
 // A file as a search finds it.
 struct TFileInfo {
@@ -97,13 +103,18 @@ struct CopyOutcome {
 // What the copies of one command know about their target directories (CopyTargets.h).
 class CopyTargets;
 
+// A target, or any path but a source, as the process's file system shows it.
 void GetFileInfo(const std::string& name, TFileInfo& info);
 // The same, with the whole size (Size holds its low 32 bits).
 void GetFileInfo(const std::string& name, TFileInfo& info, std::uint64_t& size);
+// The same for a source, as the run's sources show it (a setup's archive first). A target is
+// never looked up so, and so never meets the archive.
+void GetSourceInfo(const std::string& source, TFileInfo& info, std::uint64_t& size);
 // The source exists and the target does not, or is a directory, or is a file with an earlier
 // last-write time.
 bool IsNewer(const std::string& source, const std::string& target);
-// ExpandFile when the source is newer than the target; otherwise nothing, with code 0.
+// ExpandFile when the source is newer than the target, the source read from the run's sources;
+// otherwise nothing, with code 0.
 void CopyIfNewer(const std::string& source, const std::string& target, int& code, std::string& text,
                  const CopyProgress& progress = {});
 // The same for one file of a command's copies, telling what it did.
@@ -114,9 +125,15 @@ void CopyIfNewer(const std::string& source, const std::string& target, int& code
 // writes more: its copy tells how much (CopyOutcome::expandsTo) when it opens the file.
 std::uint64_t SizeToCopy(const std::string& source, const std::string& target, CopyTargets& targets);
 // Copies source to target, expanding a file in the LZ library's compressed format. The target
-// is replaced only by a complete copy, which takes the source's last-write time.
+// is replaced only by a complete copy, which takes the source's last-write time. The source is
+// no run's source but a file as the process's file system shows it (the uninstaller that copies
+// itself), never a member of a setup's archive.
 void ExpandFile(const std::string& source, const std::string& target, int& code, std::string& text,
                 const CopyProgress& progress = {});
+// The same from a source opened already, or null when it could not be opened (sourceName names
+// it in the failure's text).
+void ExpandFile(const std::unique_ptr<sys::FileReader>& source, const std::string& sourceName, const std::string& target,
+                int& code, std::string& text, const CopyProgress& progress = {});
 // A DOS date and time as days since 30 December 1899, the fraction the time of day.
 double DosDateTimeToDateTime(std::uint16_t date, std::uint16_t time);
 
@@ -127,6 +144,8 @@ double DosDateTimeToDateTime(std::uint16_t date, std::uint16_t time);
 // a wildcard character ('*', '?') name no entry.
 bool IsDirectory(const std::string& path);
 bool IsPlainFile(const std::string& path);
+// The same as the run's sources show it (sys::SourceFileSystem: a setup's archive first).
+bool IsPlainSource(const std::string& path);
 // Sets or clears the four bits of the file's attributes, leaving the others; writes only
 // when they change, and does nothing when they cannot be read.
 void SetFileAttributeFlags(const std::string& name, bool archive, bool hidden, bool readOnly, bool system);

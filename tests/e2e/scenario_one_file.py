@@ -1,7 +1,9 @@
 """The one-file setup: orvo-pack.exe turns the demo's folder into one exe, which installs from
 itself, unattended and in its window, from a folder that holds nothing else; signed, it still
 installs; damaged, it is refused before anything changes, and a member found damaged while it is
-read ends the run undone; a disk folder beside it still serves."""
+read ends the run undone; a disk folder beside it still serves. The archive answers for sources
+alone: a script dropped beside the setup is never its script, a setup installed into its own folder
+puts every file there, and its uninstaller is the installer's own program whatever the archive holds."""
 
 import hashlib
 import os
@@ -53,6 +55,16 @@ def spoil_member(setup, name, spoil):
     data[digits:digits + 8] = f"{zlib.crc32(data[start:comment]):08X}".encode()
     setup.write_bytes(bytes(data))
 
+UNINSTALL = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall"
+
+
+def write_files(folder, files):
+    """Writes each file below folder: bytes, or script lines."""
+    for relative, content in files.items():
+        path = Path(folder) / relative
+        path.parent.mkdir(parents=True, exist_ok=True)
+        path.write_bytes(content if isinstance(content, bytes) else script_bytes(content))
+
 
 def sha1_tree(root):
     """SHA-1 of every file below root, the uninstall record's stamps left out (each run writes
@@ -90,17 +102,28 @@ class OneFile(Scenario):
         """orvo-pack.exe under Wine, with the exe the tests run as its stub; its result."""
         return self.wine(self.config.pack, "--stub", self.config.exe, *options, "-o", str(out), str(folder))
 
-    def demo_setup(self, run, source=scenario_example.EXAMPLES):
-        """Packs the demo, shipped as a distributor ships it, into setup.exe in the run's folder,
-        which then holds the setup and nothing else."""
-        with tempfile.TemporaryDirectory(dir=run.scratch) as shipped:
-            ship_installation(source, shipped)
-            packed = self.pack(shipped, run.folder / "setup.exe")
+    def setup_of(self, run, fill):
+        """Packs the folder that fill(folder) fills into setup.exe in the run's folder, which then
+        holds the setup and nothing else."""
+        with tempfile.TemporaryDirectory(dir=run.scratch) as folder:
+            fill(folder)
+            packed = self.pack(folder, run.folder / "setup.exe")
             self.assertEqual(packed.returncode, 0, packed.stdout + packed.stderr)
         run.exe.unlink()
         run.exe = run.folder / "setup.exe"
         run.driver("program", run.exe.name)  # its windows are the setup's
         return run.exe
+
+    def demo_setup(self, run, source=scenario_example.EXAMPLES):
+        """The demo, shipped as a distributor ships it, packed into setup.exe in the run's folder."""
+        return self.setup_of(run, lambda folder: ship_installation(source, folder))
+
+    def scratch_on_c(self, name):
+        """A folder on drive C that the test removes before and after."""
+        folder = self.world.prefix.drive_c() / name
+        shutil.rmtree(folder, ignore_errors=True)
+        self.addCleanup(shutil.rmtree, folder, True)
+        return folder
 
     def install_unattended(self, run, log_name):
         run.start("/unattended", f"/log=C:\\{log_name}")
@@ -142,14 +165,15 @@ class OneFile(Scenario):
                 self.assertUninstallerIsTheStubAlone(run.exe)
                 self.forget_installation()
 
-    def assertUninstallerIsTheStubAlone(self, setup):
+    def assertUninstallerIsTheStubAlone(self, setup, target=None):
         """The uninstaller is the setup's bytes up to its archive, which begins right after them;
         its quiet removal works."""
-        uninstaller = (self.target / "uninstall.exe").read_bytes()
+        target = target or self.target
+        uninstaller = (target / "uninstall.exe").read_bytes()
         packed = setup.read_bytes()
         self.assertEqual(packed[:len(uninstaller)], uninstaller)
         self.assertEqual(packed[len(uninstaller):len(uninstaller) + 4], b"PK\x03\x04")
-        removal = self.wine(str(self.target / "uninstall.exe"), "/uninstall", "/unattended")
+        removal = self.wine(str(target / "uninstall.exe"), "/uninstall", "/unattended")
         self.assertEqual(removal.returncode, 0, removal.stdout + removal.stderr)
 
     def test_a_signed_setup_verifies_and_installs(self):
@@ -295,3 +319,68 @@ class OneFile(Scenario):
         self.assertEqual(self.install_unattended(run, "OrvoE2E-spellings.log"), 0)
         self.assertEqual({p.name: p.read_bytes() for p in target.iterdir()},
                          {"cafe.txt": b"the member", "readme.txt": b"read me"})
+
+    def test_a_script_dropped_beside_a_setup_is_never_its_script(self):
+        """A web page drops install.script and a program beside a setup whose script is
+        install.scr: the setup runs and checks the script it carries, and the dropped one neither
+        runs nor starts the program; a relative script name is looked for in the archive alone."""
+        own, dropped = self.scratch_on_c("OrvoE2E Own"), self.scratch_on_c("OrvoE2E Dropped")
+        run = self.installer("one-file-dropped-script")
+        setup = self.setup_of(run, lambda folder: write_files(folder, {
+            "install.scr": ["<create directory -NoAsk>", "C:\\OrvoE2E Own", "<copy files>", "a.txt, a.txt"],
+            "a.txt": b"the setup's own"}))
+        run.write("install.script", ["<create directory -NoAsk>", "C:\\OrvoE2E Dropped",
+                                     "<run programs>", "helper.exe", "<no such command>"])
+        shutil.copy(self.config.witness, run.folder / "helper.exe")
+
+        checked = self.wine(str(setup), "/check")
+        report = checked.stdout.decode("cp1252").splitlines()
+        self.assertEqual(checked.returncode, 0, report)
+        self.assertTrue(report and report[-1].endswith("install.scr: no problems found"), report)
+
+        named = self.wine(str(setup), "install.script", "/unattended")
+        self.assertEqual(named.returncode, 4, named.stdout + named.stderr)
+        self.assertFalse(dropped.exists())
+
+        self.assertEqual(self.wine(str(setup), "/unattended", "/log=C:\\OrvoE2E-dropped.log").returncode, 0)
+        self.assertEqual((own / "a.txt").read_bytes(), b"the setup's own")
+        self.assertFalse(dropped.exists(), "the dropped script ran")
+        self.assertFalse((run.folder / "helper.witness").exists(), "the dropped program ran")
+
+    def test_a_setup_installed_into_its_own_folder_puts_every_file_and_directory_there(self):
+        """A setup copied to a folder and installed into that folder: each file and directory of
+        the archive's names is made on the disk, none passed over as there already."""
+        portable = self.scratch_on_c("OrvoE2E Portable")
+        run = self.installer("one-file-own-folder")
+        files = {"a.txt": b"a", "sub/b.txt": b"b"}
+        setup = self.setup_of(run, lambda folder: write_files(folder, {
+            "install.script": ["<create directory>", "C:\\Program Files\\OrvoE2E", "<copy files>", "a.txt, a.txt",
+                               "<create subdirectory>", "sub", "<copy files>", "sub\\b.txt, b.txt"], **files}))
+        portable.mkdir()
+        shutil.copy(setup, portable / "setup.exe")
+        installed = self.wine(str(portable / "setup.exe"), "/unattended", "/dir=C:\\OrvoE2E Portable",
+                              "/log=C:\\OrvoE2E-own-folder.log")
+        log = (self.world.prefix.drive_c() / "OrvoE2E-own-folder.log").read_text("cp1252").splitlines()
+        self.assertEqual(installed.returncode, 0, log)
+        self.assertTrue((portable / "sub").is_dir())
+        for relative, content in files.items():
+            self.assertEqual((portable / relative).read_bytes(), content, log)
+        self.assertIn("directory created: C:\\OrvoE2E Portable\\sub\\", log)
+        self.assertFalse([line for line in log if line.startswith("passed over")], log)
+
+    def test_the_uninstaller_is_the_installers_own_program_whatever_the_archive_holds(self):
+        """A folder that holds a setup.exe of its own (another tool's), packed as setup.exe: the
+        uninstaller written is the installer's stub, and it removes the product."""
+        target = self.scratch_on_c("OrvoE2E Tool")
+        self.addCleanup(self.wine, "reg", "delete", f"{UNINSTALL}\\OrvoE2E Tool", "/f")
+        run = self.installer("one-file-own-uninstaller")
+        setup = self.setup_of(run, lambda folder: write_files(folder, {
+            "install.script": ["<create directory -NoAsk>", "C:\\OrvoE2E Tool", "<copy files>", "a.txt, a.txt",
+                               "<create uninstaller>", "OrvoE2E Tool"],
+            "a.txt": b"a",
+            "setup.exe": Path(self.config.witness).read_bytes()}))
+        installed = self.wine(str(setup), "/unattended")
+        self.assertEqual(installed.returncode, 0, installed.stdout + installed.stderr)
+        self.assertUninstallerIsTheStubAlone(setup, target)
+        self.assertFalse((target / "a.txt").exists(), "not removed")
+        self.assertFalse((target / "uninstall.witness").exists(), "the packed program ran as the uninstaller")

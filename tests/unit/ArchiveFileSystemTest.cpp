@@ -1,6 +1,7 @@
-// The file system of a run started from a setup file, on the OS double: the archive answers
-// for the names it holds below the setup's directory, the double for all else and for every
-// change. The setup file is a real one, read as the installer reads its own.
+// The sources of a run started from a setup file, on the OS double: the archive answers for
+// the names it holds below the setup's directory, the double for all else and for every change;
+// the process's file system, through which every target is looked up, never sees the archive.
+// The setup file is a real one, read as the installer reads its own.
 
 #include "SetupFileBuilder.h"
 #include "archive/ArchiveFileSystem.h"
@@ -9,6 +10,8 @@
 #include "platform/sys/SysFake.h"
 #include "script/OrvoScript3.h"
 #include "script/ScriptLines.h"
+#include "uninstall/InstallationRecorder.h"
+#include "util/CopyTargets.h"
 #include "util/OrvoFileAndShellUtil.h"
 
 #include <gtest/gtest.h>
@@ -52,25 +55,32 @@ protected:
 
         folder_ = std::filesystem::temp_directory_path() / ("orvo-archive-fs-" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder_);
-        std::ofstream(folder_ / "setup.exe", std::ios::binary) << setup_.bytes;
-        file_ = sys::FileAtOffsets::Open((folder_ / "setup.exe").string());
-        ASSERT_TRUE(file_);
-        SetupArchive::Opened opened = SetupArchive::Open(
-            [this](std::uint64_t offset, void* buffer, std::size_t size) { return file_->ReadAt(offset, buffer, size); },
-            file_->Size());
-        ASSERT_EQ(opened.kind, SetupArchive::Kind::Setup);
-        archive_ = std::move(opened.archive);
+        archive_ = OpenArchive(setup_.bytes);
+        ASSERT_TRUE(archive_);
     }
     void TearDown() override {
-        file_.reset();
+        files_.clear();
         std::filesystem::remove_all(folder_);
         fake::Reset();
+    }
+
+    // The archive of a setup file of these bytes, written in the test's folder; null when it is
+    // none.
+    std::unique_ptr<SetupArchive> OpenArchive(const std::string& bytes) {
+        const std::filesystem::path path = folder_ / ("setup" + std::to_string(files_.size()) + ".exe");
+        std::ofstream(path, std::ios::binary) << bytes;
+        sys::FileAtOffsets* file = files_.emplace_back(sys::FileAtOffsets::Open(path.string())).get();
+        if (!file) return nullptr;
+        SetupArchive::Opened opened = SetupArchive::Open(
+            [file](std::uint64_t offset, void* buffer, std::size_t size) { return file->ReadAt(offset, buffer, size); },
+            file->Size());
+        return opened.kind == SetupArchive::Kind::Setup ? std::move(opened.archive) : nullptr;
     }
 
     static constexpr const char* Setup = "C:\\Orvo\\orvo-install.exe";
     BuiltSetup setup_ = BuildSetup(Members());
     std::filesystem::path folder_;
-    std::unique_ptr<sys::FileAtOffsets> file_;
+    std::vector<std::unique_ptr<sys::FileAtOffsets>> files_;
     std::unique_ptr<SetupArchive> archive_;
 };
 
@@ -209,11 +219,11 @@ TEST_F(ArchiveFileSystem, ReadsMembersAndTheStubAloneAndLeavesChangesToTheWrappe
     EXPECT_TRUE(fake::Current().directories.contains("c:\\orvo\\data\\new"));
 }
 
-// The copy engine and the script reader take their sources through the chosen file system, so
-// a run reads every byte from the archive; in a dry run nothing is written at all.
+// The copy engine and the script reader take their sources through the file system chosen for
+// sources, so a run reads every byte from the archive; in a dry run nothing is written at all.
 TEST_F(ArchiveFileSystem, ServesTheCopyAndTheScript) {
     archive::ArchiveFileSystem files(sys::SystemFileSystem(), Setup, *archive_);
-    const sys::FileSystemChoice choice(files);
+    const sys::FileSystemChoice sources(files, sys::FileSystemChoice::For::Sources);
     int code = -1;
     std::string text;
     CopyIfNewer("C:\\Orvo\\Data\\Readme.txt", "C:\\App\\readme.txt", code, text);
@@ -224,7 +234,7 @@ TEST_F(ArchiveFileSystem, ServesTheCopyAndTheScript) {
     EXPECT_EQ(copied->lastWrite, MemberTime);
 
     std::string errorText;
-    const auto script = sys::InputFile::Open("C:\\Orvo\\install.script", errorText);
+    const auto script = sys::SourceFileSystem().OpenInput("C:\\Orvo\\install.script", errorText);
     ASSERT_TRUE(script) << errorText;
     char bytes[100];
     EXPECT_EQ(std::string(bytes, script->Read(bytes, sizeof bytes)), Members()[0].bytes);
@@ -233,7 +243,8 @@ TEST_F(ArchiveFileSystem, ServesTheCopyAndTheScript) {
 TEST_F(ArchiveFileSystem, WrapsTheDryRunsRecording) {
     sys::RecordingFileSystem recording(sys::SystemFileSystem());
     archive::ArchiveFileSystem files(recording, Setup, *archive_);
-    const sys::FileSystemChoice choice(files);
+    const sys::FileSystemChoice choice(recording);
+    const sys::FileSystemChoice sources(files, sys::FileSystemChoice::For::Sources);
     int code = -1;
     std::string text;
     CopyIfNewer("C:\\Orvo\\data\\sub\\deep.bin", "C:\\App\\deep.bin", code, text);
@@ -279,6 +290,64 @@ TEST_F(DamagedArchiveFileSystem, TellsTheCopyAndTheScriptReaderTheSetupIsDamaged
     } catch (const DamagedSetupError& damaged) {
         EXPECT_STREQ(damaged.what(), DamagedSetupMessage);
     }
+}
+
+
+// A setup installed into its own folder: its sources there are the archive's, its targets of
+// the same names are looked up on the disk alone, so every directory and file is made there.
+TEST_F(ArchiveFileSystem, TargetsAndDirectoriesMeetTheDiskAloneNeverTheArchive) {
+    archive::ArchiveFileSystem files(sys::SystemFileSystem(), Setup, *archive_);
+    const sys::FileSystemChoice sources(files, sys::FileSystemChoice::For::Sources);
+    int code = -1;
+    std::string text;
+    CreateSingleDirectory("C:\\Orvo\\data\\sub", code, text);
+    EXPECT_EQ(code, DirectoryDone) << text;
+    EXPECT_TRUE(fake::Current().directories.contains("c:\\orvo\\data\\sub"));
+    EXPECT_TRUE(IsPlainSource("C:\\Orvo\\install.script"));
+    EXPECT_FALSE(IsPlainFile("C:\\Orvo\\install.script"));
+
+    CopyTargets targets(true);
+    // readme.txt stands on the disk already, older than the archive's.
+    for (const auto& [path, bytes] : {std::pair{"C:\\Orvo\\install.script", Members()[0].bytes},
+                                      std::pair{"C:\\Orvo\\data\\readme.txt", Members()[1].bytes},
+                                      std::pair{"C:\\Orvo\\data\\sub\\deep.bin", Members()[2].bytes}}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(SizeToCopy(path, path, targets), bytes.size());
+        CopyOutcome outcome;
+        CopyIfNewer(path, path, code, text, targets, outcome, {});
+        EXPECT_EQ(outcome.result, CopyOutcome::Result::Copied) << text;
+        const auto* copied = fake::FindFileData(path);
+        ASSERT_TRUE(copied);
+        EXPECT_TRUE(copied->bytes == bytes);
+        EXPECT_EQ(copied->lastWrite, MemberTime);
+        CopyIfNewer(path, path, code, text, targets, outcome, {});
+        EXPECT_EQ(outcome.result, CopyOutcome::Result::NotNewer) << "copied once, as new as its source";
+    }
+}
+
+// The uninstaller is the installer's own program even where the setup's archive holds a file
+// of the installer's name (another tool's setup packed with the product, say); so is the copy
+// an uninstaller makes of itself.
+TEST_F(ArchiveFileSystem, TheUninstallerIsNeverAMemberOfTheInstallersName) {
+    const std::unique_ptr<SetupArchive> holding =
+        OpenArchive(BuildSetup({{"install.script", "<end>\r\n"}, {"ORVO-INSTALL.EXE", "another program"}}).bytes);
+    ASSERT_TRUE(holding);
+    archive::ArchiveFileSystem files(sys::SystemFileSystem(), Setup, *holding);
+    const sys::FileSystemChoice sources(files, sys::FileSystemChoice::For::Sources);
+    ASSERT_TRUE(files.HoldsFile(Setup));
+    uninstall::InstallationRecorder recorder;
+    const std::string uninstaller = recorder.CreateUninstaller({"Orvo Notes", "", ""}, "C:\\App\\");
+    const auto* written = fake::FindFileData(uninstaller);
+    ASSERT_TRUE(written) << uninstaller;
+    EXPECT_TRUE(written->bytes == setup_.bytes) << "the installer's own file";
+
+    int code = -1;
+    std::string text;
+    ExpandFile(Setup, "C:\\App\\copy.exe", code, text);
+    EXPECT_EQ(code, CopyDone) << text;
+    const auto* copy = fake::FindFileData("C:\\App\\copy.exe");
+    ASSERT_TRUE(copy);
+    EXPECT_TRUE(copy->bytes == setup_.bytes);
 }
 
 }  // namespace

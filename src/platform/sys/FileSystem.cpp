@@ -11,6 +11,7 @@ namespace {
 
 SystemFiles systemFiles;
 FileSystem* chosen = &systemFiles;
+FileSystem* chosenForSources = nullptr;  // none: the sources are read as everything else
 
 }  // namespace
 
@@ -18,9 +19,14 @@ FileSystem& SystemFileSystem() { return systemFiles; }
 
 FileSystem& ChosenFileSystem() { return *chosen; }
 
-FileSystemChoice::FileSystemChoice(FileSystem& fileSystem) : previous_(chosen) { chosen = &fileSystem; }
+FileSystem& SourceFileSystem() { return chosenForSources ? *chosenForSources : *chosen; }
 
-FileSystemChoice::~FileSystemChoice() { chosen = previous_; }
+FileSystemChoice::FileSystemChoice(FileSystem& fileSystem, For use)
+    : chosen_(use == For::Sources ? chosenForSources : chosen), previous_(chosen_) {
+    chosen_ = &fileSystem;
+}
+
+FileSystemChoice::~FileSystemChoice() { chosen_ = previous_; }
 
 int FileGetAttr(const std::string& path) { return chosen->FileGetAttr(path); }
 

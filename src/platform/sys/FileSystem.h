@@ -46,17 +46,25 @@ public:
 FileSystem& SystemFileSystem();
 // The file system chosen for the process now, for one that wraps it.
 FileSystem& ChosenFileSystem();
+// The file system a run reads its sources through (its script, the files it copies, a next
+// disk's files): the one chosen for sources, else the one chosen for the process. A one-file
+// setup chooses its archive here, wrapping the process's file system, so that every lookup of
+// a target, every change and every other read still meets the disk alone.
+FileSystem& SourceFileSystem();
 
-// Chooses the file system for the process while the object lives; the one chosen before comes
-// back when it goes. Chosen once, at the start of a run, before any file is touched.
+// Chooses the file system for the process, or for the run's sources, while the object lives;
+// the one chosen before comes back when it goes. Chosen once, at the start of a run, before any
+// file is touched.
 class FileSystemChoice {
 public:
-    explicit FileSystemChoice(FileSystem& fileSystem);
+    enum class For { Process, Sources };
+    explicit FileSystemChoice(FileSystem& fileSystem, For use = For::Process);
     ~FileSystemChoice();
     FileSystemChoice(const FileSystemChoice&) = delete;
     FileSystemChoice& operator=(const FileSystemChoice&) = delete;
 
 private:
+    FileSystem*& chosen_;
     FileSystem* previous_;
 };
 
