@@ -7,12 +7,14 @@
 # uninstaller's own entry, names and record states (about 16 KiB), the one-file setup's archive
 # reader, inflater, CRC and name conversion (about 33 KiB; with -Oz and the reader alone the exe
 # was 340 KiB), the undoing of a run that does not finish (its plan, keeper and steps: about
-# 22 KiB), with room for small changes.
+# 22 KiB), the review's mends of the one-file setup (its archive read for sources alone, names
+# matched as Windows matches them, each member's size and CRC-32, the own file opened by its wide
+# name) and folders protected by what they are (about 8 KiB), with room for small changes.
 set -euo pipefail
 exe=build/win32/src/shell/orvo-install.exe
-budget=$((368 * 1024))
+budget=$((384 * 1024))
 i686-w64-mingw32-objdump -f "$exe" | grep -q 'file format pei-i386' || { echo "$exe is not a 32-bit Windows exe"; exit 1; }
 size=$(stat -c %s "$exe")
 awk -v size="$size" -v budget="$budget" -v exe="$exe" \
-    'BEGIN { printf "%s: %d bytes, budget %d bytes (368 KiB), ratio %.2f\n", exe, size, budget, size / budget }'
-[ "$size" -le "$budget" ] || { echo "$exe is larger than its budget of 368 KiB"; exit 1; }
+    'BEGIN { printf "%s: %d bytes, budget %d bytes (384 KiB), ratio %.2f\n", exe, size, budget, size / budget }'
+[ "$size" -le "$budget" ] || { echo "$exe is larger than its budget of 384 KiB"; exit 1; }
