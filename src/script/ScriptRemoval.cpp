@@ -73,11 +73,14 @@ void TOrvoScript::DoDeleteFiles(std::string& line, bool& IsCommand, int& ReadRes
 
 // Whether the run's keeper took the file or tree aside (KeptAside.h): it is gone from its
 // place, and comes back if the run is undone.
+// An undo puts it back under its long name, whichever name the script gave it by.
 bool TOrvoScript::MovedAside(const std::string& path) {
     KeptAside* keeper = KeptAside::OfRun();
-    const std::string keptAs = keeper ? keeper->MoveAside(path, KeptAside::Why::Deleted) : std::string{};
+    if (!keeper) return false;
+    const std::string longPath = sys::LongPathName(path);
+    const std::string keptAs = keeper->MoveAside(path, KeptAside::Why::Deleted);
     if (keptAs.empty()) return false;
-    RunEvent moved{RunEvent::Kind::MovedAside, path};
+    RunEvent moved{RunEvent::Kind::MovedAside, longPath};
     moved.keptAs = keptAs;
     Report(moved);
     return true;

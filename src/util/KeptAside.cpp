@@ -78,7 +78,8 @@ KeptAside::Kept KeptAside::KeepReplaced(const std::string& path) {
 // next write when it is linked (it still stands in its place).
 
 std::string KeptAside::Keep(const std::string& path, Why why, Placing place) {
-    const std::string full = sys::FullPathName(path);
+    // Under its long name: a kill's repair puts it back under the name it had, not "QUAR~1.TXT".
+    const std::string full = sys::LongPathName(sys::FullPathName(path));
     const std::string directory = DirectoryPart(full);
     const std::string name = NameIn(full);
     if (directory.empty() || name.empty()) return {};

@@ -1,14 +1,16 @@
 """An installation that does not finish: Quit during a large copy over an older version, undone
 (scenario_copy.py keeps it); an unattended run whose copy fails after deleting files and a tree, all put back; a
 Quit after the last change, which asks nothing; a run killed in the middle, whose next run puts
-back what it had moved aside."""
+back what it had moved aside; a file deleted by its short name, back under its long one."""
 
 import os
+import re
 import shutil
+import subprocess
 
 from e2e_case import Scenario
 from e2e_installer import MESSAGE_BOX
-from e2e_world import WINE, wait_for
+from e2e_world import WINE, wait_for, wine_command
 from scenario_copy import (digest, in_the_middle_of_a_copy, quit_in_the_middle_of_a_copy,
                            undo_question_shown, write_random)
 
@@ -98,6 +100,28 @@ class Rollback(Scenario):
             f"undo: restored C:\\{self.TARGET}\\old",
             f"undo: restored C:\\{self.TARGET}\\notes.txt",
         ], log)
+
+    def test_a_file_deleted_by_its_short_name_comes_back_under_its_long_name(self):
+        """The script deletes "Quarterly Report.txt" by the short name Wine gives it; the run then
+        fails and is undone: the file is back as it was, under its long name."""
+        (self.target / "Quarterly Report.txt").write_bytes(b"the user's report")
+        listing = subprocess.run(wine_command("cmd", "/c", "dir", "/x", f"C:\\{self.TARGET}"),
+                                 env=self.world.prefix.env, stdin=subprocess.DEVNULL, capture_output=True,
+                                 timeout=120).stdout.decode("cp1252")
+        short = re.search(r"(\S+~\S+)\s+Quarterly Report\.txt", listing)
+        self.assertTrue(short, listing)
+        (self.target / "blocked.txt").mkdir()
+        before = snapshot(self.target)
+        run = self.installer("undo-short-name")
+        run.write("disk1/blocked.txt", b"cannot be written over a directory")
+        run.write("install.script", [
+            "<create directory -NoAsk>", f"C:\\{self.TARGET}", "<delete files>", short.group(1),
+            "<set source directory>", "disk1", "<copy files>", "blocked.txt,blocked.txt", "<end>"])
+        run.start("/unattended", "/log=C:\\OrvoE2E-short-name.log")
+        self.assertEqual(run.exit_code(30), 3)
+        self.assertEqual(snapshot(self.target), before)
+        log = (self.world.prefix.drive_c() / "OrvoE2E-short-name.log").read_text("cp1252").splitlines()
+        self.assertIn(f"undo: restored C:\\{self.TARGET}\\Quarterly Report.txt", log)
 
     def test_an_undone_second_installation_leaves_the_first_ones_entry_as_it_was(self):
         """The first installation names no version and no publisher; a second one that names

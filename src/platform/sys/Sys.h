@@ -65,6 +65,9 @@ bool CreateDir(const std::string& path);
 // GetFullPathNameA: path made absolute against the current drive and directory, the way the
 // file functions above would take it; path unchanged when the system cannot tell.
 std::string FullPathName(const std::string& path);
+// GetLongPathNameA: an existing path with each short (8.3) name in it replaced by the long name
+// it stands for; path unchanged when the system cannot tell (it does not exist, say).
+std::string LongPathName(const std::string& path);
 
 // What a directory is, whatever path names it: its volume and its index there. Two paths name
 // one directory when these agree (a short name, another drive letter mapped onto it, a link).

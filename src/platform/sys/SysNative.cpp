@@ -223,6 +223,9 @@ std::optional<FolderIdentity> IdentityOfFolder(const std::string& path) {
     return FolderIdentity{0, std::hash<std::string>{}(key)};
 }
 
+// The double's names have no short forms.
+std::string LongPathName(const std::string& path) { return path; }
+
 // The double's current directory is the root of drive c.
 std::string FullPathName(const std::string& path) {
     if ((path.size() >= 2 && path[1] == ':') || path.starts_with("\\\\")) return WithDotsResolved(path);

@@ -168,6 +168,16 @@ std::optional<FolderIdentity> IdentityOfFolder(const std::string& path) {
                           static_cast<std::uint64_t>(information.nFileIndexHigh) << 32 | information.nFileIndexLow};
 }
 
+std::string LongPathName(const std::string& path) {
+    std::string full(MAX_PATH, '\0');
+    for (;;) {
+        const DWORD length = ::GetLongPathNameA(path.c_str(), full.data(), static_cast<DWORD>(full.size()));
+        if (length == 0) return path;
+        if (length < full.size()) return full.substr(0, length);
+        full.resize(length);  // too small: length is the size needed
+    }
+}
+
 std::string FullPathName(const std::string& path) {
     std::string full(MAX_PATH, '\0');
     for (;;) {
