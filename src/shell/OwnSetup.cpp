@@ -2,11 +2,33 @@
 
 #include "archive/StubReader.h"
 
+#include <algorithm>
+
 namespace orvo {
 
 namespace {
 
 const OwnSetup* running = nullptr;
+
+// The own file, opened already by its wide name, read from its start: it can be read so where
+// its ANSI name cannot open it (a folder named in another alphabet, a long path).
+class OwnFileReader final : public sys::FileReader {
+public:
+    explicit OwnFileReader(sys::FileAtOffsets& file) : file_(file) {}
+
+    std::ptrdiff_t Read(char* buffer, std::size_t size) override {
+        const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(size, file_.Size() - offset_));
+        if (count != 0 && !file_.ReadAt(offset_, buffer, count)) return -1;
+        offset_ += count;
+        return static_cast<std::ptrdiff_t>(count);
+    }
+    sys::FileTime LastWriteTime() const override { return file_.LastWriteTime(); }
+    std::uint64_t Size() const override { return file_.Size(); }
+
+private:
+    sys::FileAtOffsets& file_;
+    std::uint64_t offset_ = 0;
+};
 
 }  // namespace
 
@@ -36,7 +58,8 @@ OwnSetup::~OwnSetup() {
 const OwnSetup* OwnSetup::Running() { return running; }
 
 std::unique_ptr<sys::FileReader> OwnSetup::OpenProgram() const {
-    std::unique_ptr<sys::FileReader> program = sys::FileReader::Open(path_);
+    std::unique_ptr<sys::FileReader> program =
+        file_ ? std::make_unique<OwnFileReader>(*file_) : sys::FileReader::Open(path_);
     return archive_ ? archive::StubAlone(std::move(program), archive_->Layout()) : std::move(program);
 }
 

@@ -75,6 +75,21 @@ class OwnFile(Scenario):
                     if (label, kind) == ("a long path", "setup"):
                         self.assertIn("line 1: <create directory -NoAsk>", told, "the script came from the archive")
 
+    def test_a_setup_named_in_another_alphabet_writes_its_uninstaller(self):
+        """The uninstaller is the installer's own bytes, read from the file the setup opened by its
+        wide name: a setup named in Cyrillic, which its ANSI name cannot open, still writes it."""
+        run = self.installer("own-file-uninstaller-named-in-cyrillic")
+        lines = SCRIPT[:-1] + ["<create uninstaller>", "OrvoE2E OwnFile", "<end>"]
+        setup = self.pack(run, lines, {"a.txt": b"packed"})
+        named = setup.with_name("Установка.exe")
+        setup.rename(named)
+        self.addCleanup(self.wine, self.target / "uninstall.exe", "/uninstall", "/unattended")
+        done = self.wine(named, "/unattended", cwd=run.scratch)
+        self.assertEqual(done.returncode, 0, self.told(done))
+        uninstaller = (self.target / "uninstall.exe").read_bytes()
+        self.assertEqual(named.read_bytes()[len(uninstaller):len(uninstaller) + 4], b"PK\x03\x04",
+                         "the uninstaller is the setup's own bytes up to its archive")
+
     def test_a_signed_plain_installer_is_no_damaged_setup(self):
         """Signing pads the exe with zeros to a multiple of 8 bytes before its certificate table:
         padding, not an archive. (The win64 test build, which carries its symbols, is not a multiple

@@ -39,6 +39,9 @@ public:
     virtual std::size_t Read(char* buffer, std::size_t size) = 0;
 };
 
+// A time stamp as the file system keeps it: 100-nanosecond steps since 1 January 1601, UTC.
+using FileTime = std::uint64_t;
+
 // A file opened for reading at any offset, outside the file system chosen for the process: the
 // installer reads its own setup file so. Closed when the object goes away. In the native build
 // it is a real file, as InputFile's is.
@@ -54,6 +57,7 @@ public:
     // Reads size bytes at offset into buffer; false when they cannot all be read.
     virtual bool ReadAt(std::uint64_t offset, void* buffer, std::size_t size) = 0;
     virtual std::uint64_t Size() const = 0;
+    virtual FileTime LastWriteTime() const = 0;
 };
 
 // FileGetAttr: the attributes of whatever exists under path, or -1 when nothing does.
@@ -222,8 +226,6 @@ public:
 
 // Files as the copy engine reads and writes them.
 
-// A time stamp as the file system keeps it: 100-nanosecond steps since 1 January 1601, UTC.
-using FileTime = std::uint64_t;
 
 // What a search for one name finds (FindFirstFileA): the name as stored, the attributes, the
 // size, and the last-write time as a local DOS date and time (two-second steps; a time before

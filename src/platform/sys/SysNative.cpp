@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace orvo::sys {
@@ -129,6 +130,14 @@ public:
     }
 
     std::uint64_t Size() const override { return size_; }
+
+    FileTime LastWriteTime() const override {
+        struct ::stat status {};
+        if (::fstat(fd_, &status) != 0) return 0;
+        constexpr std::int64_t SecondsFrom1601To1970 = 11644473600;
+        return static_cast<FileTime>((status.st_mtim.tv_sec + SecondsFrom1601To1970) * 10000000 +
+                                     status.st_mtim.tv_nsec / 100);
+    }
 
 private:
     int fd_;

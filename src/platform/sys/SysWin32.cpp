@@ -100,6 +100,12 @@ public:
 
     std::uint64_t Size() const override { return size_; }
 
+    FileTime LastWriteTime() const override {
+        FILETIME written{};
+        ::GetFileTime(file_.Get(), nullptr, nullptr, &written);
+        return static_cast<FileTime>(written.dwHighDateTime) << 32 | written.dwLowDateTime;
+    }
+
 private:
     win32::UniqueFile file_;
     std::uint64_t size_;
