@@ -1,13 +1,14 @@
 """Deleting files and trees: the box for missing names and its three answers, a tree with
-links that lead out of it, whose removal fails with the window left open, and a read-only file,
-which stays."""
+links that lead out of it, whose removal fails with the window left open, a read-only file,
+which stays, and the user's Documents under another spelling, which are refused."""
 
+import re
 import shutil
 import subprocess
 
 from e2e_case import Scenario
 from e2e_driver import DriverFailure
-from e2e_world import wait_for, wine_command
+from e2e_world import SHELL_FOLDERS, wait_for, wine_command
 
 FILE_MISSING = "To be deleted file does not exist: \r{}\r"
 DIRECTORY_MISSING = "To be deleted directory does not exist: \r{}\r"
@@ -125,3 +126,36 @@ class Removal(Scenario):
         self.assertEqual(sorted(p.name for p in root.iterdir()), ["locked.txt"], "nothing kept aside is left")
         log = (self.world.prefix.drive_c() / "OrvoE2E-read-only.log").read_text("cp1252").splitlines()
         self.assertIn(f"file could not be deleted: {windows}\\locked.txt", log)
+
+    def test_the_users_documents_under_another_spelling_are_refused(self):
+        """With a scratch folder as the user's Documents, deltree of its short name, or of its
+        name on another drive letter mapped onto drive C, is refused (exit code 2) and deletes
+        nothing, as its own name is."""
+        docs, windows = self.fresh("OrvoE2E Scratch Docs")
+        (docs / "letter.txt").write_text("the user's letter")
+        saved = self.world.prefix.registry_text(SHELL_FOLDERS, "Personal")
+        self.assertIsNotNone(saved, "Wine names the user's Documents in the key")
+        self.addCleanup(self.reg, "add", SHELL_FOLDERS, "/v", "Personal", "/d", saved, "/f")
+        listing = self.reg_tool("cmd", "/c", "dir", "/x", "C:\\").stdout.decode("cp1252")
+        short = re.search(r"(\S+~\S+)\s+OrvoE2E Scratch Docs", listing)
+        self.assertTrue(short, listing)
+        drive_p = self.world.prefix.path / "dosdevices" / "p:"
+        drive_p.symlink_to(self.world.prefix.drive_c())
+        self.addCleanup(drive_p.unlink)
+        for name in (windows, "C:\\" + short.group(1), "P:\\OrvoE2E Scratch Docs"):
+            with self.subTest(name=name):
+                # Each time: asking the shell for the user's folders, as the refusal does, writes
+                # the shell's own Documents back into the key.
+                self.assertEqual(self.reg("add", SHELL_FOLDERS, "/v", "Personal", "/d", windows, "/f").returncode, 0)
+                run = self.installer()
+                run.write("install.script", ["<deltree>", name, "<end>"])
+                run.start("/unattended")
+                self.assertEqual(run.exit_code(60), 2)
+                self.assertEqual((docs / "letter.txt").read_text(), "the user's letter")
+
+    def reg(self, *args):
+        return self.reg_tool("reg", *args)
+
+    def reg_tool(self, *command):
+        return subprocess.run(wine_command(*command), env=self.world.prefix.env, stdin=subprocess.DEVNULL,
+                              capture_output=True, timeout=120)
