@@ -58,8 +58,8 @@ OwnSetup::~OwnSetup() {
 const OwnSetup* OwnSetup::Running() { return running; }
 
 std::unique_ptr<sys::FileReader> OwnSetup::OpenProgram() const {
-    std::unique_ptr<sys::FileReader> program =
-        file_ ? std::make_unique<OwnFileReader>(*file_) : sys::FileReader::Open(path_);
+    if (!file_) return nullptr;
+    std::unique_ptr<sys::FileReader> program = std::make_unique<OwnFileReader>(*file_);
     return archive_ ? archive::StubAlone(std::move(program), archive_->Layout()) : std::move(program);
 }
 
