@@ -8,7 +8,7 @@
 #include "archive/Inflater.h"
 #include "archive/MemberNames.h"
 #include "archive/SetupFormat.h"
-#include "archive/Utf8Name.h"
+#include "util/Utf8Text.h"
 #include "platform/Errors.h"
 #include "platform/sys/AnsiNames.h"
 #include "util/OrvoFileAndShellUtil.h"

@@ -3,6 +3,7 @@
 #include "check/CheckFiles.h"
 #include "check/ScriptChecker.h"
 #include "platform/Errors.h"
+#include "platform/sys/AnsiNames.h"
 #include "platform/sys/FileSystem.h"
 #include "script/ScriptLines.h"
 
@@ -18,7 +19,7 @@ bool ReadLines(const std::string& path, std::vector<std::string>& lines, std::st
         return false;
     }
     try {
-        ReadScriptLines(*file, lines);
+        ReadScriptLines(*file, lines, sys::LegacyCodePage());
     } catch (const InOutError& readError) {
         error = path + ": the script file cannot be read: " + readError.what();
         return false;

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "archive/MemberNames.h"
-#include "archive/Utf8Name.h"
+#include "util/Utf8Text.h"
 #include "pack/PackPaths.h"
 #include "platform/Errors.h"
 
@@ -72,7 +72,7 @@ private:
     void Add(const fs::path& path, const std::string& name) {
         // A setup's names are UTF-8 (archive/SetupFormat.h); the bytes of a Linux name in
         // another encoding would give the installer some other name.
-        if (!archive::IsUtf8(name))
+        if (!IsUtf8(name))
             throw OrvoError(Escaped(name) + ": the name is not UTF-8, which a setup's names are");
         std::error_code error;
         if (fs::is_symlink(fs::symlink_status(path, error))) {

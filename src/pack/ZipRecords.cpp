@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "archive/SetupFormat.h"
-#include "archive/Utf8Name.h"
+#include "util/Utf8Text.h"
 #include "util/DosStamp.h"
 
 namespace orvo::pack {

@@ -5,13 +5,17 @@
 // or not; lines have no length limit.
 
 #include "script/OrvoScript3.h"
+#include "platform/Errors.h"
+#include "platform/sys/AnsiNames.h"
 #include "platform/sys/FileSystem.h"
+#include "script/ScriptEncoding.h"
 #include "script/ScriptLines.h"
 
 #include "util/OrvoStringUtil.h"
 
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace orvo {
 
@@ -78,18 +82,28 @@ private:
     bool afterCarriageReturn_ = false;
 };
 
+std::string NotTextMessage(unsigned legacyCodePage) {
+    return "The script is neither UTF-8 nor text of code page " + std::to_string(legacyCodePage);
+}
+
 }  // namespace
 
-void ReadScriptLines(sys::InputFile& file, std::vector<std::string>& lines) {
-    LineSplitter splitter(lines);
+void ReadScriptLines(sys::InputFile& file, std::vector<std::string>& lines, unsigned legacyCodePage) {
+    // Read whole before its lines are cut: whether it is UTF-8 shows only at its end. What
+    // follows the end-of-file code is read too: a setup's member checks its bytes when its last
+    // one is read.
+    std::string bytes;
     constexpr std::size_t ChunkSize = 1 << 16;
-    const auto buffer = std::make_unique_for_overwrite<char[]>(ChunkSize);
-    // What follows the end-of-file code is read too, unused: a setup's member checks its
-    // bytes when its last one is read.
-    bool beforeEndOfFile = true;
-    for (std::size_t got = 0; (got = file.Read(buffer.get(), ChunkSize)) != 0;) {
-        if (beforeEndOfFile) beforeEndOfFile = splitter.Feed(buffer.get(), got);
+    for (std::size_t got = 1; got != 0;) {
+        const std::size_t had = bytes.size();
+        bytes.resize(had + ChunkSize);
+        got = file.Read(bytes.data() + had, ChunkSize);
+        bytes.resize(had + got);
     }
+    const std::optional<std::string> text = ScriptText(bytes, legacyCodePage);
+    if (!text) throw InOutError(NotTextMessage(legacyCodePage), 0);
+    LineSplitter splitter(lines);
+    splitter.Feed(text->data(), text->size());
     splitter.Finish();
 }
 
@@ -105,7 +119,7 @@ int TOrvoScript::LoadScript(const std::string& fileName, std::string& errorText)
         ~CloseOnExit() { script.CloseScript(); }
     } closeOnExit{*this};
 
-    ReadScriptLines(*ScriptFile, ScriptLines);
+    ReadScriptLines(*ScriptFile, ScriptLines, sys::LegacyCodePage());
     return 0;
 }
 

@@ -44,6 +44,23 @@ class ScriptFile(Scenario):
                 run.click("FirstButton")
                 self.assertEnds(run)
 
+    def test_a_script_shows_its_text_in_whichever_encoding_it_was_saved(self):
+        text = "<wait openingtext>\r\nCafé crème\r\n"
+        encodings = {
+            "utf-8": text.encode("utf-8"),
+            "utf-8-mark": b"\xef\xbb\xbf" + text.encode("utf-8"),
+            "utf-16": b"\xff\xfe" + text.encode("utf-16-le"),
+            "cp1252": text.encode("cp1252"),
+        }
+        for name, script in encodings.items():
+            with self.subTest(name):
+                run = self.installer(f"encoding-{name}")
+                run.write("install.script", script)
+                run.start().main_window()
+                run.wait_lines("MemoTitle", ["Café crème"])
+                run.click("FirstButton")
+                self.assertEnds(run)
+
     def test_no_script_beside_the_exe(self):
         run = self.installer()
         run.start()

@@ -285,7 +285,7 @@ TEST_F(DamagedArchiveFileSystem, TellsTheCopyAndTheScriptReaderTheSetupIsDamaged
     ASSERT_TRUE(script) << errorText;
     std::vector<std::string> lines;
     try {
-        ReadScriptLines(*script, lines);
+        ReadScriptLines(*script, lines, 1252);
         ADD_FAILURE() << "read " << lines.size() << " lines";
     } catch (const DamagedSetupError& damaged) {
         EXPECT_STREQ(damaged.what(), DamagedSetupMessage);

@@ -7,7 +7,7 @@
 #include "archive/MemberNames.h"
 #include "archive/SetupArchive.h"
 #include "archive/StubReader.h"
-#include "archive/Utf8Name.h"
+#include "util/Utf8Text.h"
 #include "platform/Errors.h"
 #include "platform/sys/AnsiNames.h"
 #include "platform/sys/NameCase.h"
@@ -329,8 +329,8 @@ TEST(Utf8Name, TellsWellFormedUtf8) {
         {"\xFF", false, false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(archive::IsAscii(c.name), c.ascii) << c.name;
-        EXPECT_EQ(archive::IsUtf8(c.name), c.utf8) << c.name;
+        EXPECT_EQ(IsAscii(c.name), c.ascii) << c.name;
+        EXPECT_EQ(IsUtf8(c.name), c.utf8) << c.name;
     }
 }
 

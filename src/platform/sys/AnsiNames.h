@@ -20,4 +20,17 @@ std::optional<std::string> Utf8FromAnsi(std::string_view ansi);
 // its bytes are no text of that code page or the system knows no such code page.
 std::optional<std::string> Utf8FromCodePage(std::string_view text, unsigned codePage);
 
+// Whether the installer's 8-bit names are UTF-8: Windows gives the process the code page its
+// manifest asks for (65001) from Windows 10 1903 on; natively, the double's code page.
+bool AnsiIsUtf8();
+
+// The machine's legacy ANSI code page, in which the scripts of earlier versions were written:
+// the process's ANSI code page, or the system locale's where the process's is UTF-8; natively
+// the double's legacy code page.
+unsigned LegacyCodePage();
+
+// A text in UTF-8 (valid) as the installer's 8-bit names take it, each character that has no
+// exact form there made a '?' (which no file name holds).
+std::string AnsiFromUtf8Marked(std::string_view utf8);
+
 }  // namespace orvo::sys

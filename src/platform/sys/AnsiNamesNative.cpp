@@ -55,4 +55,21 @@ std::optional<std::string> AnsiFromUtf8(std::string_view utf8) {
     return Converted(utf8, Utf8CodePage, codePage);
 }
 
+bool AnsiIsUtf8() { return fake::Current().ansiCodePage == Utf8CodePage; }
+
+unsigned LegacyCodePage() { return fake::Current().legacyCodePage; }
+
+// Character by character, so that one without a form costs only itself.
+std::string AnsiFromUtf8Marked(std::string_view utf8) {
+    if (AnsiIsUtf8()) return std::string(utf8);
+    std::string ansi;
+    for (std::size_t at = 0; at < utf8.size();) {
+        std::size_t length = 1;
+        while (at + length < utf8.size() && (static_cast<unsigned char>(utf8[at + length]) & 0xC0) == 0x80) ++length;
+        ansi += AnsiFromUtf8(utf8.substr(at, length)).value_or("?");
+        at += length;
+    }
+    return ansi;
+}
+
 }  // namespace orvo::sys

@@ -78,6 +78,8 @@ struct State {
     // The code page of the double's 8-bit names, as Windows' ANSI code page: 65001, UTF-8,
     // keeps a UTF-8 name as it is; 932 gives double-byte names (platform/sys/AnsiNames.h).
     unsigned ansiCodePage = 65001;
+    // The machine's legacy code page, in which scripts of earlier versions were written.
+    unsigned legacyCodePage = 1252;
     bool readsFail = false;                     // every read of an opened file fails
     unsigned millisecondsPerRead = 0;           // the double's clock moves on by this at each read
 };
