@@ -9,7 +9,7 @@
 
 namespace orvo {
 
-// Reads the whole file into lines, its text decoded as ScriptEncoding.h says (a script that is
+// Reads the whole file into lines, its text decoded as util/WrittenText.h says (a script that is
 // not UTF-8 is in legacyCodePage): a line ends at a carriage return, optionally followed by
 // a line feed (a lone line feed ends nothing); code 26 ends the file. Each line is trimmed of
 // codes 0 to 32 and kept, empty or not. Throws InOutError when reading fails or the file is no

@@ -8,7 +8,7 @@
 #include "platform/Errors.h"
 #include "platform/sys/AnsiNames.h"
 #include "platform/sys/FileSystem.h"
-#include "script/ScriptEncoding.h"
+#include "util/WrittenText.h"
 #include "script/ScriptLines.h"
 
 #include "util/OrvoStringUtil.h"
@@ -100,7 +100,7 @@ void ReadScriptLines(sys::InputFile& file, std::vector<std::string>& lines, unsi
         got = file.Read(bytes.data() + had, ChunkSize);
         bytes.resize(had + got);
     }
-    const std::optional<std::string> text = ScriptText(bytes, legacyCodePage);
+    const std::optional<std::string> text = TextInNames(bytes, legacyCodePage);
     if (!text) throw InOutError(NotTextMessage(legacyCodePage), 0);
     LineSplitter splitter(lines);
     splitter.Feed(text->data(), text->size());

@@ -1,5 +1,7 @@
 #include "shell/Console.h"
 
+#include "platform/sys/WideTextWin32.h"
+
 namespace orvo {
 
 namespace {
@@ -23,10 +25,18 @@ Console::Console() : output_(UsableStandardHandle(STD_OUTPUT_HANDLE)), error_(Us
     if (!error_) error_ = attached_.Get();
 }
 
+// A console shows characters in its own code page (437, 850...), not the process's: it is
+// handed them in UTF-16. A pipe or a file gets the process's text as it is, UTF-8 where the
+// manifest's code page is granted.
 bool Console::Write(HANDLE handle, const std::string& line) {
     if (!handle) return false;
     const std::string text = line + "\r\n";
     DWORD written = 0;
+    DWORD mode = 0;
+    if (::GetConsoleMode(handle, &mode)) {
+        if (const auto wide = sys::WideFromCodePage(text, CP_ACP))
+            return ::WriteConsoleW(handle, wide->data(), static_cast<DWORD>(wide->size()), &written, nullptr) != 0;
+    }
     return ::WriteFile(handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) != 0;
 }
 

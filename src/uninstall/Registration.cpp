@@ -5,8 +5,10 @@
 #include <string_view>
 
 #include "platform/Errors.h"
+#include "platform/sys/AnsiNames.h"
 #include "platform/sys/Sys.h"
 #include "util/OrvoStringUtil.h"
+#include "util/Utf8Text.h"
 
 namespace orvo::uninstall {
 
@@ -22,6 +24,10 @@ constexpr std::size_t LongestDisplayName = 259;
 bool IsKeyCharacter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
            std::string_view(" -_.()").find(c) != std::string_view::npos;
+}
+
+std::string DisplayName(const std::string& name) {
+    return sys::AnsiIsUtf8() ? std::string(FirstCharacters(name, LongestDisplayName)) : name.substr(0, LongestDisplayName);
 }
 
 std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
@@ -44,10 +50,15 @@ bool IsFreeFor(const std::string& key, const std::string& uninstaller) {
 
 }  // namespace
 
+// A character of another alphabet is one '_' in UTF-8 too, as it was in the single-byte code
+// pages of earlier versions: an update that finds no key in an earlier record names the same.
 std::string UninstallKey(const std::string& displayName) {
-    std::string key = displayName.substr(0, LongestKey);
-    for (char& c : key) {
-        if (!IsKeyCharacter(c)) c = '_';
+    const bool utf8 = sys::AnsiIsUtf8();
+    std::string key;
+    for (std::size_t at = 0; at < displayName.size() && key.size() < LongestKey; ++at) {
+        const auto byte = static_cast<unsigned char>(displayName[at]);
+        if (utf8 && byte >= 0x80 && byte < 0xC0) continue;  // the rest of the character
+        key += IsKeyCharacter(displayName[at]) ? displayName[at] : '_';
     }
     return key;
 }
@@ -86,7 +97,7 @@ void RegisterProduct(const Registration& registration) {
     const std::string key = UninstallKeyPath(registration.key);
     const std::string removal = RemovalCommand(registration.uninstaller);
     const std::string strings[] = {
-        registration.product.displayName.substr(0, LongestDisplayName),
+        DisplayName(registration.product.displayName),
         registration.product.version,
         registration.product.publisher,
         removal,

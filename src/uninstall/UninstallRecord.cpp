@@ -1,8 +1,10 @@
 #include "uninstall/UninstallRecord.h"
 
+#include "platform/sys/AnsiNames.h"
 #include "platform/sys/Sys.h"
 #include "util/OrvoStringUtil.h"
 #include "util/ProtectedFolders.h"
+#include "util/WrittenText.h"
 
 namespace orvo::uninstall {
 
@@ -155,7 +157,9 @@ std::string FormatRecord(const UninstallRecord& record, const std::string& root)
     return text;
 }
 
-UninstallRecord ParseRecord(const std::string& text, const std::string& root, std::string& error) {
+UninstallRecord ParseRecord(const std::string& bytes, const std::string& root, std::string& error) {
+    // An earlier version wrote its record in the machine's legacy code page.
+    const std::string text = TextInNames(bytes, sys::LegacyCodePage()).value_or(bytes);
     UninstallRecord record;
     std::size_t start = 0;
     bool headerSeen = false;

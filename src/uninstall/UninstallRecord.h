@@ -53,9 +53,10 @@ std::string FormatEntry(const RunEvent& entry, const std::string& root);
 std::string FormatProduct(const ProductDetails& product, const std::string& key);
 // The whole record as text, lines ended with CR LF.
 std::string FormatRecord(const UninstallRecord& record, const std::string& root);
-// Reads a record's text, its relative paths against root (the folder the record lies in),
+// Reads a record's text (in UTF-8, or as an earlier version wrote it in the legacy code page:
+// util/WrittenText.h), its relative paths against root (the folder the record lies in),
 // and passes over each line it does not understand (a line edited by hand, say): what it can
 // read is kept. error tells why the text is no record to remove by (it has no header line).
-UninstallRecord ParseRecord(const std::string& text, const std::string& root, std::string& error);
+UninstallRecord ParseRecord(const std::string& bytes, const std::string& root, std::string& error);
 
 }  // namespace orvo::uninstall

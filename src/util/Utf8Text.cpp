@@ -63,6 +63,14 @@ bool IsUtf8(std::string_view text) {
     return true;
 }
 
+std::string_view FirstCharacters(std::string_view utf8, std::size_t count) {
+    std::size_t at = 0;
+    for (std::size_t characters = 0; at < utf8.size(); ++at) {
+        if (!IsContinuation(static_cast<unsigned char>(utf8[at])) && characters++ == count) break;
+    }
+    return utf8.substr(0, at);
+}
+
 std::string Utf8FromUtf16(std::string_view bytes, bool bigEndian) {
     const auto unitAt = [&](std::size_t at) {
         const auto first = static_cast<unsigned char>(bytes[at]);

@@ -12,6 +12,9 @@ bool IsAscii(std::string_view text);
 // The bytes are well-formed UTF-8: shortest forms only, no surrogates, nothing above U+10FFFF.
 bool IsUtf8(std::string_view text);
 
+// The first count characters of UTF-8 text (all of it when it has no more), never cut within one.
+std::string_view FirstCharacters(std::string_view utf8, std::size_t count);
+
 // UTF-16 bytes, little- or big-endian, in UTF-8. A unit of a broken surrogate pair, and an odd
 // last byte, become U+FFFD, as Windows' own conversion makes them.
 std::string Utf8FromUtf16(std::string_view bytes, bool bigEndian);

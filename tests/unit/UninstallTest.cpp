@@ -340,6 +340,12 @@ TEST_F(UninstallerTest, TwoProductsInOneDirectoryAreRemovedOneByOne) {
 
 // A key's name within what the registry takes (Wine's ANSI calls take a key's path of 260
 // characters), numbered ones too; the display name whole up to what Windows lists.
+std::string Repeated(const std::string& text, std::size_t times) {
+    std::string repeated;
+    while (times-- > 0) repeated += text;
+    return repeated;
+}
+
 TEST_F(UninstallerTest, ALongNameMakesAShortenedKeyAndAWholeDisplayName) {
     const struct {
         std::string name;
@@ -349,11 +355,14 @@ TEST_F(UninstallerTest, ALongNameMakesAShortenedKeyAndAWholeDisplayName) {
         {std::string(250, 'n'), std::string(208, 'n'), std::string(250, 'n')},
         {std::string(300, 'n'), std::string(208, 'n'), std::string(259, 'n')},
         {"Orvo: " + std::string(300, 'n'), "orvo_ " + std::string(202, 'n'), "Orvo: " + std::string(253, 'n')},
+        // A character of another alphabet is one '_' of the key; the display name keeps whole ones.
+        {Repeated("\xD0\x94", 300), std::string(208, '_'), Repeated("\xD0\x94", 259)},
+        {"Caf\xC3\xA9 \xF0\x9F\x93\x9D", "caf_ _", "Caf\xC3\xA9 \xF0\x9F\x93\x9D"},
     };
     fake::Current().directories.insert("c:\\apps");
     for (const auto& c : cases) {
         for (const char* root : {"C:\\Apps\\One\\", "C:\\Apps\\Two\\"}) Install(Product(c.name, root, "notes.exe"));
-        const std::string second = c.key.substr(0, c.key.size() - 4) + " (2)";
+        const std::string second = c.key.substr(0, std::min<std::size_t>(c.key.size(), 208 - 4)) + " (2)";
         EXPECT_EQ(Entries(), (std::map<std::string, std::string>{{c.key, Starts("C:\\Apps\\One\\uninstall.exe")},
                                                                  {second, Starts("C:\\Apps\\Two\\uninstall.exe")}}));
         EXPECT_EQ(fake::Current().registry[EntryKeys + second]["displayname"].data, c.displayName);
@@ -636,6 +645,25 @@ TEST_F(UninstallerTest, ARecordIsReadAsFarAsItCanBe) {
             EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), "passed over in the record: line 3: file .\\keep.txt"),
                       log.lines.end());
         }
+    }
+}
+
+TEST_F(UninstallerTest, ARecordAnEarlierVersionWroteInTheLegacyCodePageReadsInUtf8) {
+    const std::string earlier = "Orvo-Install uninstall record\r\nproduct Caf\xE9\r\nfile 1 5021000AZ new C:\\Caf\xE9\\cr\xE8me.txt\r\n";
+    const std::string now = "Orvo-Install uninstall record\r\nproduct Caf\xC3\xA9\r\nfile 1 5021000AZ new "
+                            "C:\\\xD0\x94\xE9\xAC\xBC\\\xF0\x9F\x93\x9D.txt\r\n";
+    const struct {
+        std::string text;
+        std::string product, path;
+    } cases[] = {
+        {earlier, "Caf\xC3\xA9", "C:\\Caf\xC3\xA9\\cr\xC3\xA8me.txt"},
+        {now, "Caf\xC3\xA9", "C:\\\xD0\x94\xE9\xAC\xBC\\\xF0\x9F\x93\x9D.txt"},
+    };
+    for (const auto& c : cases) {
+        const auto read = ParseRecord(c.text, "C:\\", error);
+        EXPECT_EQ(read.product.displayName, c.product);
+        ASSERT_EQ(read.entries.size(), 1u);
+        EXPECT_EQ(read.entries[0].path, c.path);
     }
 }
 

@@ -1,4 +1,4 @@
-#include "script/ScriptEncoding.h"
+#include "util/WrittenText.h"
 
 #include "platform/sys/AnsiNames.h"
 #include "util/Utf8Text.h"
@@ -20,21 +20,21 @@ std::string AsNames(std::string utf8) { return sys::AnsiIsUtf8() ? utf8 : sys::A
 
 }  // namespace
 
-ScriptEncoding EncodingOfScript(std::string_view bytes) {
-    if (bytes.starts_with(Utf16LittleEndianMark)) return ScriptEncoding::Utf16LittleEndian;
-    if (bytes.starts_with(Utf16BigEndianMark)) return ScriptEncoding::Utf16BigEndian;
-    return IsUtf8(WithoutUtf8Mark(bytes)) ? ScriptEncoding::Utf8 : ScriptEncoding::Legacy;
+TextEncoding EncodingOfText(std::string_view bytes) {
+    if (bytes.starts_with(Utf16LittleEndianMark)) return TextEncoding::Utf16LittleEndian;
+    if (bytes.starts_with(Utf16BigEndianMark)) return TextEncoding::Utf16BigEndian;
+    return IsUtf8(WithoutUtf8Mark(bytes)) ? TextEncoding::Utf8 : TextEncoding::Legacy;
 }
 
-std::optional<std::string> ScriptText(std::string_view bytes, unsigned legacyCodePage) {
-    switch (EncodingOfScript(bytes)) {
-    case ScriptEncoding::Utf16LittleEndian:
+std::optional<std::string> TextInNames(std::string_view bytes, unsigned legacyCodePage) {
+    switch (EncodingOfText(bytes)) {
+    case TextEncoding::Utf16LittleEndian:
         return AsNames(Utf8FromUtf16(bytes.substr(Utf16LittleEndianMark.size()), false));
-    case ScriptEncoding::Utf16BigEndian:
+    case TextEncoding::Utf16BigEndian:
         return AsNames(Utf8FromUtf16(bytes.substr(Utf16BigEndianMark.size()), true));
-    case ScriptEncoding::Utf8:
+    case TextEncoding::Utf8:
         return AsNames(std::string(WithoutUtf8Mark(bytes)));
-    case ScriptEncoding::Legacy:
+    case TextEncoding::Legacy:
         break;
     }
     // A mark with no UTF-8 after it was still meant as one, never as the text's first letters.

@@ -1,0 +1,29 @@
+#pragma once
+// The encodings of the text files that people and earlier versions of the program wrote (a
+// script, an uninstall record), and their bytes as the program's text.
+//
+// A file whose bytes (after UTF-8's byte-order mark, where there is one) are well-formed UTF-8
+// is read as UTF-8, what every editor writes today and this version writes; one that begins
+// with a UTF-16 byte-order mark as UTF-16 (Notepad's "Unicode"); any other in the machine's
+// legacy ANSI code page, as every script and record of earlier versions was, so that a cp1252
+// script naming café.txt reads as it always did. Plain ASCII is the same text in all of them.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace orvo {
+
+enum class TextEncoding { Utf8, Utf16LittleEndian, Utf16BigEndian, Legacy };
+
+// The encoding the file's bytes are read in.
+TextEncoding EncodingOfText(std::string_view bytes);
+
+// The file's text as the program's 8-bit names take it (platform/sys/AnsiNames.h), without a
+// byte-order mark: UTF-8 where those names are UTF-8; else in the legacy code page, which is
+// the process's then: a legacy file's bytes as they are, and each character of a UTF-8 or
+// UTF-16 file that has no form there a '?'. Nothing when a legacy file's bytes are no text of
+// legacyCodePage and the names are UTF-8.
+std::optional<std::string> TextInNames(std::string_view bytes, unsigned legacyCodePage);
+
+}  // namespace orvo
