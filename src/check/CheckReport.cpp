@@ -3,7 +3,6 @@
 #include "check/CheckFiles.h"
 #include "check/ScriptChecker.h"
 #include "platform/Errors.h"
-#include "platform/sys/AnsiNames.h"
 #include "platform/sys/FileSystem.h"
 #include "script/ScriptLines.h"
 
@@ -11,7 +10,7 @@ namespace orvo::check {
 
 namespace {
 
-bool ReadLines(const std::string& path, std::vector<std::string>& lines, std::string& error) {
+bool ReadLines(const std::string& path, unsigned legacyCodePage, std::vector<std::string>& lines, std::string& error) {
     std::string openError;
     const auto file = sys::SourceFileSystem().OpenInput(path, openError);
     if (!file) {
@@ -19,7 +18,7 @@ bool ReadLines(const std::string& path, std::vector<std::string>& lines, std::st
         return false;
     }
     try {
-        ReadScriptLines(*file, lines, sys::LegacyCodePage());
+        ReadScriptLines(*file, lines, legacyCodePage);
     } catch (const InOutError& readError) {
         error = path + ": the script file cannot be read: " + readError.what();
         return false;
@@ -34,11 +33,12 @@ std::string Summary(const std::string& path, std::size_t findings) {
 
 }  // namespace
 
-CheckReport CheckScriptFile(const std::string& path, const std::optional<std::string>& programDirectory,
-                            Shipping shipping, const FileLookup& packedFile) {
+CheckReport CheckScriptFile(const std::string& path, unsigned legacyCodePage,
+                            const std::optional<std::string>& programDirectory, Shipping shipping,
+                            const FileLookup& packedFile) {
     CheckReport report;
     std::vector<std::string> lines;
-    if (!ReadLines(path, lines, report.error)) {
+    if (!ReadLines(path, legacyCodePage, lines, report.error)) {
         report.exitCode = CheckScriptNotFound;
         return report;
     }

@@ -22,12 +22,14 @@ struct CheckReport {
     std::string error;               // why the script could not be checked
 };
 
-// Checks the script file at path (a path this machine's file functions take). Copy sources are
+// Checks the script file at path (a path this machine's file functions take), read as the
+// installer reads it where the machine's legacy code page is legacyCodePage. Copy sources are
 // looked for below the installer's directory: programDirectory (ending in its separator), or
 // the script's own directory when none is given (the installer sits beside its script).
 // shipping tells how that directory reaches the user; packedFile, when given, finds the names
 // a packed setup holds (ScriptPlace).
-CheckReport CheckScriptFile(const std::string& path, const std::optional<std::string>& programDirectory = std::nullopt,
+CheckReport CheckScriptFile(const std::string& path, unsigned legacyCodePage,
+                            const std::optional<std::string>& programDirectory = std::nullopt,
                             Shipping shipping = Shipping::Folder, const FileLookup& packedFile = {});
 
 }  // namespace orvo::check

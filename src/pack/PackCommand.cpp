@@ -15,6 +15,7 @@
 #include "platform/Errors.h"
 #include "platform/sys/AnsiNames.h"
 #include "util/OrvoStringUtil.h"
+#include "util/WrittenText.h"
 
 namespace orvo::pack {
 
@@ -31,14 +32,12 @@ constexpr const char* Usage =
     "  --stub STUB  the installer's exe the setup starts with; by default orvo-install.exe\n"
     "               beside orvo-pack, else the release build's in the source tree orvo-pack\n"
     "               was built from (build/win32/src/shell/orvo-install.exe)\n"
-    "  --codepage N the Windows code page the setup's users have, in which the installer reads\n"
-    "               the script's names: 1252 (Western European) unless given, 932 Japanese...\n"
+    "  --codepage N the legacy Windows code page of the setup's users, in which the installer\n"
+    "               reads a script that is not UTF-8: 1252 (Western European) unless given,\n"
+    "               932 Japanese...\n"
     "  --force      pack even when the check finds something\n"
     "Exit code: 0 packed, 1 the check found something (nothing written), 2 wrong usage, or a\n"
     "file that could not be read or written.\n";
-
-// The ANSI code page of Western European Windows, and of Wine under an English locale.
-constexpr unsigned DefaultCodePage = 1252;
 
 // The script names the installer tries beside itself, in its order.
 constexpr const char* ScriptNames[] = {"install.script", "install.scr"};
@@ -46,18 +45,10 @@ constexpr const char* ScriptNames[] = {"install.script", "install.scr"};
 struct PackJob {
     std::optional<std::string> stub;
     bool force = false;
-    unsigned codePage = DefaultCodePage;
+    unsigned codePage = WesternCodePage;
     std::string output;
     std::string folder;
 };
-
-// A code page's number, 1 to 65535.
-std::optional<unsigned> CodePageNumber(const std::string& text) {
-    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
-    const unsigned number = static_cast<unsigned>(std::stoul(text));
-    if (number == 0 || number > 65535) return std::nullopt;
-    return number;
-}
 
 std::optional<PackJob> ParseArguments(const std::vector<std::string>& arguments) {
     PackJob job;
@@ -83,7 +74,7 @@ std::optional<PackJob> ParseArguments(const std::vector<std::string>& arguments)
         }
     }
     if (!output || !folder) return std::nullopt;
-    job.codePage = codePage.value_or(DefaultCodePage);
+    job.codePage = codePage.value_or(WesternCodePage);
     job.output = *output;
     job.folder = *folder;
     return job;
@@ -115,9 +106,9 @@ bool ScriptPasses(const FolderFile& script, const std::vector<FolderFile>& files
     const fs::path folder = fs::path(job.folder) / "";
     if (!sys::Utf8FromCodePage("A", job.codePage))
         throw OrvoError("code page " + std::to_string(job.codePage) + " is unknown here");
-    const PackedNames packed(files, job.codePage);
+    const PackedNames packed(files);
     const check::CheckReport report =
-        check::CheckScriptFile((folder / script.name).string(), folder.string(), check::Shipping::OneFile,
+        check::CheckScriptFile((folder / script.name).string(), job.codePage, folder.string(), check::Shipping::OneFile,
                                [&packed](const std::string& name) { return packed.Holds(name); });
     if (report.exitCode == check::CheckScriptNotFound) throw OrvoError(report.error);
     if (report.exitCode == check::CheckPassed) return true;

@@ -5,13 +5,12 @@
 
 namespace orvo::pack {
 
-PackedNames::PackedNames(const std::vector<FolderFile>& files, unsigned codePage) : codePage_(codePage) {
+PackedNames::PackedNames(const std::vector<FolderFile>& files) {
     for (const FolderFile& file : files) keys_.insert(archive::NameKey(file.name));
 }
 
 bool PackedNames::Holds(const std::string& name) const {
-    // The installer reads a script as ANSI text; this is the one place orvo-pack decodes it.
-    const std::optional<std::string> utf8 = sys::Utf8FromCodePage(name, codePage_);
+    const std::optional<std::string> utf8 = sys::Utf8FromAnsi(name);
     if (!utf8) return false;
     const std::optional<std::string> resolved = archive::ResolvedPath(*utf8);
     return resolved && keys_.contains(archive::NameKey(*resolved));

@@ -1,6 +1,7 @@
 #include "shell/ConsoleCheck.h"
 
 #include "check/CheckReport.h"
+#include "platform/sys/AnsiNames.h"
 #include "shell/Console.h"
 #include "shell/OwnSetup.h"
 #include "shell/ScriptFileChoice.h"
@@ -30,7 +31,7 @@ int CheckOnConsole(const CommandLine& commandLine) {
     // The run takes copy sources below the installer's directory, wherever the script lies; a
     // setup's are packed.
     const check::Shipping shipping = OwnSetup::Running() ? check::Shipping::OneFile : check::Shipping::Folder;
-    const check::CheckReport report = check::CheckScriptFile(choice.path, ProgramDirectory(), shipping);
+    const check::CheckReport report = check::CheckScriptFile(choice.path, sys::LegacyCodePage(), ProgramDirectory(), shipping);
     if (!report.error.empty()) console.Error(report.error);
     for (const std::string& line : report.lines) console.Output(line);
     return report.exitCode;

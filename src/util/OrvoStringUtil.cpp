@@ -1,5 +1,8 @@
 #include "util/OrvoStringUtil.h"
 
+#include "platform/sys/AnsiNames.h"
+#include "util/Utf8Text.h"
+
 #include <algorithm>
 
 namespace orvo {
@@ -13,8 +16,13 @@ static char LowerChar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(
 
 static bool IsTrimmed(char c) { return static_cast<unsigned char>(c) <= 32; }
 
+// Where names are UTF-8, a character beyond ASCII (a letter of any script) is valid too; an
+// 8-bit code page keeps to the ASCII ones, as ever.
 bool IsValidName(std::string_view name) {
-    return !name.empty() && std::all_of(name.begin(), name.end(), IsValidNameChar);
+    const bool anyScript = sys::AnsiIsUtf8() && IsUtf8(name);
+    return !name.empty() && std::all_of(name.begin(), name.end(), [anyScript](char c) {
+               return IsValidNameChar(c) || (anyScript && static_cast<unsigned char>(c) >= 0x80);
+           });
 }
 
 bool TextAt(std::string_view sub, std::string_view text, int position) {

@@ -20,6 +20,13 @@ std::string AsNames(std::string utf8) { return sys::AnsiIsUtf8() ? utf8 : sys::A
 
 }  // namespace
 
+std::optional<unsigned> CodePageNumber(std::string_view text) {
+    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+    const unsigned number = static_cast<unsigned>(std::stoul(std::string(text)));
+    if (number == 0 || number > 65535) return std::nullopt;
+    return number;
+}
+
 TextEncoding EncodingOfText(std::string_view bytes) {
     if (bytes.starts_with(Utf16LittleEndianMark)) return TextEncoding::Utf16LittleEndian;
     if (bytes.starts_with(Utf16BigEndianMark)) return TextEncoding::Utf16BigEndian;

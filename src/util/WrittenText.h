@@ -14,6 +14,13 @@
 
 namespace orvo {
 
+// The ANSI code page of Western European Windows, and of Wine under an English locale: the
+// legacy code page the tools read a script in unless told another.
+constexpr unsigned WesternCodePage = 1252;
+
+// A code page's number as a tool's argument gives it, 1 to 65535.
+std::optional<unsigned> CodePageNumber(std::string_view text);
+
 enum class TextEncoding { Utf8, Utf16LittleEndian, Utf16BigEndian, Legacy };
 
 // The encoding the file's bytes are read in.

@@ -85,7 +85,7 @@ class Check(unittest.TestCase):
         code, out, err = self.check("/bogus") if MODE == "wine" else self.check()
         self.assertEqual(code, 2)
         self.assertEqual(out, [])
-        self.assertIn("Unknown switch: /bogus" if MODE == "wine" else "usage: orvo-check [--program-dir DIR] SCRIPT", err)
+        self.assertIn("Unknown switch: /bogus" if MODE == "wine" else "usage: orvo-check [--program-dir DIR] [--codepage N] SCRIPT", err)
 
     def test_copy_sources_are_looked_for_below_the_installers_directory(self):
         """The installer takes its files from its own directory, wherever its script lies; so does

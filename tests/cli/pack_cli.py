@@ -285,17 +285,21 @@ class Pack(unittest.TestCase):
             self.assertFalse((self.scratch / "setup.exe").exists())
 
     def test_the_check_reads_the_scripts_names_in_the_code_page_the_setup_reads_them_in(self):
-        """The installer reads its script as ANSI text, 1252 unless --codepage names another, and
-        finds members as Windows finds files: a UTF-8 script's caf\u00e9.txt is another name
-        there, which the setup would pass over; under 932 the second byte of \u8868 and
-        \u30bd is a backslash, which splits no name."""
+        """The installer reads a script that is not UTF-8 in the legacy code page, 1252 unless
+        --codepage names another, and finds members as Windows finds files: under 932 the second
+        byte of \u8868 and \u30bd is a backslash, which splits no name; a UTF-8 script names
+        any member."""
         latin = {"caf\u00e9.txt": b"x"}
         japanese = {"\u8868.txt": b"x", "\u30bd/a.txt": b"y"}
         not_found = "copy source not found"
         cases = [
             (latin, ["caf\u00e9.txt"], "cp1252", [], None),
             (latin, ["CAF\u00c9.TXT. "], "cp1252", [], None),
-            (latin, ["caf\u00e9.txt"], "utf-8", [], f"install.script:2: {not_found}: caf\u00e9.txt"),
+            (latin, ["caf\u00e9.txt"], "utf-8", ["--codepage", "1251"], None),
+            (latin, ["caf\u00e9.txt"], "utf-8", [], None),
+            ({"\u0414\u0430\u043d\u043d\u044b\u0435 \u03a9 \U0001f4dd.txt": b"x"},
+             ["\u0434\u0430\u043d\u043d\u044b\u0435 \u03c9 \U0001f4dd.TXT"], "utf-8", [], None),
+            (japanese, ["\u8868.txt", "\u30bd\\A.TXT"], "utf-8", [], None),
             (latin, ["caf\u00e9.txt"], "cp1252", ["--codepage", "1251"], not_found),
             (japanese, ["\u8868.txt", "\u30bd\\A.TXT"], "cp932", ["--codepage", "932"], None),
             (japanese, ["\u8868.txt", "\u30bd\\A.TXT"], "cp932", [], not_found),
@@ -315,23 +319,26 @@ class Pack(unittest.TestCase):
             (self.scratch / "setup.exe").unlink(missing_ok=True)
 
     @unittest.skipIf(MODE == "native", "the stub runs under Wine only as the installer of the wine mode")
-    def test_the_setup_copies_a_member_whose_name_is_in_the_ansi_code_page(self):
-        """Its script names the file in code page 1252 (Wine's here); a member whose name has no
-        form there is left out, and the setup still runs."""
+    def test_the_setup_copies_members_named_in_its_legacy_code_page_and_in_any_script(self):
+        """A script in code page 1252 (Wine's here) names its file as ever; a member whose name
+        has no form there installs all the same, named by a UTF-8 script."""
         target = "OrvoPackCli-names"
         script = (f"<create directory -NoAsk>\r\nC:\\{target}\r\n<copy files>\r\n"
                   "Caf\u00e9 \u20ac.txt, Caf\u00e9 \u20ac.txt\r\n<end>\r\n").encode("cp1252")
-        self.folder("dist", {"install.script": script, "Caf\u00e9 \u20ac.txt": b"du caf\xe9",
-                             "\u03a9mega.txt": b"omega"})
+        omega = (f"<set target root directory>\r\nC:\\{target}\r\n<copy files>\r\n"
+                 "\u03a9mega.txt, \u03a9mega.txt\r\n<end>\r\n").encode()
+        self.folder("dist", {"install.script": script, "omega.script": omega,
+                             "Caf\u00e9 \u20ac.txt": b"du caf\xe9", "\u03a9mega.txt": b"omega"})
         self.assertEqual(self.pack("--stub", STUB, "-o", "setup.exe", "dist")[0], 0)
         drive_c = Path(TOOL[1]) / "drive_c"
         shutil.rmtree(drive_c / target, ignore_errors=True)
         self.addCleanup(shutil.rmtree, drive_c / target, ignore_errors=True)
-        ran = subprocess.run([TOOL[0], TOOL[1], str(self.scratch / "setup.exe"), "/unattended"],
-                             capture_output=True, timeout=120)
-        self.assertEqual(ran.returncode, 0, ran.stderr)
+        for extra in ([], ["omega.script"]):
+            ran = subprocess.run([TOOL[0], TOOL[1], str(self.scratch / "setup.exe"), *extra, "/unattended"],
+                                 capture_output=True, timeout=120)
+            self.assertEqual(ran.returncode, 0, ran.stderr)
         self.assertEqual({p.name: p.read_bytes() for p in (drive_c / target).iterdir()},
-                         {"Caf\u00e9 \u20ac.txt": b"du caf\xe9"})
+                         {"Caf\u00e9 \u20ac.txt": b"du caf\xe9", "\u03a9mega.txt": b"omega"})
 
     def test_the_short_script_name_serves_when_the_long_one_is_missing(self):
         self.folder("dist", {"INSTALL.SCR": FAULTY_SCRIPT.encode(), "readme.txt": b"x"})

@@ -41,7 +41,7 @@ protected:
     std::vector<std::string> CheckBytes(const std::string& bytes, int expectedExitCode,
                                         Shipping shipping = Shipping::Folder) {
         std::ofstream(Script(), std::ios::binary) << bytes;
-        const CheckReport report = CheckScriptFile(Script(), std::nullopt, shipping);
+        const CheckReport report = CheckScriptFile(Script(), 1252, std::nullopt, shipping);
         EXPECT_EQ(report.exitCode, expectedExitCode);
         EXPECT_EQ(report.error, "");
         std::vector<std::string> findings;
@@ -304,7 +304,7 @@ TEST_F(ScriptChecker, CleanScriptHasNothingToReport) {
 }
 
 TEST_F(ScriptChecker, ScriptThatIsNotThere) {
-    const CheckReport report = CheckScriptFile((folder / "none.script").string());
+    const CheckReport report = CheckScriptFile((folder / "none.script").string(), 1252);
     EXPECT_EQ(report.exitCode, CheckScriptNotFound);
     EXPECT_TRUE(report.lines.empty());
     EXPECT_TRUE(report.error.starts_with((folder / "none.script").string() + ": the script file cannot be opened: "))

@@ -1,3 +1,4 @@
+#include "platform/sys/SysFake.h"
 #include "util/OrvoStringUtil.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,16 @@ TEST(IsValidName, AcceptsOnlyTheGroupNameCharacters) {
         {"a/b", false}, {"a\tb", false}, {"caf\xe9", false}, {"a;b", false}, {"a~b", false},
     };
     for (const auto& c : cases) EXPECT_EQ(IsValidName(c.name), c.valid) << '"' << c.name << '"';
+}
+
+TEST(IsValidName, TakesLettersOfAnyScriptWhereNamesAreUtf8) {
+    const std::string group = "\xD0\x93\xD1\x80\xD1\x83\xD0\xBF\xD0\xBF\xD0\xB0 \xE9\xAC\xBC \xF0\x9F\x93\x9D";  // "Группа 鬼 📝"
+    EXPECT_TRUE(IsValidName(group));
+    EXPECT_FALSE(IsValidName(group + ","));
+    EXPECT_FALSE(IsValidName("\xD0"));  // no UTF-8
+    sys::fake::Current().ansiCodePage = 1251;
+    EXPECT_FALSE(IsValidName("\xC3\xF0\xF3\xEF\xEF\xE0"));  // an 8-bit code page keeps to ASCII
+    sys::fake::Reset();
 }
 
 TEST(TextAt, ComparesThePieceAtAPosition) {
