@@ -1,0 +1,112 @@
+"""Names in any script: a user whose download folder, or a product whose files, group,
+shortcut and entry are named in Cyrillic, Greek, Chinese or with an emoji outside the BMP,
+on a machine whose legacy code page (1252) holds none of them; and the scripts of earlier
+versions, in that code page, working as they did."""
+
+import fcntl
+import os
+import pty
+import re
+import shutil
+import struct
+import subprocess
+import termios
+
+from e2e_case import Scenario
+from e2e_installer import c_path
+from e2e_world import SHELL_FOLDERS, WINE, wine_command
+from scenario_copy import mscompress
+from scenario_program_groups import lnkinfo
+
+WORDS = "\u0414\u0430\u043d\u043d\u044b\u0435 \u03a9\u03bc\u03ad\u03b3\u03b1 \u9b3c"  # "Данные Ωμέγα 鬼"
+EMOJI = "\U0001f4dd"  # 📝, outside the BMP
+SETUP_FOLDER = f"\u0417\u0430\u0433\u0440\u0443\u0437\u043a\u0438 {WORDS} {EMOJI}"
+TARGET = f"C:\\OrvoE2E {WORDS} {EMOJI}"
+DATA = f"{WORDS} {EMOJI}.txt"
+COMPRESSED = "\u65e5\u672c\u8a9e.txt"  # 日本語.txt, shipped as 日本語.tx_
+GROUP = f"OrvoE2E {WORDS} {EMOJI}"
+SHORTCUT = f"\u042f\u0440\u043b\u044b\u043a {WORDS}"
+ARGUMENTS = f"/\u043e\u0442\u043a\u0440\u044b\u0442\u044c {WORDS}"
+PRODUCT = f"OrvoE2E {WORDS}"
+PUBLISHER = f"\u0418\u0437\u0434\u0430\u0442\u0435\u043b\u044c {WORDS}"
+ESCAPES = re.compile(r"\x1b\[[0-9;?]*[A-Za-z]")
+
+
+def windows_path(path):
+    return "Z:" + str(path).replace("/", "\\")
+
+
+class Names(Scenario):
+    def on_terminal(self, *args):
+        """What a Wine program writes on a terminal, as UTF-8 text: through a pipe Wine writes
+        the console's code page, which holds none of these names."""
+        master, slave = pty.openpty()
+        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 50, 1000, 0, 0))
+        env = dict(self.world.prefix.env, LANG="C.UTF-8")
+        process = subprocess.Popen([WINE, *args], env=env, stdin=subprocess.DEVNULL, stdout=slave, stderr=slave)
+        os.close(slave)
+        output = b""
+        try:
+            while chunk := os.read(master, 65536):
+                output += chunk
+        except OSError:  # the terminal closed with the program
+            pass
+        os.close(master)
+        process.wait(120)
+        return ESCAPES.sub("", output.decode("utf-8", "replace"))
+
+    def programs(self):
+        return c_path(self.world.prefix, self.world.prefix.registry_text(SHELL_FOLDERS, "Programs"))
+
+    def test_a_product_named_in_any_script_installs_from_such_a_folder_and_goes_whole(self):
+        target = c_path(self.world.prefix, TARGET)
+        group = self.programs() / GROUP
+        for folder in (target, group):
+            shutil.rmtree(folder, ignore_errors=True)
+        run = self.installer(exe_folder=SETUP_FOLDER)
+        run.write(DATA, f"{WORDS} {EMOJI}\r\n".encode())
+        mscompress(run.folder / "\u65e5\u672c\u8a9e.tx_", "\u9b3c\r\n".encode() * 100)
+        run.write("install.script", "\ufeff".encode() + "".join(line + "\r\n" for line in [
+            "<create directory -NoAsk>", TARGET,
+            "<copy files>", f"{DATA}, {DATA}", "\u65e5\u672c\u8a9e.tx_, " + COMPRESSED,
+            "<create program group -NoAsk>", GROUP,
+            "<create program items>", f'"{DATA}" {ARGUMENTS}, {SHORTCUT}',
+            "<create uninstaller>", PRODUCT, "1.0", PUBLISHER,
+            "<end>"]).encode())
+        log = run.scratch / f"\u043b\u043e\u0433 {EMOJI}.txt"
+        run.start("/unattended", f"/log={windows_path(log)}")
+        self.assertEqual(run.exit_code(60), 0, log.read_text("utf-8", "replace") if log.exists() else "no log")
+
+        self.assertEqual((target / DATA).read_bytes(), f"{WORDS} {EMOJI}\r\n".encode())
+        self.assertEqual((target / COMPRESSED).read_bytes(), "\u9b3c\r\n".encode() * 100)
+        self.assertIn(f"copied: {windows_path(run.folder)}\\{DATA} -> {TARGET}\\{DATA}",
+                      log.read_text("utf-8"))
+        shortcut = lnkinfo(group / f"{SHORTCUT}.lnk")
+        self.assertEqual(shortcut.get("Description"), SHORTCUT)
+        self.assertEqual(shortcut.get("Command line arguments"), ARGUMENTS)
+        # lnkinfo shows a character outside the BMP as something else: the rest is exact.
+        self.assertTrue(shortcut.get("Working directory", "").startswith(f"C:\\OrvoE2E {WORDS} "), shortcut)
+        entries = self.on_terminal("reg", "query", r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall", "/s")
+        self.assertIn(PRODUCT, entries)
+        self.assertIn(PUBLISHER, entries)
+        self.assertIn(PRODUCT, self.on_terminal("uninstaller", "--list"))
+
+        removal = subprocess.run(wine_command(f"{TARGET}\\uninstall.exe", "/uninstall", "/unattended"),
+                                 env=self.world.prefix.env, stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
+        self.assertEqual(removal.returncode, 0, removal.stderr)
+        self.assertFalse(target.exists(), list(target.rglob("*")) if target.exists() else None)
+        self.assertFalse(group.exists())
+        self.assertNotIn(PRODUCT, self.on_terminal("uninstaller", "--list"))
+
+    def test_a_script_of_an_earlier_version_in_the_legacy_code_page_installs_as_it_did(self):
+        target = c_path(self.world.prefix, "C:\\OrvoE2E-Caf\u00e9")
+        shutil.rmtree(target, ignore_errors=True)
+        self.addCleanup(shutil.rmtree, target, ignore_errors=True)
+        run = self.installer()
+        run.write("caf\u00e9 cr\u00e8me.txt", b"x")
+        run.write("install.script", "".join(line + "\r\n" for line in [
+            "<create directory -NoAsk>", "C:\\OrvoE2E-Caf\u00e9",
+            "<copy files>", "caf\u00e9 cr\u00e8me.txt, Cr\u00e8me \u20ac.txt", "<end>"]).encode("cp1252"))
+        run.start("/unattended")
+        self.assertEqual(run.exit_code(60), 0)
+        self.assertEqual([p.name for p in target.iterdir()], ["Cr\u00e8me \u20ac.txt"])
