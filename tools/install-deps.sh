@@ -7,7 +7,7 @@ packages=(
   cmake g++ clang libclang-rt-14-dev googletest libgtest-dev libbenchmark-dev python3
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 wine64 wine32:i386
   xvfb xdotool imagemagick mscompress liblnk-utils
-  zlib1g-dev libz-mingw-w64-dev zip unzip osslsigncode openssl
+  zlib1g-dev libz-mingw-w64-dev zip unzip osslsigncode openssl locales
 )
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo=sudo

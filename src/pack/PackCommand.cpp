@@ -43,11 +43,11 @@ constexpr const char* Usage =
 constexpr const char* ScriptNames[] = {"install.script", "install.scr"};
 
 struct PackJob {
-    std::optional<std::string> stub;
+    std::optional<std::string> stub;  // as the command line names it
     bool force = false;
     unsigned codePage = WesternCodePage;
-    std::string output;
-    std::string folder;
+    fs::path output;
+    fs::path folder;
 };
 
 std::optional<PackJob> ParseArguments(const std::vector<std::string>& arguments) {
@@ -75,8 +75,8 @@ std::optional<PackJob> ParseArguments(const std::vector<std::string>& arguments)
     }
     if (!output || !folder) return std::nullopt;
     job.codePage = codePage.value_or(WesternCodePage);
-    job.output = *output;
-    job.folder = *folder;
+    job.output = PathOf(*output);
+    job.folder = PathOf(*folder);
     return job;
 }
 
@@ -89,13 +89,13 @@ void RefuseOutputWithin(const fs::path& folder, const fs::path& output) {
 }
 
 // The script the installer would run: install.script, else install.scr, beside it.
-const FolderFile& ScriptOf(const std::vector<FolderFile>& files, const std::string& folder) {
+const FolderFile& ScriptOf(const std::vector<FolderFile>& files, const fs::path& folder) {
     for (const char* scriptName : ScriptNames) {
         for (const FolderFile& file : files) {
             if (SameText(file.name, scriptName)) return file;
         }
     }
-    throw OrvoError(folder + " holds neither install.script nor install.scr");
+    throw OrvoError(PathText(folder) + " holds neither install.script nor install.scr");
 }
 
 // Checks the script as the setup's run would read it (its folder stands for the setup's
@@ -103,12 +103,12 @@ const FolderFile& ScriptOf(const std::vector<FolderFile>& files, const std::stri
 // cannot be started or opened) and prints
 // the report; false when the check found something and the packing is to stop.
 bool ScriptPasses(const FolderFile& script, const std::vector<FolderFile>& files, const PackJob& job) {
-    const fs::path folder = fs::path(job.folder) / "";
+    const fs::path folder = job.folder / "";
     if (!sys::Utf8FromCodePage("A", job.codePage))
         throw OrvoError("code page " + std::to_string(job.codePage) + " is unknown here");
     const PackedNames packed(files);
     const check::CheckReport report =
-        check::CheckScriptFile((folder / script.name).string(), job.codePage, folder.string(), check::Shipping::OneFile,
+        check::CheckScriptFile(NativeText(folder / PathOf(script.name)), job.codePage, NativeText(folder), check::Shipping::OneFile,
                                [&packed](const std::string& name) { return packed.Holds(name); });
     if (report.exitCode == check::CheckScriptNotFound) throw OrvoError(report.error);
     if (report.exitCode == check::CheckPassed) return true;
@@ -125,7 +125,7 @@ bool ScriptPasses(const FolderFile& script, const std::vector<FolderFile>& files
 // packing fails before that.
 class PartFile {
 public:
-    explicit PartFile(const fs::path& output) : output_(output), part_(output.string() + ".orvo-pack-part") {}
+    explicit PartFile(const fs::path& output) : output_(output), part_(fs::path(output) += ".orvo-pack-part") {}
     ~PartFile() {
         std::error_code ignored;
         if (!done_) fs::remove(part_, ignored);
@@ -178,14 +178,14 @@ void WriteSetup(const PackJob& job, const std::string& stub, const std::vector<F
     RefuseWhatDoesNotReadBack(part.Path());
     part.Complete();
     std::printf("orvo-pack: %s: %zu files, %llu bytes in, %llu bytes out (stub %zu bytes, archive %llu bytes)\n",
-                job.output.c_str(), files.size(), static_cast<unsigned long long>(plainBytes),
+                PathText(job.output).c_str(), files.size(), static_cast<unsigned long long>(plainBytes),
                 static_cast<unsigned long long>(setupBytes), stub.size(),
                 static_cast<unsigned long long>(setupBytes - stub.size()));
 }
 
 int Pack(const PackJob& job, const fs::path& program) {
     std::error_code error;
-    if (!fs::is_directory(job.folder, error)) throw OrvoError(job.folder + " is no folder");
+    if (!fs::is_directory(job.folder, error)) throw OrvoError(PathText(job.folder) + " is no folder");
     RefuseOutputWithin(job.folder, job.output);
     const std::vector<FolderFile> files = ListFolderFiles(job.folder);
     if (!ScriptPasses(ScriptOf(files, job.folder), files, job)) return PackScriptFindings;

@@ -17,7 +17,7 @@ constexpr const char* StubName = "orvo-install.exe";
 }  // namespace
 
 std::filesystem::path ChooseStub(const std::optional<std::string>& given, const std::filesystem::path& program) {
-    if (given) return *given;
+    if (given) return PathOf(*given);
     const std::filesystem::path candidates[] = {program.parent_path() / StubName, ORVO_RELEASE_STUB};
     for (const std::filesystem::path& candidate : candidates) {
         std::error_code ignored;

@@ -298,9 +298,10 @@ class Installer:
         self.process.wait(10)
 
     def output(self, timeout=60):
-        """The lines the exe wrote to its console, once it ended (started with stdout=PIPE)."""
+        """The lines the exe wrote to its console, once it ended (started with stdout=PIPE): UTF-8
+        through a pipe."""
         out, _ = self.process.communicate(timeout=timeout)
-        return out.decode(ENCODING).splitlines()
+        return out.decode("utf-8").splitlines()
 
     def exit_code(self, timeout=10):
         """The exe's exit code once it ended, or None when it still runs after the timeout."""

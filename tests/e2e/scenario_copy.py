@@ -182,7 +182,7 @@ class CopyFiles(Scenario):
         run.answer("&Yes")
         self.assertEqual(run.exit_code(10), 1)
         self.assertFalse(self.target.exists(), "the copy and the directory it went to are undone")
-        log = (self.world.prefix.drive_c() / "OrvoE2E-copy.log").read_text("cp1252").splitlines()
+        log = (self.world.prefix.drive_c() / "OrvoE2E-copy.log").read_text("utf-8").splitlines()
         self.assertIn(f"could not copy: Can not copy file to:|C:\\{self.TARGET}\\", log)
 
     def double_click(self, run, entry):

@@ -51,14 +51,14 @@ class DryRun(Scenario):
         self.assertEqual(run.process.returncode, 0, lines)
         self.assertEqual(lines[0], FIRST_LINE)
         self.assertEqual(lines[-1], LAST_LINE)
-        self.assertEqual(log.read_text("cp1252").splitlines(), lines)
+        self.assertEqual(log.read_text("utf-8").splitlines(), lines)
         return lines[1:-1]
 
     def real_run(self, run, log_name, *answers):
         log = run.scratch / log_name
         run.start("/unattended", *answers, f"/log={windows_path(log)}")
         self.assertEqual(run.exit_code(60), 0)
-        return log.read_text("cp1252").splitlines()
+        return log.read_text("utf-8").splitlines()
 
     def test_a_dry_run_of_the_demo_changes_nothing_and_lists_what_the_real_run_then_does(self):
         target = self.world.prefix.drive_c() / "Orvo Notes"

@@ -62,7 +62,7 @@ class ExitCodes(Scenario):
         run.start("/unattended", "/dir=C:\\OrvoE2E-Unattended", "/log=C:\\OrvoE2E-unattended.log")
         self.assertEqual(run.exit_code(20), 0)
         self.assertTrue((target / "Data").is_dir())
-        log = (self.world.prefix.drive_c() / "OrvoE2E-unattended.log").read_text("cp1252").splitlines()
+        log = (self.world.prefix.drive_c() / "OrvoE2E-unattended.log").read_text("utf-8").splitlines()
         self.assertEqual(log, [
             "line 1: <wait openingtext>",
             "line 3: <create directory>",
@@ -82,7 +82,7 @@ class ExitCodes(Scenario):
         run.write("install.script", ["<create directory>", "C:\\OrvoE2E-Blocker", "<end>"])
         run.start("/unattended", "/log=C:\\OrvoE2E-blocked.log")
         self.assertEqual(run.exit_code(20), 2)
-        log = (self.world.prefix.drive_c() / "OrvoE2E-blocked.log").read_text("cp1252").splitlines()
+        log = (self.world.prefix.drive_c() / "OrvoE2E-blocked.log").read_text("utf-8").splitlines()
         self.assertEqual(log[-2:], ["error: Unable to create directory C:\\OrvoE2E-Blocker\\", "exit code 2"])
 
     def test_command_line_mistakes_are_told_on_the_console(self):
@@ -99,7 +99,7 @@ class ExitCodes(Scenario):
                 done = subprocess.run(wine_command(run.exe, *arguments), env=self.world.prefix.env,
                                       cwd=run.folder, capture_output=True, timeout=30)
                 self.assertEqual(done.returncode, 2)
-                self.assertIn(told, done.stderr.decode("cp1252"))
+                self.assertIn(told, done.stderr.decode("utf-8"))
 
     def test_unattended_with_nowhere_to_tell_shows_no_box(self):
         """A deployment tool may leave the standard handles a pipe nobody reads: every write fails
@@ -128,6 +128,6 @@ class ExitCodes(Scenario):
                                      "<delete files -ShowError>", "missing.txt", "<end>"])
         run.start("/unattended", "/log=C:\\OrvoE2E-show-error.log")
         self.assertEqual(run.exit_code(20), 2)
-        log = (self.world.prefix.drive_c() / "OrvoE2E-show-error.log").read_text("cp1252").splitlines()
+        log = (self.world.prefix.drive_c() / "OrvoE2E-show-error.log").read_text("utf-8").splitlines()
         self.assertIn("error box: To be deleted file does not exist: |C:\\OrvoE2E-ShowError\\missing.txt| -> Abort", log)
         self.assertEqual(log[-1], "exit code 2")

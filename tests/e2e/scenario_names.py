@@ -10,7 +10,9 @@ import re
 import shutil
 import struct
 import subprocess
+import tempfile
 import termios
+from pathlib import Path
 
 from e2e_case import Scenario
 from e2e_installer import c_path
@@ -34,6 +36,11 @@ ESCAPES = re.compile(r"\x1b\[[0-9;?]*[A-Za-z]")
 
 def windows_path(path):
     return "Z:" + str(path).replace("/", "\\")
+
+
+def script(*lines):
+    """A script in UTF-8 with its byte-order mark, as Notepad saves one."""
+    return "\ufeff".encode() + "".join(line + "\r\n" for line in lines).encode()
 
 
 class Names(Scenario):
@@ -66,13 +73,13 @@ class Names(Scenario):
         run = self.installer(exe_folder=SETUP_FOLDER)
         run.write(DATA, f"{WORDS} {EMOJI}\r\n".encode())
         mscompress(run.folder / "\u65e5\u672c\u8a9e.tx_", "\u9b3c\r\n".encode() * 100)
-        run.write("install.script", "\ufeff".encode() + "".join(line + "\r\n" for line in [
+        run.write("install.script", script(
             "<create directory -NoAsk>", TARGET,
             "<copy files>", f"{DATA}, {DATA}", "\u65e5\u672c\u8a9e.tx_, " + COMPRESSED,
             "<create program group -NoAsk>", GROUP,
             "<create program items>", f'"{DATA}" {ARGUMENTS}, {SHORTCUT}',
             "<create uninstaller>", PRODUCT, "1.0", PUBLISHER,
-            "<end>"]).encode())
+            "<end>"))
         log = run.scratch / f"\u043b\u043e\u0433 {EMOJI}.txt"
         run.start("/unattended", f"/log={windows_path(log)}")
         self.assertEqual(run.exit_code(60), 0, log.read_text("utf-8", "replace") if log.exists() else "no log")
@@ -110,3 +117,71 @@ class Names(Scenario):
         run.start("/unattended")
         self.assertEqual(run.exit_code(60), 0)
         self.assertEqual([p.name for p in target.iterdir()], ["Cr\u00e8me \u20ac.txt"])
+
+    def wine(self, *args, env=None):
+        """A program under Wine to its end; its output through files (a program of Wine's that
+        it starts may hold a pipe open), decoded as UTF-8."""
+        with tempfile.TemporaryFile() as out:
+            ended = subprocess.run(wine_command(*args), env=env or self.world.prefix.env, stdin=subprocess.DEVNULL,
+                                   stdout=out, stderr=subprocess.STDOUT, timeout=300)
+            out.seek(0)
+            return ended.returncode, out.read().decode("utf-8", "replace")
+
+    def test_a_one_file_setup_of_such_names_installs_where_dir_and_group_say(self):
+        target = f"C:\\OrvoE2E-dir {WORDS} {EMOJI}"
+        group = f"OrvoE2E-group {WORDS} {EMOJI}"
+        for folder in (c_path(self.world.prefix, target), self.programs() / group):
+            shutil.rmtree(folder, ignore_errors=True)
+            self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+        run = self.installer(exe_folder=SETUP_FOLDER)
+        dist = run.scratch / f"\u041f\u0440\u043e\u0435\u043a\u0442 {EMOJI}" / "dist"
+        dist.mkdir(parents=True)
+        (dist / DATA).write_bytes(b"packed")
+        (dist / "install.script").write_bytes(script(
+            "<create directory>", "C:\\Proposed", "<copy files>", f"{DATA}, {DATA}",
+            "<create program group>", "Proposed", "<create program items>", f'"{DATA}", {SHORTCUT}', "<end>"))
+        setup = run.folder / f"\u0423\u0441\u0442\u0430\u043d\u043e\u0432\u043a\u0430 {EMOJI}.exe"
+        code, said = self.wine(self.config.pack, "--stub", self.config.exe, "-o", str(setup), str(dist))
+        self.assertEqual(code, 0, said)
+        code, said = self.wine(windows_path(setup), "/unattended", f"/dir={target}", f"/group={group}")
+        self.assertEqual(code, 0, said)
+        self.assertEqual((c_path(self.world.prefix, target) / DATA).read_bytes(), b"packed")
+        self.assertTrue((self.programs() / group / f"{SHORTCUT}.lnk").is_file())
+
+    def test_the_console_shows_every_name_as_it_is(self):
+        target = f"C:\\OrvoE2E-dry {WORDS} {EMOJI}"
+        run = self.installer(exe_folder=SETUP_FOLDER)
+        run.write(DATA, b"x")
+        run.write("install.script", script("<create directory -NoAsk>", target, "<copy files>",
+                                           f"{DATA}, {DATA}", f"{WORDS}.txt, missing.txt", "<end>"))
+        code, checked = self.wine(run.exe, "/check")
+        self.assertEqual(code, 1, checked)
+        self.assertIn(f"copy source not found: {WORDS}.txt", checked)
+        code, listed = self.wine(run.exe, "/dryrun")
+        self.assertEqual(code, 0, listed)
+        self.assertIn(f"{target}\\{DATA}", listed)
+        self.assertFalse(c_path(self.world.prefix, target).exists())
+
+    def japanese_machine(self):
+        """The prefix's environment as a Japanese machine's (legacy code page 932): its locale is
+        made below the build folder, where Wine finds it through LOCPATH."""
+        locales = self.world.build_dir / "e2e-locales"
+        if not (locales / "ja_JP.UTF-8").exists():
+            locales.mkdir(exist_ok=True)
+            subprocess.run(["localedef", "-i", "ja_JP", "-f", "UTF-8", str(locales / "ja_JP.UTF-8")], check=True,
+                           capture_output=True)
+        return dict(self.world.prefix.env, LOCPATH=str(locales), LANG="ja_JP.UTF-8", LC_ALL="ja_JP.UTF-8")
+
+    def test_a_cp932_script_of_an_earlier_version_installs_on_a_japanese_machine(self):
+        """The second byte of \u8868 in code page 932 is a backslash, which splits no name."""
+        target = c_path(self.world.prefix, "C:\\OrvoE2E-932")
+        shutil.rmtree(target, ignore_errors=True)
+        self.addCleanup(shutil.rmtree, target, ignore_errors=True)
+        run = self.installer()
+        run.write("\u8868.txt", b"x")
+        run.write("install.script", "".join(line + "\r\n" for line in [
+            "<create directory -NoAsk>", "C:\\OrvoE2E-932",
+            "<copy files>", "\u8868.txt, \u8868 \u30bd.txt", "<end>"]).encode("cp932"))
+        code, said = self.wine(run.exe, "/unattended", env=self.japanese_machine())
+        self.assertEqual(code, 0, said)
+        self.assertEqual([p.name for p in target.iterdir()], ["\u8868 \u30bd.txt"])

@@ -62,7 +62,7 @@ class NoDisplay(Scenario):
                               text=True, timeout=120)
 
     def log_lines(self, run, name):
-        return (run.scratch / name).read_text("cp1252").splitlines()
+        return (run.scratch / name).read_text("utf-8").splitlines()
 
     def group(self):
         """The product's program group as Windows names it."""
@@ -110,7 +110,7 @@ class NoDisplay(Scenario):
         self.assertIn(f'"{ROOT}\\uninstall.exe" /uninstall /unattended', quiet)
         removal_log = run.scratch / "removal.log"
         removal = self.wine(f"{ROOT}\\uninstall.exe", "/uninstall", "/unattended", f"/log={windows_path(removal_log)}")
-        self.assertEqual(removal.returncode, 0, removal_log.read_text("cp1252"))
-        self.assertEqual(removal_log.read_text("cp1252").splitlines()[-1], "exit code 0")
+        self.assertEqual(removal.returncode, 0, removal_log.read_text("utf-8"))
+        self.assertEqual(removal_log.read_text("utf-8").splitlines()[-1], "exit code 0")
         self.assertTrue(wait_for(lambda: not root.exists(), 15), f"{root} is still there")
         self.assertFalse(group.exists())

@@ -153,7 +153,7 @@ class OneFile(Scenario):
                 if mode == "unattended":
                     code = self.installs_the_demo(lambda: self.install_unattended(run, "OrvoE2E-one-file.log"))
                     self.assertEqual(code, 0)
-                    log = (self.world.prefix.drive_c() / "OrvoE2E-one-file.log").read_text("cp1252").splitlines()
+                    log = (self.world.prefix.drive_c() / "OrvoE2E-one-file.log").read_text("utf-8").splitlines()
                     self.assertIn("opened: C:\\Orvo Notes\\Notes\\Welcome.txt (by its association)", log)
                 else:
                     self.installs_the_demo(lambda: scenario_example.Example.click_through_demo(run))
@@ -207,8 +207,8 @@ class OneFile(Scenario):
                 setup.write_bytes(bytes(data))
                 refused = self.wine(str(setup), "/unattended", "/log=C:\\OrvoE2E-damaged.log")
                 self.assertEqual(refused.returncode, 2)
-                self.assertIn(DAMAGED, refused.stderr.decode("cp1252"))
-                log = (self.world.prefix.drive_c() / "OrvoE2E-damaged.log").read_text("cp1252")
+                self.assertIn(DAMAGED, refused.stderr.decode("utf-8"))
+                log = (self.world.prefix.drive_c() / "OrvoE2E-damaged.log").read_text("utf-8")
                 self.assertIn(DAMAGED, log)
                 self.assertFalse(self.target.exists())
                 self.assertFalse(self.group.exists())
@@ -227,7 +227,7 @@ class OneFile(Scenario):
         self.assertEqual(self.installs_the_demo(lambda: self.install_unattended(run, "OrvoE2E-disk2.log")), 0)
         self.assertEqual((self.target / "Templates" / "Checklist.txt").read_bytes(),
                          (scenario_example.EXAMPLES / "disk2" / "checklist.txt").read_bytes())
-        log = (self.world.prefix.drive_c() / "OrvoE2E-disk2.log").read_text("cp1252")
+        log = (self.world.prefix.drive_c() / "OrvoE2E-disk2.log").read_text("utf-8")
         self.assertTrue(re.search(r"copied: .*Checklist\.txt", log), log)
 
     def earlier_version(self):
@@ -270,9 +270,9 @@ class OneFile(Scenario):
                 spoil_member(setup, member, spoil)
                 log_name = f"OrvoE2E-damaged-member-{number}.log"
                 ended = self.wine(str(setup), "/unattended", f"/log=C:\\{log_name}")
-                log = (self.world.prefix.drive_c() / log_name).read_text("cp1252")
+                log = (self.world.prefix.drive_c() / log_name).read_text("utf-8")
                 self.assertEqual(ended.returncode, 2, log)
-                self.assertIn(DAMAGED_MESSAGE, ended.stderr.decode("cp1252"))
+                self.assertIn(DAMAGED_MESSAGE, ended.stderr.decode("utf-8"))
                 self.assertIn("error: " + DAMAGED_MESSAGE, log)
                 for misleading in ("Can not create file", "no location holds", "next disk"):
                     self.assertNotIn(misleading, log)
@@ -334,7 +334,7 @@ class OneFile(Scenario):
         shutil.copy(self.config.witness, run.folder / "helper.exe")
 
         checked = self.wine(str(setup), "/check")
-        report = checked.stdout.decode("cp1252").splitlines()
+        report = checked.stdout.decode("utf-8").splitlines()
         self.assertEqual(checked.returncode, 0, report)
         self.assertTrue(report and report[-1].endswith("install.scr: no problems found"), report)
 
@@ -360,7 +360,7 @@ class OneFile(Scenario):
         shutil.copy(setup, portable / "setup.exe")
         installed = self.wine(str(portable / "setup.exe"), "/unattended", "/dir=C:\\OrvoE2E Portable",
                               "/log=C:\\OrvoE2E-own-folder.log")
-        log = (self.world.prefix.drive_c() / "OrvoE2E-own-folder.log").read_text("cp1252").splitlines()
+        log = (self.world.prefix.drive_c() / "OrvoE2E-own-folder.log").read_text("utf-8").splitlines()
         self.assertEqual(installed.returncode, 0, log)
         self.assertTrue((portable / "sub").is_dir())
         for relative, content in files.items():
