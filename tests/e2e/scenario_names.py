@@ -152,12 +152,13 @@ class Names(Scenario):
         target = f"C:\\OrvoE2E-dry {WORDS} {EMOJI}"
         run = self.installer(exe_folder=SETUP_FOLDER)
         run.write(DATA, b"x")
-        run.write("install.script", script("<create directory -NoAsk>", target, "<copy files>",
-                                           f"{DATA}, {DATA}", f"{WORDS}.txt, missing.txt", "<end>"))
-        code, checked = self.wine(run.exe, "/check")
+        named = f"\u0421\u0446\u0435\u043d\u0430\u0440\u0438\u0439 {EMOJI}.script"  # "Сценарий 📝.script"
+        run.write(named, script("<create directory -NoAsk>", target, "<copy files>",
+                                f"{DATA}, {DATA}", f"{WORDS}.txt, missing.txt", "<end>"))
+        code, checked = self.wine(run.exe, named, "/check")
         self.assertEqual(code, 1, checked)
-        self.assertIn(f"copy source not found: {WORDS}.txt", checked)
-        code, listed = self.wine(run.exe, "/dryrun")
+        self.assertIn(f"{named}:5: copy source not found: {WORDS}.txt", checked)
+        code, listed = self.wine(run.exe, named, "/dryrun")
         self.assertEqual(code, 0, listed)
         self.assertIn(f"{target}\\{DATA}", listed)
         self.assertFalse(c_path(self.world.prefix, target).exists())
