@@ -186,3 +186,29 @@ class Names(Scenario):
         code, said = self.wine(run.exe, "/unattended", env=self.japanese_machine())
         self.assertEqual(code, 0, said)
         self.assertEqual([p.name for p in target.iterdir()], ["\u8868 \u30bd.txt"])
+
+    def test_a_programs_folder_in_a_profile_named_in_any_script_takes_the_group_and_gives_it_back(self):
+        profile = f"C:\\OrvoE2E Users\\\u0414\u043c\u0438\u0442\u0440\u0438\u0439 {EMOJI}"  # "Дмитрий 📝"
+        saved = self.world.prefix.registry_text(SHELL_FOLDERS, "Programs")
+        self.addCleanup(self.world.prefix.run, WINE, "reg", "add", SHELL_FOLDERS, "/v", "Programs", "/d", saved, "/f")
+        self.world.prefix.run(WINE, "reg", "add", SHELL_FOLDERS, "/v", "Programs", "/d", f"{profile}\\Programs", "/f",
+                              check=True)
+        users = c_path(self.world.prefix, "C:\\OrvoE2E Users")
+        target = c_path(self.world.prefix, "C:\\OrvoE2E-profile")
+        for folder in (users, target):
+            shutil.rmtree(folder, ignore_errors=True)
+            self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+        programs = c_path(self.world.prefix, f"{profile}\\Programs")
+        programs.mkdir(parents=True)
+        run = self.installer()
+        run.write("a.txt", b"x")
+        run.write("install.script", script(
+            "<create directory -NoAsk>", "C:\\OrvoE2E-profile", "<copy files>", "a.txt, a.txt",
+            "<create program group -NoAsk>", GROUP, "<create program items>", f'"a.txt", {SHORTCUT}',
+            "<create uninstaller>", PRODUCT, "<end>"))
+        run.start("/unattended")
+        self.assertEqual(run.exit_code(60), 0)
+        self.assertTrue((programs / GROUP / f"{SHORTCUT}.lnk").is_file(), list(programs.rglob("*")))
+        code, said = self.wine("C:\\OrvoE2E-profile\\uninstall.exe", "/uninstall", "/unattended")
+        self.assertEqual(code, 0, said)
+        self.assertEqual(list(programs.iterdir()), [])
