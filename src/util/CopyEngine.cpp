@@ -36,7 +36,7 @@ std::int64_t DaysFromCivil(int year, unsigned month, unsigned day) {
     return static_cast<std::int64_t>(era) * 146097 + dayOfEra - 719468;
 }
 
-bool IsTooLong(const std::string& path) { return path.size() > MaxCopyPathLength; }
+bool IsTooLong(const std::string& path) { return PathLength(path) > MaxCopyPathLength; }
 
 // Where the copy writes the target's bytes, removed unless it is finished. A target that does
 // not exist yet is written straight under its name (the command's journal knows it until it

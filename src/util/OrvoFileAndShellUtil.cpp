@@ -1,9 +1,13 @@
 #include "util/OrvoFileAndShellUtil.h"
 
+#include "platform/sys/AnsiNames.h"
 #include "platform/sys/Sys.h"
 #include "util/OrvoStringUtil.h"
+#include "util/Utf8Text.h"
 
 namespace orvo {
+
+std::size_t PathLength(std::string_view path) { return sys::AnsiIsUtf8() ? Utf16Length(path) : path.size(); }
 
 std::string AddBackslash(std::string_view path) {
     if (Trim(path).empty()) return {};

@@ -72,8 +72,12 @@ constexpr int CopyFailed = -2;       // "Can not create file:", CR, the target p
 constexpr int CopyOutOfMemory = -20;  // "out of memory" (source side) or "Out of memory" (target side)
 constexpr int CopyStopped = -3;       // "Copy stopped:", CR, the target path (the user quit)
 
-// The longest path the engine copies from or to; a longer one is refused, never cut.
+// The longest path the engine copies from or to, in characters (UTF-16 units, as Windows counts
+// them); a longer one is refused, never cut.
 constexpr std::size_t MaxCopyPathLength = 254;
+// The length of path as Windows counts it: a UTF-8 name's characters (UTF-16 units), an 8-bit
+// code page's bytes.
+std::size_t PathLength(std::string_view path);
 
 // Called between the chunks of a large file with the bytes written of it so far, so that the
 // window keeps repainting and shows how far the copy has come; false stops the copy.

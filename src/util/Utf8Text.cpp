@@ -63,6 +63,15 @@ bool IsUtf8(std::string_view text) {
     return true;
 }
 
+std::size_t Utf16Length(std::string_view utf8) {
+    std::size_t units = 0;
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        units += IsContinuation(byte) ? 0u : byte >= 0xF0 ? 2u : 1u;
+    }
+    return units;
+}
+
 std::string_view FirstCharacters(std::string_view utf8, std::size_t count) {
     std::size_t at = 0;
     for (std::size_t characters = 0; at < utf8.size(); ++at) {

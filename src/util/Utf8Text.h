@@ -12,6 +12,9 @@ bool IsAscii(std::string_view text);
 // The bytes are well-formed UTF-8: shortest forms only, no surrogates, nothing above U+10FFFF.
 bool IsUtf8(std::string_view text);
 
+// The length of UTF-8 text in UTF-16 units: a character outside the BMP counts two.
+std::size_t Utf16Length(std::string_view utf8);
+
 // The first count characters of UTF-8 text (all of it when it has no more), never cut within one.
 std::string_view FirstCharacters(std::string_view utf8, std::size_t count);
 

@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <tuple>
 
 #include <unistd.h>
 
@@ -245,6 +246,21 @@ TEST_F(CopyEngine, PathsLongerThan254CharactersAreRefused) {
         Copy(pathOf("C:\\Src\\", length), pathOf("C:\\App\\", length));
         EXPECT_EQ(code, CopyDone) << length;
         EXPECT_EQ(Bytes(pathOf("C:\\App\\", length)), "long") << length;
+    }
+    // Counted in characters as Windows counts them: 254 of them in Cyrillic take 500 bytes and
+    // copy; a character outside the BMP counts two.
+    const auto cyrillicPathOf = [](const std::string& directory, std::size_t length, const std::string& last) {
+        std::string path = directory;
+        for (std::size_t i = directory.size(); i < length; ++i) path += "\xD0\x94";
+        return path + last;
+    };
+    for (const auto& [length, last, copies] : {std::tuple{254u, "", true}, std::tuple{252u, "\xF0\x9F\x93\x9D", true},
+                                              std::tuple{253u, "\xF0\x9F\x93\x9D", false}}) {
+        SetUp();
+        const std::string source = cyrillicPathOf("C:\\Src\\", length, last);
+        fake::AddFile(source, "long", At(2021, 1, 1));
+        Copy(source, cyrillicPathOf("C:\\App\\", length, last));
+        EXPECT_EQ(code, copies ? CopyDone : CopyOpenFailed) << length;
     }
     SetUp();
     const std::string longSource = pathOf("C:\\Src\\", 255);

@@ -3,6 +3,7 @@
 
 #include "platform/sys/Sys.h"
 #include "platform/sys/SystemFileSystem.h"
+#include "platform/sys/WideTextWin32.h"
 #include "platform/win32/UniqueHandle.h"
 
 #include <windows.h>
@@ -40,19 +41,26 @@ int FolderId(SpecialFolder folder) {
     return -1;
 }
 
+// A UTF-8 value may take three bytes a character: the room grows to what it needs.
 std::string EnvironmentVariable(const char* name) {
-    char value[MAX_PATH] = {};
-    const DWORD length = ::GetEnvironmentVariableA(name, value, MAX_PATH);
-    return length > 0 && length < MAX_PATH ? std::string(value, length) : std::string{};
+    std::string value(MAX_PATH, '\0');
+    for (;;) {
+        const DWORD length = ::GetEnvironmentVariableA(name, value.data(), static_cast<DWORD>(value.size()));
+        if (length == 0) return {};
+        if (length < value.size()) return value.substr(0, length);
+        value.resize(length);
+    }
 }
 
 }  // namespace
 
 std::string SpecialFolderPath(SpecialFolder folder) {
     if (folder == SpecialFolder::NativeProgramFiles) return EnvironmentVariable("ProgramW6432");
-    char path[MAX_PATH] = {};
-    if (FAILED(::SHGetFolderPathA(nullptr, FolderId(folder), nullptr, SHGFP_TYPE_CURRENT, path))) return {};
-    return path;
+    // Asked in UTF-16: the ANSI call returns no more bytes than MAX_PATH, which a path of
+    // MAX_PATH characters in UTF-8 may exceed.
+    wchar_t path[MAX_PATH] = {};
+    if (FAILED(::SHGetFolderPathW(nullptr, FolderId(folder), nullptr, SHGFP_TYPE_CURRENT, path))) return {};
+    return CodePageFromWide(path, CP_ACP).value_or(std::string());
 }
 
 }  // namespace orvo::sys

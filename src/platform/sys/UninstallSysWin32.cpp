@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "platform/sys/Sys.h"
+#include "platform/sys/WideTextWin32.h"
 #include "platform/win32/UniqueHandle.h"
 
 namespace orvo::sys {
@@ -78,9 +79,10 @@ std::vector<std::string> SubkeyValues(const std::string& key, const std::string&
 }
 
 std::string TempDirectory() {
-    char path[MAX_PATH + 1] = {};
-    const DWORD length = ::GetTempPathA(sizeof path, path);
-    return length > 0 && length < sizeof path ? std::string(path, length) : std::string{};
+    wchar_t path[MAX_PATH + 1] = {};
+    const DWORD length = ::GetTempPathW(MAX_PATH + 1, path);
+    if (length == 0 || length > MAX_PATH) return {};
+    return CodePageFromWide(std::wstring_view(path, length), CP_ACP).value_or(std::string());
 }
 
 std::string LocalDate() {
