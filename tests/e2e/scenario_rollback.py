@@ -189,6 +189,52 @@ class Rollback(Scenario):
         self.assertEqual(run.exit_code(10), 1, "no further question holds the program")
         self.assertEqual((self.target / "new.txt").read_bytes(), b"new")
 
+    def test_files_the_user_saves_during_the_copy_stay_through_the_undo(self):
+        """The run deletes report.txt, then copies large files and an older x.txt; while the copy
+        runs, the user saves x.txt and a new report.txt in the target folder. The copy passes over
+        x.txt (it is not newer than the user's); an error then ends the run, and Yes undoes it: both
+        of the user's files stay as saved, the log names report.txt as kept, and the run's own large
+        files go."""
+        (self.target / "report.txt").write_bytes(b"the old report")
+        run = self.installer("saved-during-the-run")
+        big = [f"big{i}.dat" for i in range(8)]
+        for name in big:
+            write_random(run.folder / "disk1" / name, self.FILE_SIZE)
+        run.write("disk1/x.txt", b"the product's x")
+        os.utime(run.folder / "disk1" / "x.txt", (315532800, 315532800))  # 1 January 1980
+        run.write("install.script", [
+            "<wait openingtext>", "Welcome.", "<create directory -NoAsk>", f"C:\\{self.TARGET}",
+            "<delete files>", "report.txt", "<set source directory>", "disk1",
+            "<copy files>", *[f"{n},{n}" for n in big], "x.txt,x.txt", "<deltree>", "C:\\", "<end>"])
+        log_file = self.world.prefix.drive_c() / "OrvoE2E-saved.log"
+        log_file.unlink(missing_ok=True)
+
+        def save():
+            (self.target / "x.txt").write_bytes(b"the user's x")
+            (self.target / "report.txt").write_bytes(b"the user's new report")
+        in_the_middle_of_a_copy(self, run, big[1:-1], save, "/log=C:\\OrvoE2E-saved.log")
+        self.assertEqual(run.message(60000), "File access denied.")
+        run.answer("OK")
+        self.assertTrue(undo_question_shown(run))
+        run.answer("&Yes")
+        self.assertTrue(wait_for(lambda: not any((self.target / n).exists() for n in big), 30), "the run's files went")
+        self.assertEqual(run.message(), f"The installation was undone, except for:\rC:\\{self.TARGET}\\report.txt "
+                                        "(kept: it changed since the run left it; its earlier version is not restored)")
+        run.answer("OK")
+        run.click("ButtonAbort")  # the window stays open after the error; the earlier report goes when it ends
+        self.assertEqual(run.message(), ABORT_QUESTION)
+        run.answer("&Yes")
+        self.assertIsNotNone(run.exit_code(30))
+        self.assertEqual(sorted(p.name for p in self.target.iterdir()), ["report.txt", "x.txt"])
+        self.assertEqual((self.target / "x.txt").read_bytes(), b"the user's x")
+        self.assertEqual((self.target / "report.txt").read_bytes(), b"the user's new report")
+        log = log_file.read_text("cp1252").splitlines()
+        passed = [line for line in log if line.startswith("passed over, not newer: ")]
+        self.assertEqual([line.endswith(f"x.txt -> C:\\{self.TARGET}\\x.txt") for line in passed], [True], log)
+        self.assertIn(f"undo: kept C:\\{self.TARGET}\\report.txt (it changed since the run left it; "
+                      "its earlier version is not restored)", log)
+        self.assertFalse([line for line in log if line.startswith("undo: ") and "x.txt" in line], log)
+
     def test_a_run_killed_in_the_middle_loses_nothing(self):
         """Killed while it copies over an earlier version, after deleting a file of the user's:
         the next run into that directory puts the deleted file back; each replaced file is its
