@@ -9,6 +9,7 @@ import shutil
 import subprocess
 
 from e2e_case import Scenario
+from e2e_driver import DriverFailure
 from e2e_installer import MESSAGE_BOX
 from e2e_world import WINE, wait_for, wine_command
 from scenario_copy import (digest, in_the_middle_of_a_copy, quit_in_the_middle_of_a_copy,
@@ -217,17 +218,27 @@ class Rollback(Scenario):
         run.answer("OK")
         self.assertTrue(undo_question_shown(run))
         run.answer("&Yes")
-        self.assertTrue(wait_for(lambda: not any((self.target / n).exists() for n in big), 30), "the run's files went")
-        self.assertEqual(run.message(), f"The installation was undone, except for:\rC:\\{self.TARGET}\\report.txt "
-                                        "(kept: it changed since the run left it; its earlier version is not restored)")
+
+        def closing_message():
+            """The message that ends the undo, once it is done (the question may still be closing)."""
+            try:
+                text = run.message(1000)
+            except DriverFailure:
+                return None
+            return text if text.startswith("The installation was undone") else None
+        closing = wait_for(closing_message, 30)
+        self.assertFalse([n for n in big if (self.target / n).exists()], "the run's files went")
+        self.assertEqual((self.target / "x.txt").read_bytes() if (self.target / "x.txt").exists() else None,
+                         b"the user's x")
+        self.assertEqual((self.target / "report.txt").read_bytes(), b"the user's new report")
+        self.assertEqual(closing, f"The installation was undone, except for:\rC:\\{self.TARGET}\\report.txt "
+                                  "(kept: it changed since the run left it; its earlier version is not restored)")
         run.answer("OK")
         run.click("ButtonAbort")  # the window stays open after the error; the earlier report goes when it ends
         self.assertEqual(run.message(), ABORT_QUESTION)
         run.answer("&Yes")
         self.assertIsNotNone(run.exit_code(30))
         self.assertEqual(sorted(p.name for p in self.target.iterdir()), ["report.txt", "x.txt"])
-        self.assertEqual((self.target / "x.txt").read_bytes(), b"the user's x")
-        self.assertEqual((self.target / "report.txt").read_bytes(), b"the user's new report")
         log = log_file.read_text("cp1252").splitlines()
         passed = [line for line in log if line.startswith("passed over, not newer: ")]
         self.assertEqual([line.endswith(f"x.txt -> C:\\{self.TARGET}\\x.txt") for line in passed], [True], log)
