@@ -112,7 +112,6 @@ public:
     }
 
 private:
-
     // Whether a file or shortcut stood at a path before the installation is told by the path's
     // first entry: a second installation finds the first one's file there.
     void NoteFirstStates() {

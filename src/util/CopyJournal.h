@@ -11,8 +11,10 @@
 //
 // A run also keeps aside, in a scratch folder of their directory, the files it replaces and the
 // files and trees it deletes, until it ends (KeptAside.h); the journal names each one before it
-// moves, and again once it went back or for good. A run killed meanwhile leaves them named: the
-// next copy into that directory puts each one back, so that none of the user's files is lost.
+// moves (a replaced file with the size and time of the file that takes its place), and again once
+// it went back or for good. A run killed meanwhile leaves them named: the next copy into that
+// directory puts each one back where nothing stands or the killed run's own file does, so that
+// none of the user's files is lost, neither one kept nor one saved there since the kill.
 //
 // The journal is started when its scratch folder is made, and its first line is a signature:
 // a folder of the scratch folder's name that holds no journal with that line is someone
