@@ -246,6 +246,29 @@ class Rollback(Scenario):
                       "its earlier version is not restored)", log)
         self.assertFalse([line for line in log if line.startswith("undo: ") and "x.txt" in line], log)
 
+    def test_a_second_installer_leaves_what_a_running_one_kept_aside(self):
+        """An installer deleted notes.txt, kept aside until it ends, and waits at a message; a second
+        one copies into the same folder meanwhile. The first one's journal is held open while it
+        runs, so the second puts nothing of it back; once the first one ends, notes.txt is gone
+        for good and no scratch folder stays."""
+        (self.target / "notes.txt").write_bytes(b"the old notes")
+        first = self.installer("running-first")
+        first.write("install.script", ["<create directory -NoAsk>", f"C:\\{self.TARGET}", "<delete files>",
+                                       "notes.txt", "<wait message>", "Deleted.", "<end>"])
+        first.start().main_window()
+        first.click("FirstButton")
+        first.wait_lines("Memo1", ["Deleted."])
+        second = self.installer("running-second")
+        second.write("disk1/small.txt", b"small")
+        second.write("install.script", ["<create directory -NoAsk>", f"C:\\{self.TARGET}", "<set source directory>",
+                                        "disk1", "<copy files>", "small.txt,small.txt", "<end>"])
+        second.start("/unattended")
+        self.assertEqual(second.exit_code(60), 0)
+        self.assertFalse((self.target / "notes.txt").exists(), "the running installer's kept file stays aside")
+        first.click("ButtonScript")
+        self.assertEqual(first.exit_code(30), 0)
+        self.assertEqual(sorted(p.name for p in self.target.iterdir()), ["small.txt"])
+
     def test_a_run_killed_in_the_middle_loses_nothing(self):
         """Killed while it copies over an earlier version, after deleting a file of the user's:
         the next run into that directory puts the deleted file back; each replaced file is its
