@@ -3,6 +3,7 @@
 #include "script/ExitCodes.h"
 #include "script/HourglassCursor.h"
 #include "util/CopyTargets.h"
+#include "util/DosStamp.h"
 #include "util/KeptAside.h"
 #include "util/OrvoFileAndShellUtil.h"
 #include "util/ProtectedFolders.h"
@@ -46,14 +47,23 @@ public:
     std::vector<std::string> NotUndone() { return std::move(notUndone_); }
 
 private:
+    // A file the user saved over the run's since (the run's undoing never loses it) stays.
     void RemoveFile(const UndoStep& step) {
         if (sys::FileGetAttr(step.path) == -1) return;
+        if (!StandsAsLeft(step.path, step.size, step.stamp))
+            return Kept(step.path, "it changed since the run wrote it");
         if (!sys::DeleteFileA(step.path)) return NotUndone(step.path, "could not be removed (in use, or access denied)");
         Tell("undo: removed " + step.path);
         if (step.action == Action::RemoveShortcut) sys::NotifyDirectoryChanged(ParentOf(step.path));
     }
 
+    // What stands at the path now goes only when it is what the run left there: a file the run
+    // deleted comes back into an empty place, a file it replaced over its replacement as written.
     void PutBack(const UndoStep& step) {
+        const bool leftByRun = step.stamp != NoStamp && StandsAsLeft(step.path, step.size, step.stamp);
+        if (!leftByRun && sys::FileGetAttr(step.path) != -1) {
+            return Kept(step.path, "it changed since the run left it; its earlier version is not restored");
+        }
         KeptAside* keeper = KeptAside::OfRun();
         if (!keeper || !keeper->PutBack(step.keptAs, step.path)) {
             return NotUndone(step.path, "could not be restored; it waits in " + step.keptAs);
@@ -81,6 +91,10 @@ private:
         if (failed.empty()) Tell("undo: restored the uninstall entry and record as before, " + step.path);
     }
 
+    void Kept(const std::string& path, const std::string& reason) {
+        Tell("undo: kept " + path + " (" + reason + ")");
+        notUndone_.push_back(path + " (kept: " + reason + ")");
+    }
     void NotUndone(const std::string& path, const std::string& reason) {
         Tell("undo: could not undo " + path + " (" + reason + ")");
         notUndone_.push_back(path + " (" + reason + ")");

@@ -32,6 +32,14 @@ UndoStep UndoReplacement(const RunEvent& event) {
     return {Action::CannotUndo, event.path, {}, "replaced, and its earlier version was not kept"};
 }
 
+// The undoing of a file the run wrote, which knows the file as the run left it.
+UndoStep UndoWritten(const RunEvent& event, Action removal) {
+    UndoStep step = event.existedBefore ? UndoReplacement(event) : UndoStep{removal, event.path};
+    step.size = event.size;
+    step.stamp = event.stamp;
+    return step;
+}
+
 UndoStep UndoOf(const RunEvent& event) {
     switch (event.kind) {
         case Kind::DirectoryCreated:
@@ -39,9 +47,9 @@ UndoStep UndoOf(const RunEvent& event) {
         case Kind::GroupCreated:
             return {Action::RemoveGroup, event.path};
         case Kind::FileCopied:
-            return event.existedBefore ? UndoReplacement(event) : UndoStep{Action::RemoveFile, event.path};
+            return UndoWritten(event, Action::RemoveFile);
         case Kind::ShortcutWritten:
-            return event.existedBefore ? UndoReplacement(event) : UndoStep{Action::RemoveShortcut, event.path};
+            return UndoWritten(event, Action::RemoveShortcut);
         case Kind::MovedAside:
             return {Action::PutBack, event.path, event.keptAs};
         case Kind::DeletedAtOnce:

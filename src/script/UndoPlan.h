@@ -24,6 +24,10 @@ struct UndoStep {
     std::string path;
     std::string keptAs = {};
     std::string reason = {};
+    // The file the run left at path, for a step over a file it copied or a shortcut it wrote: its
+    // size and stamp as told (RunEvents.h). NoStamp where the run left nothing there (a deletion).
+    std::uint64_t size = 0;
+    std::uint32_t stamp = NoStamp;
 };
 
 // The steps that undo the events, the newest change first: a file copied twice is put back to

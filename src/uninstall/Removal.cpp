@@ -79,7 +79,6 @@ public:
     }
 
     RemovalResult Run() {
-        RepairAfterKilledRuns();
         NoteFirstStates();
         const auto& entries = record_.entries;
         std::vector<std::string> done;
@@ -95,11 +94,10 @@ public:
         return std::move(result_);
     }
 
-private:
     // A later installation killed in the middle left files of this one kept aside and new
     // files perhaps partial: put right first, in each directory the record names, so that the
     // removal meets each file where it was installed, and no file of the user's stays aside.
-    void RepairAfterKilledRuns() const {
+    void RepairAfterKilledRuns(const std::string& uninstaller) const {
         std::vector<std::string> directories = places_;
         for (const RunEvent& entry : record_.entries) {
             if (IsFileEntry(entry)) directories.push_back(ParentDirectory(entry.path));
@@ -109,17 +107,19 @@ private:
             const std::string key = PathKey(directory);
             if (Contains(repaired, key)) continue;
             repaired.push_back(key);
-            CopyTargets::RepairAfterKilledRuns(directory);
+            CopyTargets::RepairAfterKilledRuns(directory, uninstaller);
         }
     }
 
+private:
     // Whether a file or shortcut stood at a path before the installation is told by the path's
     // first entry: a second installation finds the first one's file there.
     void NoteFirstStates() {
         std::vector<std::string> seen;
         for (const RunEvent& entry : record_.entries) {
+            fileKeys_.push_back(IsFileEntry(entry) ? PathKey(entry.path) : std::string{});
             if (!IsFileEntry(entry)) continue;
-            const std::string key = PathKey(entry.path);
+            const std::string& key = fileKeys_.back();
             if (Contains(seen, key)) continue;
             seen.push_back(key);
             if (entry.existedBefore) existedFirst_.push_back(key);
@@ -181,8 +181,18 @@ private:
         if (!IsBelowAny(path, places_)) return Keep(path, "outside what the installation created");
         sys::FoundFile found;
         if (!sys::FindFile(path, found)) return true;  // gone already
-        if (!AsInstalled(entry, found)) return Keep(path, "changed since it was installed");
+        if (!AsAnyInstallationLeftIt(path, found)) return Keep(path, "changed since it was installed");
         return Delete(path);
+    }
+
+    // Whether the file is as one of the record's entries of its path tells: an update killed in
+    // the middle leaves the file of the installation before it, which a later entry describes not.
+    bool AsAnyInstallationLeftIt(const std::string& path, const sys::FoundFile& found) const {
+        const std::string key = PathKey(path);
+        for (std::size_t i = 0; i < fileKeys_.size(); ++i) {
+            if (fileKeys_[i] == key && AsInstalled(record_.entries[i], found)) return true;
+        }
+        return false;
     }
 
     // The same size and time as installed. A stamp in the installation's local time may have
@@ -203,7 +213,8 @@ private:
         if (Contains(existedFirst_, PathKey(path))) return Keep(path, "it stood there before the installation");
         sys::FoundFile found;
         if (!IsPlainFile(path) || !sys::FindFile(path, found)) return true;
-        if (entry.stamp != NoStamp && !AsInstalled(entry, found)) return Keep(path, "changed since it was installed");
+        if (entry.stamp != NoStamp && !AsAnyInstallationLeftIt(path, found))
+            return Keep(path, "changed since it was installed");
         const bool removed = Delete(path);
         if (removed) sys::NotifyDirectoryChanged(ParentDirectory(path));
         return removed;
@@ -253,6 +264,7 @@ private:
     std::vector<std::string> shortcutPlaces_;  // the Programs folder
     std::vector<std::string> sharedPlaces_;    // the Windows and system directories
     std::vector<std::string> existedFirst_;    // the paths (PathKey) where a file stood first
+    std::vector<std::string> fileKeys_;        // each entry's PathKey, for a file or shortcut
     RemovalResult result_;
 };
 
@@ -263,8 +275,10 @@ bool RemovalResult::Failed() const {
 }
 
 RemovalResult RemoveInstallation(const UninstallRecord& record, const std::string& rootDirectory,
-                                 const Progress& progress) {
-    return Remover(record, rootDirectory, progress).Run();
+                                 const Progress& progress, const std::string& uninstaller) {
+    Remover remover(record, rootDirectory, progress);
+    remover.RepairAfterKilledRuns(uninstaller);
+    return remover.Run();
 }
 
 std::vector<RunEvent> RemoveEmptiedDirectories(const std::vector<RunEvent>& entries, const std::string& rootDirectory,
@@ -273,7 +287,7 @@ std::vector<RunEvent> RemoveEmptiedDirectories(const std::vector<RunEvent>& entr
     for (const RunEvent& entry : entries) {
         if (IsDirectoryEntry(entry)) directories.entries.push_back(entry);
     }
-    return RemoveInstallation(directories, rootDirectory, progress).left;
+    return Remover(directories, rootDirectory, progress).Run().left;
 }
 
 }  // namespace orvo::uninstall

@@ -29,13 +29,18 @@ struct RemovalResult {
 
 // Removes what the record names. rootDirectory is the installation's root (with a trailing
 // backslash); a file or shortcut is removed only below it or below a directory the record
-// says the installation created (a shortcut also below the Start menu's Programs folder).
-// progress hears each path as it is removed.
+// says the installation created (a shortcut also below the Start menu's Programs folder), and
+// only as one of the record's entries of its path tells it was installed.
+// progress hears each path as it is removed. What killed runs left in those directories is put
+// right first (CopyTargets::RepairAfterKilledRuns); an earlier version they kept of uninstaller,
+// the program that removes the installation and goes after it, goes rather than back.
 RemovalResult RemoveInstallation(const UninstallRecord& record, const std::string& rootDirectory,
-                                 const std::function<void(const std::string&)>& progress);
+                                 const std::function<void(const std::string&)>& progress,
+                                 const std::string& uninstaller = {});
 
 // Removes the directories among entries that are empty now, newest first, with the same
-// refusals; those that stay are given back.
+// refusals; those that stay are given back. Nothing is put right or back: this is the last step
+// of a removal, after the uninstaller went.
 std::vector<RunEvent> RemoveEmptiedDirectories(const std::vector<RunEvent>& entries, const std::string& rootDirectory,
                                                const std::function<void(const std::string&)>& progress);
 

@@ -132,10 +132,13 @@ int RemoveInstallationOf(const std::string& uninstaller, const RemovalRun& run) 
         return ExitCancelled;
     }
     if (run.view) run.view->Begin(name);
-    const RemovalResult result = RemoveInstallation(record, root, [&run](const std::string& path) {
-        Log(run, "removed: " + path);
-        if (run.view) run.view->Removed(path);
-    });
+    const RemovalResult result = RemoveInstallation(
+        record, root,
+        [&run](const std::string& path) {
+            Log(run, "removed: " + path);
+            if (run.view) run.view->Removed(path);
+        },
+        uninstaller);
     // A line edited into the record names nothing the removal could be sure of: the log tells it.
     for (const std::string& line : record.unread) Log(run, "passed over in the record: " + line);
     const std::string keptText = TellKept(run, result, uninstaller);

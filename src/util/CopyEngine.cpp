@@ -6,6 +6,7 @@
 
 #include "platform/sys/FileSystem.h"
 #include "util/CopyTargets.h"
+#include "util/DosStamp.h"
 #include "util/KeptAside.h"
 #include "util/OrvoFileAndShellUtil.h"
 #include "util/SzddExpander.h"
@@ -43,9 +44,14 @@ bool IsTooLong(const std::string& path) { return PathLength(path) > MaxCopyPathL
 // is whole); any other is written in a new file in the work folder (a scratch folder in the
 // target's directory, or that directory itself) that replaces the target only when it is
 // complete.
+//
+// With a source's date, the copy replaces only a file older than the source, as that file stands
+// when it is written, not as the directory's listing showed it: the user may have saved one there
+// since. A newer one is passed over, and told as standing (outcome.targetStood).
 class TargetFile {
 public:
-    TargetFile(const std::string& target, CopyTargets& targets) : target_(target), targets_(targets) {
+    TargetFile(const std::string& target, CopyTargets& targets, std::optional<double> sourceDate, CopyOutcome& outcome)
+        : target_(target), targets_(targets), sourceDate_(sourceDate), outcome_(outcome) {
         if (targets.WritesStraight(target)) {
             bool nameTaken = false;
             writer_ = sys::FileWriter::CreateNew(target, nameTaken);
@@ -55,7 +61,7 @@ public:
                 return;
             }
             targets.Settled(target);
-            if (!nameTaken) return;  // something came in its place since the listing: replaced below
+            if (!nameTaken || !SourceNewerThanStanding()) return;  // else it is replaced below
         }
         CreateTemporary(targets.WorkFolder(target));
     }
@@ -69,13 +75,16 @@ public:
     TargetFile& operator=(const TargetFile&) = delete;
 
     explicit operator bool() const { return writer_ != nullptr; }
-    bool Write(const char* bytes, std::size_t size) { return writer_->Write(bytes, size); }
+    bool Write(const char* bytes, std::size_t size) {
+        written_ += size;
+        return writer_->Write(bytes, size);
+    }
 
     // Closes the file with the given last-write time; a temporary file then replaces the target.
     bool Finish(sys::FileTime lastWrite) {
         const bool closed = writer_->SetLastWriteTime(lastWrite) && writer_->Close();
         writer_.reset();
-        finished_ = closed && (straight_ || Replace());
+        finished_ = closed && (straight_ || Replace(UtcDosStamp(lastWrite)));
         if (finished_ && straight_) targets_.Settled(target_);
         return finished_;
     }
@@ -86,10 +95,11 @@ private:
     // The temporary file takes the target's name. A run that keeps what it replaces keeps the
     // old file first (a second name of it, or a rename: no byte copied); the old file is deleted
     // otherwise. A directory in the target's place stays, and the copy fails as it always did.
-    bool Replace() {
+    bool Replace(std::uint32_t stamp) {
+        if (!SourceNewerThanStanding()) return false;
         KeptAside* keeper = KeptAside::OfRun();
         KeptAside::Kept kept;
-        if (keeper && !TargetIsDirectory()) kept = keeper->KeepReplaced(target_);
+        if (keeper && !TargetIsDirectory()) kept = keeper->KeepReplaced(target_, {written_, stamp});
         const bool replaced = kept.keptAs.empty() || kept.stillInPlace ? sys::MoveFileReplacing(path_, target_)
                                                                         : sys::RenameFile(path_, target_) == 0;
         if (replaced) {
@@ -98,6 +108,18 @@ private:
             keeper->PutBack(kept.keptAs, target_);
         }
         return replaced;
+    }
+    // False, and the outcome says passed over, when what stands at the target now is as new as
+    // the source; the listing then knows it.
+    bool SourceNewerThanStanding() {
+        if (!sourceDate_) return true;
+        TFileInfo standing;
+        GetFileInfo(target_, standing);
+        outcome_.targetStood = standing.Found;
+        if (!standing.Found || standing.Directory || *sourceDate_ > standing.Date) return true;
+        outcome_.result = CopyOutcome::Result::NotNewer;
+        targets_.Copied(target_, standing.Date);
+        return false;
     }
     bool TargetIsDirectory() {
         TFileInfo info;
@@ -118,7 +140,10 @@ private:
 
     const std::string& target_;
     CopyTargets& targets_;
+    std::optional<double> sourceDate_;  // the copy is one "if newer"
+    CopyOutcome& outcome_;
     std::string path_;  // the file written, once created
+    std::uint64_t written_ = 0;
     std::unique_ptr<sys::FileWriter> writer_;
     std::string keptAs_;
     bool straight_ = false;
@@ -203,6 +228,7 @@ struct CopyReport {
     int& code;
     std::string& text;
     CopyOutcome& outcome;
+    bool ifNewer = false;  // a target that stands is replaced only by a newer source
 
     void Fail(CopyOutcome::Result result, int failure, const char* what, const std::string& path) {
         outcome.result = result;
@@ -228,6 +254,13 @@ std::uint64_t SzddExpandedSize(std::string_view header) {
     return expanded;
 }
 
+// The date of a file time as a search of its file tells it.
+double DateOf(sys::FileTime time) {
+    sys::FoundFile found;
+    sys::LocalDosDateTime(time, found);
+    return DosDateTimeToDateTime(found.dosDate, found.dosTime);
+}
+
 // Copies from an opened source, last written at lastWrite, with the buffer for its chunks.
 void CopyOpened(sys::FileReader& source, sys::FileTime lastWrite, Buffer& buffer, const std::string& sourcePath,
                 const std::string& target, CopyTargets& targets, CopyReport& report, const CopyProgress& progress) {
@@ -238,7 +271,8 @@ void CopyOpened(sys::FileReader& source, sys::FileTime lastWrite, Buffer& buffer
     if (kind == SzddKind::UnknownMethod) return report.Fail(SourceFailed, CopyOpenFailed, CanNotCopyFrom, sourcePath);
     // A target that is a directory is refused when the copy cannot take its name.
     if (IsTooLong(target)) return report.Fail(TargetFailed, CopyOpenFailed, CanNotCopyTo, target);
-    TargetFile file(target, targets);
+    TargetFile file(target, targets, report.ifNewer ? std::optional(DateOf(lastWrite)) : std::nullopt, report.outcome);
+    if (report.outcome.result == CopyOutcome::Result::NotNewer) return;
     if (!file) return report.Fail(TargetFailed, CopyOpenFailed, CanNotCopyTo, target);
     report.outcome.expanded = kind == SzddKind::Compressed;
     if (report.outcome.expanded) {
@@ -262,6 +296,7 @@ void CopyOpened(sys::FileReader& source, sys::FileTime lastWrite, Buffer& buffer
         return report.OutOfMemory("Out of memory");
     }
     if (!file.Finish(lastWrite)) {
+        if (report.outcome.result == CopyOutcome::Result::NotNewer) return;
         return report.Fail(TargetFailed, CopyOpenFailed, CanNotCopyTo, target);
     }
     report.outcome.result = CopyOutcome::Result::Copied;
@@ -320,13 +355,6 @@ void FindIn(sys::FileSystem& files, const std::string& name, TFileInfo& info, st
     size = found.size;
 }
 
-// The date of a file time as a search of its file tells it.
-double DateOf(sys::FileTime time) {
-    sys::FoundFile found;
-    sys::LocalDosDateTime(time, found);
-    return DosDateTimeToDateTime(found.dosDate, found.dosTime);
-}
-
 // Whether the source is to be copied (Copied), or passed over. Dates are compared only
 // between two files: a missing target is always copied (whatever the source's date, which DOS
 // dates clamp to 1980 as they do a missing file's), and a target that is a directory is
@@ -380,7 +408,7 @@ bool IsNewer(const std::string& source, const std::string& target) {
 // refusal is reported rather than taken for a missing file.
 void CopyIfNewer(const std::string& source, const std::string& target, int& code, std::string& text,
                  CopyTargets& targets, CopyOutcome& outcome, const CopyProgress& progress) {
-    CopyReport report{code, text, outcome};
+    CopyReport report{code, text, outcome, true};
     outcome = {};
     code = CopyDone;
     text.clear();

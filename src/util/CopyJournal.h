@@ -11,8 +11,10 @@
 //
 // A run also keeps aside, in a scratch folder of their directory, the files it replaces and the
 // files and trees it deletes, until it ends (KeptAside.h); the journal names each one before it
-// moves, and again once it went back or for good. A run killed meanwhile leaves them named: the
-// next copy into that directory puts each one back, so that none of the user's files is lost.
+// moves (a replaced file with the size and time of the file that takes its place), and again once
+// it went back or for good. A run killed meanwhile leaves them named: the next copy into that
+// directory puts each one back where nothing stands or the killed run's own file does, so that
+// none of the user's files is lost, neither one kept nor one saved there since the kill.
 //
 // The journal is started when its scratch folder is made, and its first line is a signature:
 // a folder of the scratch folder's name that holds no journal with that line is someone
@@ -20,12 +22,20 @@
 
 #include "platform/sys/Sys.h"
 
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
 #include <string_view>
 
 namespace orvo {
+
+// The file a run put in the place of one it kept aside, as it left it there: its size and its
+// last-write stamp in UTC (DosStamp.h); a stamp of 0 tells of none (the run deleted the entry).
+struct LeftInPlace {
+    std::uint64_t size = 0;
+    std::uint32_t stamp = 0;
+};
 
 class CopyJournal {
 public:
@@ -45,8 +55,13 @@ public:
         KeptStill,    // something kept aside could not go back: the folder and journal stay
     };
     // Removes the files in directory that the journal a killed run left there names unsettled,
-    // and puts back into directory what it names kept aside in the folder.
-    static Repair RepairAfterKill(const std::string& directory, const std::string& scratchFolder);
+    // and puts back into directory what it names kept aside in the folder: into an empty place,
+    // or over the very file the run left there. Anything else there (a file the user saved since)
+    // stays, and what waited for it goes, as the run would have let it go. So does what waited
+    // for leaving, a name (in directory) whose file goes anyway: the uninstaller removing itself.
+    // A journal that cannot be read (a run still holds it) is no killed run's.
+    static Repair RepairAfterKill(const std::string& directory, const std::string& scratchFolder,
+                                  const std::string& leaving = {});
 
     explicit CopyJournal(std::unique_ptr<sys::FileWriter> file) : file_(std::move(file)) {}
     // Writes the marks not yet written.
@@ -62,17 +77,20 @@ public:
     // Every file it named is settled: the journal has nothing left to tell a later run.
     bool AllSettled() const { return unsettled_.empty(); }
 
-    // The directory's entry name is about to move aside into this folder as keptName; false
-    // when the journal cannot tell it (it is then not moved). Written at once.
-    bool KeptAside(const std::string& keptName, const std::string& name);
+    // The directory's entry name is about to move aside into this folder as keptName, and left
+    // to take its place; false when the journal cannot tell it (it is then not moved). Written at
+    // once.
+    bool KeptAside(const std::string& keptName, const std::string& name, const LeftInPlace& left = {});
     // The same for a second name of a file that stays in its place until a copy replaces it:
     // the mark goes out with the next write, as a settled one does (a run killed before that
     // leaves the file replaced, as a run without keeping would).
-    void KeptLinked(const std::string& keptName, const std::string& name);
+    void KeptLinked(const std::string& keptName, const std::string& name, const LeftInPlace& left);
     // What waited as keptName went back or for good.
     void Released(const std::string& keptName);
 
 private:
+    static std::string KeptLines(const std::string& keptName, const std::string& name, const LeftInPlace& left);
+
     std::unique_ptr<sys::FileWriter> file_;
     std::multiset<std::string> unsettled_;
     std::string marks_;  // settled marks not yet written

@@ -198,10 +198,10 @@ void CopyTargets::LookAtSourceDirectory(const std::string& directory, Directory&
     List(sys::SourceFileSystem(), directory, state);
 }
 
-void CopyTargets::RepairAfterKilledRuns(const std::string& directory) {
+void CopyTargets::RepairAfterKilledRuns(const std::string& directory, const std::string& leaving) {
     Directory state;
     List(sys::ChosenFileSystem(), directory, state);
-    if (state.listed) RemoveLeftovers(directory, state);
+    if (state.listed) RemoveLeftovers(directory, state, leaving);
 }
 
 void CopyTargets::List(sys::FileSystem& files, const std::string& directory, Directory& state) {
@@ -216,7 +216,7 @@ void CopyTargets::List(sys::FileSystem& files, const std::string& directory, Dir
 
 // True when a scratch folder of ours was there: its journal's unsettled files, its temporary
 // files and the folder itself are removed (the folder stays when someone put more in it).
-bool CopyTargets::RemoveLeftovers(const std::string& directory, const Directory& state) {
+bool CopyTargets::RemoveLeftovers(const std::string& directory, const Directory& state, const std::string& leaving) {
     bool found = false;
     for (unsigned number = 0; number < ScratchNames; ++number) {
         const std::string name = ScratchName(number);
@@ -225,7 +225,7 @@ bool CopyTargets::RemoveLeftovers(const std::string& directory, const Directory&
         const std::string folder = directory + name + '\\';
         // This run's own files kept aside wait there until it ends.
         if (KeptAside::OfRun() && KeptAside::OfRun()->Owns(folder)) continue;
-        const CopyJournal::Repair repair = CopyJournal::RepairAfterKill(directory, folder);
+        const CopyJournal::Repair repair = CopyJournal::RepairAfterKill(directory, folder, leaving);
         if (repair == CopyJournal::Repair::NotOurs) continue;
         RemoveTemporaryFiles(folder, repair == CopyJournal::Repair::Done);
         if (repair == CopyJournal::Repair::Done) sys::DeleteFileA(folder + CopyJournal::FileName);

@@ -60,8 +60,9 @@ public:
     // Puts right what killed runs left in the directory (ending in a backslash), as the first
     // copy into it does: what they kept aside goes back, the new files they may have left partial
     // go, and so do their scratch folders. For the uninstaller, which must meet the files of the
-    // installation it removes where they were installed.
-    static void RepairAfterKilledRuns(const std::string& directory);
+    // installation it removes where they were installed; what they kept of leaving (the
+    // uninstaller, which goes anyway) goes rather than back (CopyJournal::RepairAfterKill).
+    static void RepairAfterKilledRuns(const std::string& directory, const std::string& leaving);
 
 private:
     struct Entry {
@@ -96,7 +97,7 @@ private:
     static void LookAtTargetDirectory(const std::string& directory, Directory& state);
     static void LookAtSourceDirectory(const std::string& directory, Directory& state);
     static void List(sys::FileSystem& files, const std::string& directory, Directory& state);
-    static bool RemoveLeftovers(const std::string& directory, const Directory& state);
+    static bool RemoveLeftovers(const std::string& directory, const Directory& state, const std::string& leaving = {});
     const std::string& ScratchFolderOf(Directory& state, const std::string& directory, const std::string& key);
     static bool RemoveScratchFolder(Directory& state);
 

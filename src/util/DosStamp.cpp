@@ -56,4 +56,10 @@ bool WholeHoursApart(std::uint32_t stamp, std::uint32_t other) {
     return apart % 3600 == 0 && apart <= MaxOffsetChangeHours * 3600;
 }
 
+bool StandsAsLeft(const std::string& path, std::uint64_t size, std::uint32_t utcStamp) {
+    sys::FoundFile found;
+    return sys::FindFile(path, found) && !(found.attributes & sys::AttributeDirectory) && found.size == size &&
+           UtcDosStamp(found.lastWrite) == utcStamp;
+}
+
 }  // namespace orvo

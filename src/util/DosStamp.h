@@ -5,6 +5,7 @@
 // move to another time zone) does not make every installed file look changed.
 
 #include <cstdint>
+#include <string>
 
 #include "platform/sys/Sys.h"
 
@@ -18,5 +19,9 @@ std::uint32_t UtcDosStamp(sys::FileTime time);
 // Whether two local stamps can be one instant seen under two clock offsets: apart by a whole
 // number of hours, at most 14 (the widest distance between two time zones' offsets).
 bool WholeHoursApart(std::uint32_t stamp, std::uint32_t other);
+
+// Whether a file stands at path with this size and this last-write stamp in UTC: the file a run
+// left there, and not one saved over it since.
+bool StandsAsLeft(const std::string& path, std::uint64_t size, std::uint32_t utcStamp);
 
 }  // namespace orvo

@@ -18,6 +18,8 @@ std::string KeptName(unsigned number) { return KeptNameMark + TemporaryName(numb
 
 std::string NameIn(const std::string& path) { return path.substr(path.find_last_of('\\') + 1); }
 
+bool Renamed(const std::string& from, const std::string& to) { return sys::RenameFile(from, to) == 0; }
+
 }  // namespace
 
 KeptAside::KeptAside(TreeEntryRemoved gone) : gone_(std::move(gone)), previous_(runKeeper) { runKeeper = this; }
@@ -64,20 +66,18 @@ void KeptAside::RemoveKept(const Folder& folder, const Waiting& waiting) const {
     if (sys::DeleteFileA(kept) && told) told(kept, false);
 }
 
-std::string KeptAside::MoveAside(const std::string& path, Why why) {
-    return Keep(path, why, [](const std::string& from, const std::string& to) { return sys::RenameFile(from, to) == 0; });
-}
+std::string KeptAside::MoveAside(const std::string& path, Why why) { return Keep(path, why, Renamed, {}); }
 
-KeptAside::Kept KeptAside::KeepReplaced(const std::string& path) {
-    Kept kept{Keep(path, Why::Replaced, sys::LinkFile), true};
-    if (kept.keptAs.empty()) kept = {MoveAside(path, Why::Replaced), false};
+KeptAside::Kept KeptAside::KeepReplaced(const std::string& path, const LeftInPlace& left) {
+    Kept kept{Keep(path, Why::Replaced, sys::LinkFile, left), true};
+    if (kept.keptAs.empty()) kept = {Keep(path, Why::Replaced, Renamed, left), false};
     return kept;
 }
 
 // Named in the journal first, written at once when it moves (a kill must not lose it), with the
 // next write when it is linked (it still stands in its place).
 
-std::string KeptAside::Keep(const std::string& path, Why why, Placing place) {
+std::string KeptAside::Keep(const std::string& path, Why why, Placing place, const LeftInPlace& left) {
     // Under its long name: a kill's repair puts it back under the name it had, not "QUAR~1.TXT".
     const std::string full = sys::LongPathName(sys::FullPathName(path));
     const std::string directory = DirectoryPart(full);
@@ -88,8 +88,8 @@ std::string KeptAside::Keep(const std::string& path, Why why, Placing place) {
     const std::string kept = KeptName(folder.nextName++);
     const bool linking = place == sys::LinkFile;
     if (linking) {
-        folder.journal->KeptLinked(kept, name);
-    } else if (!folder.journal->KeptAside(kept, name)) {
+        folder.journal->KeptLinked(kept, name, left);
+    } else if (!folder.journal->KeptAside(kept, name, left)) {
         return {};
     }
     if (!place(full, folder.path + kept)) {

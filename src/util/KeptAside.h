@@ -10,6 +10,7 @@
 // keeper (tests of a single part, the uninstaller) replace and delete at once, as ever.
 
 #include "platform/sys/Sys.h"
+#include "util/CopyJournal.h"
 #include "util/OrvoFileAndShellUtil.h"
 
 #include <memory>
@@ -17,8 +18,6 @@
 #include <vector>
 
 namespace orvo {
-
-class CopyJournal;
 
 class KeptAside {
 public:
@@ -42,11 +41,12 @@ public:
     // file system has them, the file still in its place, so that the copy's file replaces it in
     // one step (under Wine a rename to a name that is not there reads the whole directory);
     // else moved aside. keptAs is empty when neither could be done.
+    // left is the file that is to take its place, as the journal tells a later run's repair.
     struct Kept {
         std::string keptAs;
         bool stillInPlace = false;
     };
-    Kept KeepReplaced(const std::string& path);
+    Kept KeepReplaced(const std::string& path, const LeftInPlace& left);
     // Puts what waits at keptAs back to path, over a file that stands there now; false when it
     // cannot go back: it then waits on, named in the journal, and the next copy into the
     // directory puts it back.
@@ -72,7 +72,7 @@ private:
         bool stuck = false;  // something could not go back: it all waits for a later run
     };
     using Placing = bool (*)(const std::string& from, const std::string& to);
-    std::string Keep(const std::string& path, Why why, Placing place);
+    std::string Keep(const std::string& path, Why why, Placing place, const LeftInPlace& left);
     Folder& FolderFor(const std::string& directory);
     Folder* FolderHolding(const std::string& keptAs);
     static void MakeScratchFolder(Folder& folder);

@@ -332,11 +332,12 @@ def undo_question_shown(run):
     return wait_for(shown, 15)
 
 
-def in_the_middle_of_a_copy(scenario, run, under_way, act):
-    """Starts a run whose opening text is "Welcome." and whose Next starts a large copy; once
-    the copy shows one of the files under_way, slowed, does act() at once. Even slowed, a copy
-    from the page cache passes several files between two looks at it: under_way names a range."""
-    run.start().main_window()
+def in_the_middle_of_a_copy(scenario, run, under_way, act, *args):
+    """Starts a run (with the command line's args) whose opening text is "Welcome." and whose Next
+    starts a large copy; once the copy shows one of the files under_way, slowed, does act() at
+    once. Even slowed, a copy from the page cache passes several files between two looks at it:
+    under_way names a range."""
+    run.start(*args).main_window()
     run.wait_lines("MemoTitle", ["Welcome."])
     with Slowed(run.pid()):
         run.click("FirstButton")

@@ -9,6 +9,7 @@ import shutil
 import subprocess
 
 from e2e_case import Scenario
+from e2e_driver import DriverFailure
 from e2e_installer import MESSAGE_BOX
 from e2e_world import WINE, wait_for, wine_command
 from scenario_copy import (digest, in_the_middle_of_a_copy, quit_in_the_middle_of_a_copy,
@@ -188,6 +189,85 @@ class Rollback(Scenario):
         run.answer("&Yes")
         self.assertEqual(run.exit_code(10), 1, "no further question holds the program")
         self.assertEqual((self.target / "new.txt").read_bytes(), b"new")
+
+    def test_files_the_user_saves_during_the_copy_stay_through_the_undo(self):
+        """The run deletes report.txt, then copies large files and an older x.txt; while the copy
+        runs, the user saves x.txt and a new report.txt in the target folder. The copy passes over
+        x.txt (it is not newer than the user's); an error then ends the run, and Yes undoes it: both
+        of the user's files stay as saved, the log names report.txt as kept, and the run's own large
+        files go."""
+        (self.target / "report.txt").write_bytes(b"the old report")
+        run = self.installer("saved-during-the-run")
+        big = [f"big{i}.dat" for i in range(8)]
+        for name in big:
+            write_random(run.folder / "disk1" / name, self.FILE_SIZE)
+        run.write("disk1/x.txt", b"the product's x")
+        os.utime(run.folder / "disk1" / "x.txt", (315532800, 315532800))  # 1 January 1980
+        run.write("install.script", [
+            "<wait openingtext>", "Welcome.", "<create directory -NoAsk>", f"C:\\{self.TARGET}",
+            "<delete files>", "report.txt", "<set source directory>", "disk1",
+            "<copy files>", *[f"{n},{n}" for n in big], "x.txt,x.txt", "<deltree>", "C:\\", "<end>"])
+        log_file = self.world.prefix.drive_c() / "OrvoE2E-saved.log"
+        log_file.unlink(missing_ok=True)
+
+        def save():
+            (self.target / "x.txt").write_bytes(b"the user's x")
+            (self.target / "report.txt").write_bytes(b"the user's new report")
+        in_the_middle_of_a_copy(self, run, big[1:-1], save, "/log=C:\\OrvoE2E-saved.log")
+        self.assertEqual(run.message(60000), "File access denied.")
+        run.answer("OK")
+        self.assertTrue(undo_question_shown(run))
+        run.answer("&Yes")
+
+        def closing_message():
+            """The message that ends the undo, once it is done (the question may still be closing)."""
+            try:
+                text = run.message(1000)
+            except DriverFailure:
+                return None
+            return text if text.startswith("The installation was undone") else None
+        closing = wait_for(closing_message, 30)
+        self.assertFalse([n for n in big if (self.target / n).exists()], "the run's files went")
+        self.assertEqual((self.target / "x.txt").read_bytes() if (self.target / "x.txt").exists() else None,
+                         b"the user's x")
+        self.assertEqual((self.target / "report.txt").read_bytes(), b"the user's new report")
+        self.assertEqual(closing, f"The installation was undone, except for:\rC:\\{self.TARGET}\\report.txt "
+                                  "(kept: it changed since the run left it; its earlier version is not restored)")
+        run.answer("OK")
+        run.click("ButtonAbort")  # the window stays open after the error; the earlier report goes when it ends
+        self.assertEqual(run.message(), ABORT_QUESTION)
+        run.answer("&Yes")
+        self.assertIsNotNone(run.exit_code(30))
+        self.assertEqual(sorted(p.name for p in self.target.iterdir()), ["report.txt", "x.txt"])
+        log = log_file.read_text("cp1252").splitlines()
+        passed = [line for line in log if line.startswith("passed over, not newer: ")]
+        self.assertEqual([line.endswith(f"x.txt -> C:\\{self.TARGET}\\x.txt") for line in passed], [True], log)
+        self.assertIn(f"undo: kept C:\\{self.TARGET}\\report.txt (it changed since the run left it; "
+                      "its earlier version is not restored)", log)
+        self.assertFalse([line for line in log if line.startswith("undo: ") and "x.txt" in line], log)
+
+    def test_a_second_installer_leaves_what_a_running_one_kept_aside(self):
+        """An installer deleted notes.txt, kept aside until it ends, and waits at a message; a second
+        one copies into the same folder meanwhile. The first one's journal is held open while it
+        runs, so the second puts nothing of it back; once the first one ends, notes.txt is gone
+        for good and no scratch folder stays."""
+        (self.target / "notes.txt").write_bytes(b"the old notes")
+        first = self.installer("running-first")
+        first.write("install.script", ["<create directory -NoAsk>", f"C:\\{self.TARGET}", "<delete files>",
+                                       "notes.txt", "<wait message>", "Deleted.", "<end>"])
+        first.start().main_window()
+        first.click("FirstButton")
+        first.wait_lines("Memo1", ["Deleted."])
+        second = self.installer("running-second")
+        second.write("disk1/small.txt", b"small")
+        second.write("install.script", ["<create directory -NoAsk>", f"C:\\{self.TARGET}", "<set source directory>",
+                                        "disk1", "<copy files>", "small.txt,small.txt", "<end>"])
+        second.start("/unattended")
+        self.assertEqual(second.exit_code(60), 0)
+        self.assertFalse((self.target / "notes.txt").exists(), "the running installer's kept file stays aside")
+        first.click("ButtonScript")
+        self.assertEqual(first.exit_code(30), 0)
+        self.assertEqual(sorted(p.name for p in self.target.iterdir()), ["small.txt"])
 
     def test_a_run_killed_in_the_middle_loses_nothing(self):
         """Killed while it copies over an earlier version, after deleting a file of the user's:

@@ -20,6 +20,7 @@ from e2e_driver import DriverFailure
 from e2e_installer import MESSAGE_BOX, Control, c_path, is_memo
 from e2e_world import SHELL_FOLDERS, WINE, wait_for, wine_command
 import scenario_example
+from scenario_copy import in_the_middle_of_a_copy, write_random
 from scenario_program_groups import lnkinfo
 import scenario_unattended
 
@@ -334,6 +335,50 @@ class Uninstaller(Scenario):
         self.assertEqual(self.quiet_removal("OrvoE2E Held", "C:\\OrvoE2E-held.log"), 0)
         self.assertGoneSoon(root)
         self.assertNotIn("OrvoE2E Held|||OrvoE2E Held", self.listed())
+
+    def test_a_removal_after_a_killed_update_keeps_the_users_edit_and_takes_the_rest(self):
+        """Version 1 installs a.txt, b.txt and obsolete.txt with an uninstaller; version 2 makes its
+        uninstaller, replaces a.txt and b.txt, deletes obsolete.txt and is killed while it copies
+        large files. The user then edits a.txt. The quiet removal puts back only what stands as the
+        update left it, and takes b.txt and obsolete.txt as version 1 installed them; a.txt keeps the
+        user's edit; the uninstaller goes and does not come back."""
+        root = self.world.prefix.drive_c() / "OrvoE2E Killed"
+        self.forget("OrvoE2E Killed", root)
+        self.addCleanup(self.forget, "OrvoE2E Killed", root)
+        first = self.installer("killed-first")
+        for name in ("a.txt", "b.txt", "obsolete.txt"):
+            os.utime(first.write(name, f"{name} of version 1".encode()), (OLD, OLD))
+        first.write("install.script", [
+            "<create directory -NoAsk>", "C:\\OrvoE2E Killed", "<copy files>", "a.txt, a.txt", "b.txt, b.txt",
+            "obsolete.txt, obsolete.txt", "<create uninstaller>", "OrvoE2E Killed", "1.0", "<end>"])
+        first.start("/unattended")
+        self.assertEqual(first.exit_code(60), 0)
+
+        update = self.installer("killed-update")
+        for name in ("a.txt", "b.txt"):
+            os.utime(update.write(name, f"{name} of version 2".encode()), (OLD + 86400, OLD + 86400))
+        big = [f"big{i}.dat" for i in range(8)]
+        for name in big:
+            write_random(update.folder / name, 16 * 1024 * 1024)
+        update.write("install.script", [
+            "<wait openingtext>", "Welcome.", "<create directory -NoAsk>", "C:\\OrvoE2E Killed",
+            "<create uninstaller>", "OrvoE2E Killed", "2.0", "<copy files>", "a.txt, a.txt", "b.txt, b.txt",
+            "<delete files>", "obsolete.txt", "<copy files>", *[f"{n}, {n}" for n in big], "<end>"])
+        in_the_middle_of_a_copy(self, update, big[1:-1], update.kill)
+        self.assertTrue([p for p in root.iterdir() if p.name.startswith("~orvo")], "killed in the middle")
+        self.assertFalse((root / "obsolete.txt").exists())
+        (root / "a.txt").write_bytes(b"the user's edit")
+
+        self.assertEqual(self.run_uninstaller("C:\\OrvoE2E Killed\\uninstall.exe", "/uninstall", "/unattended",
+                                              "/log=C:\\OrvoE2E-killed.log"), 0)
+        self.assertTrue(wait_for(lambda: not self.finishing_copies(), 30), "the finishing copy ended")
+        self.assertEqual(sorted(p.name for p in root.iterdir()), ["a.txt"])
+        self.assertEqual((root / "a.txt").read_bytes(), b"the user's edit")
+        log = self.log_lines("OrvoE2E-killed.log")
+        self.assertIn("kept: C:\\OrvoE2E Killed\\a.txt (changed since it was installed)", log)
+        for name in ("b.txt", "obsolete.txt"):
+            self.assertIn(f"removed: C:\\OrvoE2E Killed\\{name}", log)
+        self.assertEqual(self.registry("OrvoE2E Killed"), {})
 
     def test_a_record_that_names_the_profile_removes_nothing_there_and_none_is_code_4(self):
         root = self.world.prefix.drive_c() / "OrvoE2E Edited"

@@ -126,6 +126,41 @@ TEST_F(CopyEngine, AReplacedFileWaitsAsideWhileARunKeepsIt) {
         << "no scratch folder stays";
 }
 
+// The user saves a file at the target after the command listed its directory: the copy replaces
+// it only when the source is newer than that file, keeps it aside for the run's undoing, and
+// tells that a file stood there.
+TEST_F(CopyEngine, AFileSavedAfterTheListingIsReplacedOnlyByANewerSource) {
+    const struct {
+        const char* name;
+        std::optional<sys::FileTime> listed;  // what stood when the directory was listed
+        sys::FileTime saved;                  // the user's file, saved after that
+        bool replaced;
+    } cases[] = {
+        {"where nothing stood, older than the source", std::nullopt, At(2020, 1, 1), true},
+        {"where nothing stood, newer than the source", std::nullopt, At(2022, 1, 1), false},
+        {"over an older file, older than the source", At(2019, 1, 1), At(2020, 1, 1), true},
+        {"over an older file, newer than the source", At(2019, 1, 1), At(2022, 1, 1), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        fake::AddFile("C:\\Src\\x.txt", "the product's", At(2021, 1, 1));
+        if (c.listed) fake::AddFile("C:\\App\\x.txt", "old", *c.listed);
+        const KeptAside keeper;
+        CopyTargets targets(true);
+        TFileInfo listed;
+        targets.Find("C:\\App\\x.txt", listed);
+        fake::AddFile("C:\\App\\x.txt", "the user's", c.saved);
+        CopyOutcome outcome;
+        CopyIfNewer("C:\\Src\\x.txt", "C:\\App\\x.txt", code, text, targets, outcome, {});
+        EXPECT_EQ(code, CopyDone);
+        EXPECT_EQ(outcome.result, c.replaced ? CopyOutcome::Result::Copied : CopyOutcome::Result::NotNewer);
+        EXPECT_TRUE(outcome.targetStood);
+        EXPECT_EQ(Bytes("C:\\App\\x.txt"), c.replaced ? "the product's" : "the user's");
+        EXPECT_EQ(outcome.keptAs.empty() ? "<none>" : Bytes(outcome.keptAs), c.replaced ? "the user's" : "<none>");
+    }
+}
+
 TEST_F(CopyEngine, GetFileInfoReportsWhatItFinds) {
     fake::AddFile("C:\\Src\\Setup.EXE", std::string(1234, 'x'), At(2001, 2, 3, 3661));
     TFileInfo info;

@@ -9,6 +9,7 @@
 #include "script/Rollback.h"
 #include "script/UndoPlan.h"
 #include "util/CopyTargets.h"
+#include "util/DosStamp.h"
 #include "util/KeptAside.h"
 
 namespace orvo::test {
@@ -21,6 +22,15 @@ RunEvent Event(Kind kind, const std::string& path, bool existedBefore = false, c
     RunEvent event{kind, path};
     event.existedBefore = existedBefore;
     event.keptAs = keptAs;
+    return event;
+}
+
+// A copy of the run, as it tells it: the file's size and stamp as written.
+constexpr sys::FileTime RunsCopyTime = 132223104000000000;  // 1 January 2020
+RunEvent RunsCopy(const std::string& path, bool existedBefore, const std::string& keptAs = {}) {
+    RunEvent event = Event(Kind::FileCopied, path, existedBefore, keptAs);
+    event.size = std::string("the run's").size();
+    event.stamp = UtcDosStamp(RunsCopyTime);
     return event;
 }
 
@@ -220,12 +230,12 @@ TEST_F(RollbackRun, ADirectoryOfTheRunGoesWithTheScratchFolderInIt) {
     auto& system = sys::fake::Current();
     const KeptAside keeper;
     system.directories.insert("c:\\t\\new");
-    system.files.insert("c:\\t\\new\\f.txt");
+    sys::fake::AddFile("C:\\T\\New\\f.txt", "the run's", RunsCopyTime);
     const std::string keptAs = KeptAside::OfRun()->MoveAside("C:\\T\\New\\f.txt", KeptAside::Why::Deleted);
     ASSERT_FALSE(keptAs.empty());
     RecordedLog log;
     const std::vector<std::string> notUndone =
-        CarryOutUndo(PlanUndo({Event(Kind::DirectoryCreated, "C:\\T\\New\\"), Event(Kind::FileCopied, "C:\\T\\New\\f.txt"),
+        CarryOutUndo(PlanUndo({Event(Kind::DirectoryCreated, "C:\\T\\New\\"), RunsCopy("C:\\T\\New\\f.txt", false),
                                Event(Kind::MovedAside, "C:\\T\\New\\f.txt", false, keptAs)}),
                      &log, nullptr, app, nullptr);
     EXPECT_TRUE(notUndone.empty());
@@ -259,6 +269,53 @@ TEST_F(RollbackRun, WhatCannotGoBackWaitsForTheNextCopyIntoItsDirectory) {
     }
     EXPECT_TRUE(Exists("c:\\t\\a.txt")) << "put back";
     EXPECT_FALSE(Exists("c:\\t\\~orvo.tmp"));
+}
+
+// The undoing meets what stands at the path: the file the run left there goes, or the earlier
+// version goes back over it; a file saved there since the run wrote or deleted its own (the
+// user's) stays, and the log and the closing list name it. What waited for it goes with the run.
+TEST_F(RollbackRun, AFileSavedSinceTheRunLeftItsOwnStays) {
+    enum class Change { Copied, Replaced, Deleted };
+    const struct {
+        const char* name;
+        Change change;
+        bool savedSince;
+        const char* after;  // what the path holds once the run is undone
+    } cases[] = {
+        {"copied, as the run left it", Change::Copied, false, "<missing>"},
+        {"copied, saved over since", Change::Copied, true, "the user's"},
+        {"replaced, as the run left it", Change::Replaced, false, "earlier"},
+        {"replaced, saved over since", Change::Replaced, true, "the user's"},
+        {"deleted, nothing there since", Change::Deleted, false, "earlier"},
+        {"deleted, saved anew since", Change::Deleted, true, "the user's"},
+    };
+    const std::string path = "C:\\T\\x.txt";
+    const auto bytes = [&] {
+        const auto* data = sys::fake::FindFileData(path);
+        return std::string(data ? data->bytes : "<missing>");
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        RecordedLog log;
+        std::vector<std::string> notUndone;
+        {
+            KeptAside keeper;
+            RunEvent change = Event(Kind::MovedAside, path);
+            if (c.change != Change::Copied) sys::fake::AddFile(path, "earlier", RunsCopyTime - 10000000000);
+            if (c.change == Change::Deleted) change.keptAs = keeper.MoveAside(path, KeptAside::Why::Deleted);
+            if (c.change == Change::Replaced) change = RunsCopy(path, true, keeper.KeepReplaced(path, {}).keptAs);
+            if (c.change == Change::Copied) change = RunsCopy(path, false);
+            if (c.change != Change::Deleted) sys::fake::AddFile(path, "the run's", RunsCopyTime);
+            if (c.savedSince) sys::fake::AddFile(path, "the user's", RunsCopyTime + 10000000);
+            notUndone = CarryOutUndo(PlanUndo({change}), &log, nullptr, app, nullptr);
+        }
+        EXPECT_EQ(bytes(), c.after);
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_EQ(log.lines[0].starts_with("undo: kept " + path + " ("), c.savedSince) << log.lines[0];
+        EXPECT_EQ(notUndone.size(), c.savedSince ? 1u : 0u);
+        EXPECT_FALSE(Exists("c:\\t\\~orvo.tmp")) << "nothing waits on";
+    }
 }
 
 }  // namespace

@@ -164,9 +164,10 @@ TEST_F(CopyFilesCommand, AnEmptyBlockDoesNothing) {
     EXPECT_FALSE(app.hourglass);
 }
 
-// Copying many files into one directory: the directory is listed once, no target is looked up
-// on its own, a source only where a target stands (one with none is dated when it is opened),
-// and the scratch folder where the journal of new files is kept is gone when the command ends.
+// Copying many files into one directory: the directory is listed once, a target is looked up on
+// its own only when it is replaced (as it stands then: the user may have saved it since), a source
+// only where a target stands (one with none is dated when it is opened), and the scratch folder
+// where the journal of new files is kept is gone when the command ends.
 TEST_F(CopyFilesCommand, TargetsAreListedOnceAndNothingOfTheCopyStays) {
     std::string lines;
     for (int i = 0; i < 40; ++i) {
@@ -177,7 +178,7 @@ TEST_F(CopyFilesCommand, TargetsAreListedOnceAndNothingOfTheCopyStays) {
     fake::AddFile("C:\\App\\f1", "old", Year2020 - 100000000);  // older: replaced
     LoadAndRun(std::string(Root) + "<copy files>\r\n" + lines);
     EXPECT_EQ(fake::Current().directoryListings, 1u);
-    EXPECT_EQ(fake::Current().lookups, 2u);  // f0 and f1
+    EXPECT_EQ(fake::Current().lookups, 3u);  // the sources f0 and f1, and the target F1 replaced
     EXPECT_EQ(Bytes("C:\\App\\f0"), "as new");
     EXPECT_EQ(Bytes("C:\\App\\f1"), "file 1");
     EXPECT_EQ(Bytes("C:\\App\\f39"), "file 39");

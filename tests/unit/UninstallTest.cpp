@@ -546,6 +546,49 @@ TEST_F(UninstallerTest, ARemovalFirstPutsRightWhatAKilledInstallationLeft) {
     EXPECT_EQ(app.messages[0].find("readme.txt"), std::string::npos) << app.messages[0];
 }
 
+// An update killed in the middle had replaced notes.exe, readme.txt and the uninstaller (their
+// first versions kept aside, its journal telling what took their place) and added its entries to
+// the record; the user then edited readme.txt. The removal puts back only what stands as the
+// update left it: notes.exe comes back as installed and goes, readme.txt stays with the user's
+// edit; the uninstaller's first version, which cannot go back over the uninstaller that runs,
+// goes, and the finishing step brings nothing back.
+TEST_F(UninstallerTest, ARemovalAfterAKilledUpdatePutsBackOnlyWhatTheUpdateLeft) {
+    fake::Current().directories.insert("c:\\apps");
+    Install();
+    const std::string scratch = Root + "~orvo.tmp\\";
+    fake::Current().directories.insert(LowerCase(Root + "~orvo.tmp"));
+    {
+        const auto journal = CopyJournal::Start(scratch);
+        ASSERT_TRUE(journal);
+        std::string record = Text(Record);
+        for (const auto& [kept, name] : {std::pair{"k000", "notes.exe"}, std::pair{"k001", "readme.txt"},
+                                         std::pair{"k002", "uninstall.exe"}}) {
+            const std::string path = Root + name;
+            const std::string update = std::string(name) + " version 2";
+            ASSERT_TRUE(sys::LinkFile(path, scratch + kept));
+            const RunEvent left{RunEvent::Kind::FileCopied, path, update.size(), UtcDosStamp(Year2020 + Hour), true};
+            ASSERT_TRUE(journal->KeptAside(kept, name, {left.size, left.stamp}));
+            fake::AddFile(path, update, Year2020 + Hour);
+            if (left.path != UninstallerPath) record += uninstall::FormatEntry(left, Root) + "\r\n";
+        }
+        fake::AddFile(Record, record, Year2020 + Hour);
+    }
+    fake::AddFile(Root + "readme.txt", "the user's edit", Year2020 + 2 * Hour);
+    fake::Current().renameRefused = [](const std::string&, const std::string& to) {
+        return SameText(to, UninstallerPath);  // the uninstaller runs from its file
+    };
+    EXPECT_EQ(uninstall::RemoveInstallationOf(UninstallerPath, {app, nullptr, true}), ExitDone);
+    fake::Current().renameRefused = nullptr;
+    EXPECT_EQ(uninstall::FinishRemoval(UninstallerPath, 4242), ExitDone);
+    EXPECT_FALSE(Exists(Root + "notes.exe"));
+    EXPECT_EQ(Text(Root + "readme.txt"), "the user's edit");
+    EXPECT_FALSE(Exists(UninstallerPath));
+    EXPECT_FALSE(Exists(Root + "~orvo.tmp"));
+    ASSERT_EQ(app.messages.size(), 1u);
+    EXPECT_NE(app.messages[0].find("readme.txt: changed since it was installed"), std::string::npos) << app.messages[0];
+    EXPECT_EQ(app.messages[0].find("notes.exe"), std::string::npos) << app.messages[0];
+}
+
 TEST_F(UninstallerTest, WhatCannotBeRemovedKeepsTheEntryAndARecordOfWhatIsLeft) {
     fake::Current().directories.insert("c:\\apps");
     Install();

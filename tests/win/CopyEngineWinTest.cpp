@@ -3,6 +3,9 @@
 
 #include "FileBytes.h"
 #include "ScriptTestSupport.h"
+#include "util/CopyJournal.h"
+#include "util/CopyTargets.h"
+#include "util/DosStamp.h"
 #include "util/OrvoFileAndShellUtil.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +104,33 @@ TEST_F(CopyEngineWin, EveryMscompressFileArrivesAsItsOriginalAndAsLz32ReadsIt) {
     }
     EXPECT_GT(files, 290);
     EXPECT_EQ(TargetFolder(), std::vector<std::string>{"expanded"});
+}
+
+// What a killed run kept aside goes back with the next copy into its directory, over the file
+// the run left in its place (its size and time as the journal tells), never over one saved
+// since; and a journal that a run still holds open (shared with nobody) is no killed run's: while
+// it is held, nothing it names is touched.
+TEST_F(CopyEngineWin, AKeptFileGoesBackOnlyOverWhatTheKilledRunLeftAndNeverWhileItRuns) {
+    const fs::path app = scratch / "app";
+    const std::string directory = app.string() + "\\";
+    for (const bool savedSince : {false, true}) {
+        SCOPED_TRACE(savedSince ? "saved over since" : "as the run left it");
+        WriteAll(app / "a.txt", "earlier");
+        fs::create_directories(app / "~orvo.tmp");
+        auto journal = CopyJournal::Start(directory + "~orvo.tmp\\");
+        ASSERT_TRUE(journal);
+        ASSERT_TRUE(journal->KeptAside("k000", "a.txt", {std::string("the run's").size(), UtcDosStamp(Year2020)}));
+        fs::rename(app / "a.txt", app / "~orvo.tmp" / "k000");
+        WriteAll(app / "a.txt", "the run's");
+        SetLastWriteTime(app / "a.txt", Year2020);
+        CopyTargets::RepairAfterKilledRuns(directory, {});
+        EXPECT_EQ(ReadAll(app / "~orvo.tmp" / "k000"), "earlier") << "the run still holds its journal";
+        if (savedSince) WriteAll(app / "a.txt", "the user's");
+        journal.reset();  // the run is killed: its journal is free
+        CopyTargets::RepairAfterKilledRuns(directory, {});
+        EXPECT_EQ(ReadAll(app / "a.txt"), savedSince ? "the user's" : "earlier");
+        EXPECT_EQ(TargetFolder(), std::vector<std::string>{"a.txt"});
+    }
 }
 
 TEST_F(CopyEngineWin, PlainFilesArriveUnchangedWithTheSourcesTime) {

@@ -51,7 +51,8 @@ struct State {
     std::vector<std::string> deletedAtNextBoot;  // what DeleteAtNextBoot was given, in order
     std::vector<std::string> started;  // the command lines handed to WinExec or StartProcess, in order
     std::set<std::uint32_t> runningProcesses;  // the ids of processes that have not ended
-    // Refuses a rename when it gives true; each rename asks it once.
+    // Refuses a rename, or a move over a file (a program that runs from it, say), when it gives
+    // true; each one asks it once.
     std::function<bool(const std::string& from, const std::string& to)> renameRefused;
     std::vector<std::string> renames;         // "from > to" of every rename that was done
     std::vector<std::string> notifications;   // directories the shell was told about

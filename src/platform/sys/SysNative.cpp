@@ -522,7 +522,7 @@ bool SystemFiles::MoveFileReplacing(const std::string& from, const std::string& 
     const auto fromKey = fake::Key(from);
     const auto toKey = fake::Key(to);
     if (!state.files.contains(fromKey) || state.directories.contains(toKey) ||
-        !state.directories.contains(fake::ParentKey(toKey))) {
+        !state.directories.contains(fake::ParentKey(toKey)) || (state.renameRefused && state.renameRefused(from, to))) {
         return false;
     }
     auto data = state.fileData[fromKey];
