@@ -29,14 +29,6 @@ std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
 
 std::string RemovalCommand(const std::string& uninstaller) { return Quoted(uninstaller) + " " + RemoveSwitch; }
 
-// The uninstaller a removal command of ours starts, or empty for a command of another form.
-std::string StartedUninstaller(const std::string& command) {
-    const auto end = command.find('"', 1);
-    if (!command.starts_with('"') || end == std::string::npos) return {};
-    const std::string started = command.substr(1, end - 1);
-    return SameText(command, RemovalCommand(started)) ? started : std::string{};
-}
-
 // The product's key with " (number)" from the second on, shortened before the number.
 std::string NumberedKey(const std::string& displayName, unsigned number) {
     const std::string suffix = number < 2 ? "" : " (" + std::to_string(number) + ")";
@@ -68,6 +60,13 @@ std::string RecordedKey(const std::string& recordedKey, const std::string& displ
     const bool made = !recordedKey.empty() && recordedKey.size() <= LongestKey &&
                       std::all_of(recordedKey.begin(), recordedKey.end(), IsKeyCharacter);
     return made ? recordedKey : UninstallKey(displayName);
+}
+
+std::string StartedUninstaller(const std::string& command) {
+    const auto end = command.find('"', 1);
+    if (!command.starts_with('"') || end == std::string::npos) return {};
+    const std::string started = command.substr(1, end - 1);
+    return SameText(command, RemovalCommand(started)) ? started : std::string{};
 }
 
 EntryOwner OwnerOf(const std::string& key, const std::string& uninstaller) {

@@ -29,6 +29,10 @@ std::string UninstallKeyPath(const std::string& key);
 // that we make, the product's name as a key.
 std::string RecordedKey(const std::string& recordedKey, const std::string& displayName);
 
+// The uninstaller an entry's UninstallString of ours starts, or empty for a command of another
+// form.
+std::string StartedUninstaller(const std::string& command);
+
 // Whose the entry under a key is, for the installation whose uninstaller is at a path.
 enum class EntryOwner { Nobody, ThisInstallation, Another, Abandoned };
 // The entry is this installation's when its UninstallString starts this uninstaller. One that

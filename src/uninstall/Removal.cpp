@@ -52,8 +52,9 @@ std::vector<std::string> InstalledRoots() {
 
 class Remover {
 public:
-    Remover(const UninstallRecord& record, const std::string& rootDirectory, const Progress& progress)
-        : record_(record), progress_(progress), root_(AbsoluteDirectory(rootDirectory)) {
+    Remover(const UninstallRecord& record, const std::string& rootDirectory, const Progress& progress,
+            SharedFiles* sharing)
+        : record_(record), progress_(progress), shared_(sharing), root_(AbsoluteDirectory(rootDirectory)) {
         // A record that names a folder of the system or the user (edited, say) makes nothing
         // below it the installation's.
         for (const std::string& place : PlacesOf(record, rootDirectory)) {
@@ -177,12 +178,21 @@ private:
         const std::string& path = entry.path;
         if (IsBelowAny(path, sharedPlaces_))
             return Keep(path, "in the Windows or system directory, which other programs share");
+        if (const std::string* other = shared_ ? shared_->SharedBy(path) : nullptr) return HandOver(entry, *other);
         if (Contains(existedFirst_, PathKey(path))) return Keep(path, "it stood there before the installation");
         if (!IsBelowAny(path, places_)) return Keep(path, "outside what the installation created");
         sys::FoundFile found;
         if (!sys::FindFile(path, found)) return true;  // gone already
         if (!AsInstalled(entry, found)) return Keep(path, "changed since it was installed");
         return Delete(path);
+    }
+
+    // Another installation has the file too: it stays, and that one's record takes it over.
+    bool HandOver(const RunEvent& entry, const std::string& other) {
+        sys::FoundFile found;
+        const bool asLeft = sys::FindFile(entry.path, found) && AsInstalled(entry, found);
+        shared_->HandOver(entry.path, !Contains(existedFirst_, PathKey(entry.path)), asLeft ? &entry : nullptr);
+        return Keep(entry.path, "another installation has it too: " + other);
     }
 
     // The same size and time as installed. A stamp in the installation's local time may have
@@ -247,6 +257,7 @@ private:
 
     const UninstallRecord& record_;
     const Progress& progress_;
+    SharedFiles* shared_;
     const std::string root_;                   // this uninstaller's, as AbsoluteDirectory
     std::vector<std::string> otherRoots_;      // those of the other installations Windows lists
     std::vector<std::string> places_;          // the root and every directory created
@@ -263,8 +274,8 @@ bool RemovalResult::Failed() const {
 }
 
 RemovalResult RemoveInstallation(const UninstallRecord& record, const std::string& rootDirectory,
-                                 const Progress& progress) {
-    return Remover(record, rootDirectory, progress).Run();
+                                 const Progress& progress, SharedFiles* shared) {
+    return Remover(record, rootDirectory, progress, shared).Run();
 }
 
 std::vector<RunEvent> RemoveEmptiedDirectories(const std::vector<RunEvent>& entries, const std::string& rootDirectory,

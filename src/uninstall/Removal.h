@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "uninstall/SharedFiles.h"
 #include "uninstall/UninstallRecord.h"
 
 namespace orvo::uninstall {
@@ -30,9 +31,11 @@ struct RemovalResult {
 // Removes what the record names. rootDirectory is the installation's root (with a trailing
 // backslash); a file or shortcut is removed only below it or below a directory the record
 // says the installation created (a shortcut also below the Start menu's Programs folder).
-// progress hears each path as it is removed.
+// progress hears each path as it is removed. A file that the records of other installations
+// name stays, and they take it over (SharedFiles.h); shared may be null when none can.
 RemovalResult RemoveInstallation(const UninstallRecord& record, const std::string& rootDirectory,
-                                 const std::function<void(const std::string&)>& progress);
+                                 const std::function<void(const std::string&)>& progress,
+                                 SharedFiles* shared = nullptr);
 
 // Removes the directories among entries that are empty now, newest first, with the same
 // refusals; those that stay are given back.

@@ -62,13 +62,6 @@ std::string TellKept(const RemovalRun& run, const RemovalResult& result, const s
     return text;
 }
 
-bool WriteRecord(const std::string& path, const UninstallRecord& record) {
-    std::string errorText;
-    const auto file = sys::FileWriter::CreateReplacing(path, errorText);
-    const std::string text = FormatRecord(record, DirectoryOf(path));
-    return file && file->Write(text.data(), text.size()) && file->Close();
-}
-
 // Starts a copy of the uninstaller from a fresh folder under %TEMP%, which finishes the
 // removal once this process has ended. The folders of earlier removals' copies go first.
 bool HandOverToCopy(const std::string& uninstaller) {
@@ -145,17 +138,22 @@ int RemoveInstallationOf(const std::string& uninstaller, const RemovalRun& run) 
         return ExitCancelled;
     }
     if (run.view) run.view->Begin(name);
-    const RemovalResult result = RemoveInstallation(record, root, [&run](const std::string& path) {
-        Log(run, "removed: " + path);
-        if (run.view) run.view->Removed(path);
-    });
+    SharedFiles shared(uninstaller);
+    const RemovalResult result = RemoveInstallation(
+        record, root,
+        [&run](const std::string& path) {
+            Log(run, "removed: " + path);
+            if (run.view) run.view->Removed(path);
+        },
+        &shared);
+    if (!run.dryRun) shared.Save();
     // A line edited into the record names nothing the removal could be sure of: the log tells it.
     for (const std::string& line : record.unread) Log(run, "passed over in the record: " + line);
     const std::string keptText = TellKept(run, result, uninstaller);
     // The entry and the record are no files of the run's file system: a dry removal leaves them.
     if (result.Failed()) {
         // The entry and the uninstaller stay, and the record names what is left, for the next try.
-        if (!run.dryRun) WriteRecord(recordPath, {record.product, result.left, {}, record.key});
+        if (!run.dryRun) WriteRecordFile(recordPath, {record.product, result.left, {}, record.key});
         run.app.ShowMessage(name +
                             " could not be removed completely. Run the removal again when these are "
                             "free:" +
@@ -164,7 +162,7 @@ int RemoveInstallationOf(const std::string& uninstaller, const RemovalRun& run) 
     }
     Unregister(run, record, uninstaller);
     // The copy removes the directories that only the uninstaller and the record keep.
-    if (!run.dryRun) WriteRecord(recordPath, {record.product, result.left, {}, record.key});
+    if (!run.dryRun) WriteRecordFile(recordPath, {record.product, result.left, {}, record.key});
     run.app.ShowMessage(name + " was removed." + (keptText.empty() ? "" : "\rThese were kept:" + keptText));
     HandOver(run, uninstaller);
     return ExitDone;

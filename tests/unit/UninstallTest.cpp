@@ -382,6 +382,42 @@ TEST_F(UninstallerTest, TwoProductsInOneDirectoryAreRemovedOneByOne) {
 
 // A key's name within what the registry takes (Wine's ANSI calls take a key's path of 260
 // characters), numbered ones too; the display name whole up to what Windows lists.
+// Two products install shared.dll into one folder, the second a newer one over the first's:
+// whichever is removed first leaves it to the other, whose removal then takes it. A file of the
+// user's that stood there before both stays, and so does one the user changed since.
+TEST_F(UninstallerTest, TheLastRemovalOfAFileThatInstallationsShareTakesIt) {
+    fake::Current().directories.insert("c:\\apps");
+    const std::string root = "C:\\Apps\\Tools\\";
+    const std::string shared = root + "shared.dll";
+    const struct {
+        bool firstGoesFirst;
+        bool usersBefore;
+        bool changedSince;
+    } cases[] = {{true, false, false}, {false, false, false}, {true, true, false}, {false, true, false},
+                 {true, false, true},  {false, false, true}};
+    for (const auto& c : cases) {
+        if (c.usersBefore) {
+            fake::Current().directories.insert("c:\\apps\\tools");
+            fake::AddFile(shared, "the user's own", 0);
+        }
+        fake::AddFile("C:\\Disk\\shared.dll", "shared.dll 1", Year2020);
+        Install(Product("Tool A", root, "shared.dll"));
+        fake::AddFile("C:\\Disk\\shared.dll", "shared.dll 2", Year2020 + Hour);
+        Install(Product("Tool B", root, "shared.dll"));
+        if (c.changedSince) fake::AddFile(shared, "changed by the user", Year2020 + 2 * Hour);
+        const std::string first = root + "uninstall.exe", second = root + "uninstall1.exe";
+        EXPECT_EQ(RemoveCompletely(c.firstGoesFirst ? first : second), ExitDone);
+        EXPECT_TRUE(Exists(shared)) << "the other installation has it";
+        EXPECT_EQ(RemoveCompletely(c.firstGoesFirst ? second : first), ExitDone);
+        EXPECT_EQ(Exists(shared), c.usersBefore || c.changedSince)
+            << c.firstGoesFirst << c.usersBefore << c.changedSince;
+        EXPECT_TRUE(Entries().empty());
+        sys::DeleteFileA(shared);
+        std::uint32_t ignored = 0;
+        sys::RemoveDirectoryA(root, ignored);
+    }
+}
+
 TEST_F(UninstallerTest, ALongNameMakesAShortenedKeyAndAWholeDisplayName) {
     const struct {
         std::string name;
