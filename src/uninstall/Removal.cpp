@@ -230,8 +230,10 @@ private:
             return true;
         }
         // Not empty: it holds what was kept, or what someone else put there.
-        if (code == ErrorDirectoryNotEmpty)
+        if (code == ErrorDirectoryNotEmpty) {
+            if (shared_) shared_->HandOverDirectory(entry);
             return Keep(entry.path, "it holds files the installation did not put there", false, true);
+        }
         return Keep(entry.path, "it cannot be removed: " + sys::SystemErrorMessage(code), true);
     }
 

@@ -50,6 +50,18 @@ void SharedFiles::HandOver(const std::string& path, bool newHere, const RunEvent
     }
 }
 
+void SharedFiles::HandOverDirectory(const RunEvent& directory) {
+    const std::string key = PathKey(directory.path);
+    for (Other& other : others_) {
+        const auto below = [&key](const std::string& each) { return each.size() > key.size() && each.starts_with(key); };
+        const bool named = std::find(other.keys.begin(), other.keys.end(), key) != other.keys.end();
+        if (named || std::none_of(other.keys.begin(), other.keys.end(), below)) continue;
+        other.record.entries.insert(other.record.entries.begin(), directory);
+        other.keys.insert(other.keys.begin(), key);
+        other.changed = true;
+    }
+}
+
 void SharedFiles::Save() const {
     for (const Other& other : others_) {
         if (other.changed) WriteRecordFile(RecordBeside(other.uninstaller), other.record);

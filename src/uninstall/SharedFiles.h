@@ -4,7 +4,8 @@
 // installation Windows lists names it, and that record takes over what the removal's record
 // knew of it: that no file stood there before the first of them, and how the file was left when
 // it still is so. The last removal then meets the file as its own and takes it; a file that stood
-// there before any of them, or that the user changed, stays as ever. The records themselves are
+// there before any of them, or that the user changed, stays as ever. So does a directory that the
+// first of them created: the others' records take it over, and the last removal removes it. The records themselves are
 // the count: no second list to keep in step through kills and undone runs.
 
 #include <string>
@@ -25,7 +26,10 @@ public:
     // first entry, and at this installation's size and stamp when it still is as left (asLeft,
     // else null).
     void HandOver(const std::string& path, bool newHere, const RunEvent* asLeft);
-    // Writes back the records that took a file over.
+    // The records that name something below a directory this installation created, and that
+    // stays for it, take the directory over as if they had created it first.
+    void HandOverDirectory(const RunEvent& directory);
+    // Writes back the records that took a file or directory over.
     void Save() const;
 
 private:

@@ -383,8 +383,8 @@ TEST_F(UninstallerTest, TwoProductsInOneDirectoryAreRemovedOneByOne) {
 // A key's name within what the registry takes (Wine's ANSI calls take a key's path of 260
 // characters), numbered ones too; the display name whole up to what Windows lists.
 // Two products install shared.dll into one folder, the second a newer one over the first's:
-// whichever is removed first leaves it to the other, whose removal then takes it. A file of the
-// user's that stood there before both stays, and so does one the user changed since.
+// whichever is removed first leaves it, and the folder, to the other, whose removal then takes
+// them. A file of the user's that stood there before both stays, and so does one the user changed.
 TEST_F(UninstallerTest, TheLastRemovalOfAFileThatInstallationsShareTakesIt) {
     fake::Current().directories.insert("c:\\apps");
     const std::string root = "C:\\Apps\\Tools\\";
@@ -410,6 +410,9 @@ TEST_F(UninstallerTest, TheLastRemovalOfAFileThatInstallationsShareTakesIt) {
         EXPECT_TRUE(Exists(shared)) << "the other installation has it";
         EXPECT_EQ(RemoveCompletely(c.firstGoesFirst ? second : first), ExitDone);
         EXPECT_EQ(Exists(shared), c.usersBefore || c.changedSince)
+            << c.firstGoesFirst << c.usersBefore << c.changedSince;
+        // The first installation created the folder; the last removal takes it with the file.
+        EXPECT_EQ(sys::DirectoryExists(root), c.usersBefore || c.changedSince)
             << c.firstGoesFirst << c.usersBefore << c.changedSince;
         EXPECT_TRUE(Entries().empty());
         sys::DeleteFileA(shared);
