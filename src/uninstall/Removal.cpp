@@ -178,9 +178,13 @@ private:
         const std::string& path = entry.path;
         if (IsBelowAny(path, sharedPlaces_))
             return Keep(path, "in the Windows or system directory, which other programs share");
-        if (const std::string* other = shared_ ? shared_->SharedBy(path) : nullptr) return HandOver(entry, *other);
+        // Only what lies where the installation made it is handed over (an edited record's line
+        // names anything).
+        const bool inItsPlaces = IsBelowAny(path, places_);
+        const std::string* other = inItsPlaces && shared_ ? shared_->SharedBy(path) : nullptr;
+        if (other) return HandOver(entry, *other);
         if (Contains(existedFirst_, PathKey(path))) return Keep(path, "it stood there before the installation");
-        if (!IsBelowAny(path, places_)) return Keep(path, "outside what the installation created");
+        if (!inItsPlaces) return Keep(path, "outside what the installation created");
         sys::FoundFile found;
         if (!sys::FindFile(path, found)) return true;  // gone already
         if (!AsInstalled(entry, found)) return Keep(path, "changed since it was installed");
