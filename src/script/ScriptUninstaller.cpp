@@ -22,7 +22,15 @@ void TOrvoScript::DoCreateUninstaller(std::string& line, bool& IsCommand, int& R
         throw ScriptError("Script error: <create uninstaller> comes before the installation directory is set.");
     }
     if (!Uninstaller) throw ScriptError("Script error: <create uninstaller> cannot make an uninstaller here.");
-    const std::string uninstaller = Uninstaller->CreateUninstaller(product, TargetRootDir);
+    std::string uninstaller;
+    try {
+        uninstaller = Uninstaller->CreateUninstaller(product, TargetRootDir);
+    } catch (const OrvoError&) {
+        // What it made before it failed (the uninstaller, its record, part of the entry) goes
+        // with the run's undoing too.
+        Report({RunEvent::Kind::UninstallerCreated, TargetRootDir});
+        throw;
+    }
     LogEvent("uninstaller created: " + uninstaller);
     Report({RunEvent::Kind::UninstallerCreated, uninstaller});
 }

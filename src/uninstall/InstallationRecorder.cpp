@@ -7,6 +7,7 @@
 #include "uninstall/TemporaryCopies.h"
 #include "uninstall/UninstallRecord.h"
 #include "uninstall/UninstallerFiles.h"
+#include "util/KeptAside.h"
 #include "util/OrvoFileAndShellUtil.h"
 
 namespace orvo::uninstall {
@@ -36,22 +37,33 @@ std::string InstallationRecorder::CreateUninstaller(const ProductDetails& produc
 
 // Chooses the uninstaller's name and the entry's key, puts the uninstaller there and opens the
 // record. A record of the product's earlier installation there is kept and added to: one
-// removal takes both away, and the entry keeps its key.
+// removal takes both away, and the entry keeps its key. What stands before is noted before
+// anything changes, so that Withdraw undoes a half-made uninstaller too.
 void InstallationRecorder::Begin(const std::string& productName, const std::string& rootDirectory) {
     root_ = rootDirectory;
-    const std::string uninstaller = ChooseUninstaller(rootDirectory, productName);
-    const std::string recordPath = RecordBeside(uninstaller);
+    uninstaller_ = ChooseUninstaller(rootDirectory, productName);
+    const std::string recordPath = RecordBeside(uninstaller_);
     std::string error;  // even a record that lost its header keeps its entries
     earlierRecord_ = ReadRecordFile(recordPath);
+    sys::FoundFile found;
+    if (earlierRecord_ && sys::FindFile(recordPath, found)) earlierRecordTime_ = found.lastWrite;
     const UninstallRecord earlier = ParseRecord(earlierRecord_.value_or(""), root_, error);
-    key_ = ChooseUninstallKey(productName, uninstaller, earlier.key);
-    earlierEntry_ = ReadEntryTexts(key_);
+    key_ = ChooseUninstallKey(productName, uninstaller_, earlier.key);
+    earlierEntry_ = ReadEntryValues(key_);
+    PutUninstaller();
+    OpenRecord(recordPath, earlier);
+}
+
+// A copy of the installer, over an earlier one that waits aside until the run ends.
+void InstallationRecorder::PutUninstaller() {
+    uninstallerStood_ = sys::FileGetAttr(uninstaller_) != -1;
     int code = CopyDone;
     std::string text;
-    ExpandFile(program_(), sys::ModuleFileName(), uninstaller, code, text);
+    CopyOutcome outcome;
+    ExpandFile(program_(), sys::ModuleFileName(), uninstaller_, code, text, outcome);
+    uninstallerWritten_ = code == CopyDone;
+    uninstallerKeptAs_ = outcome.keptAs;
     if (code != CopyDone) throw InOutError(text, static_cast<std::uint32_t>(-code));
-    OpenRecord(recordPath, earlier);
-    uninstaller_ = uninstaller;
 }
 
 // What of an earlier record can be read is written anew (its lines below the root relative to
@@ -68,27 +80,49 @@ void InstallationRecorder::OpenRecord(const std::string& path, const UninstallRe
     earlierFiles_ = files_;
 }
 
-// The record goes back to its earlier text, or goes with the uninstaller that came with it; the
-// entry to its earlier values, or away. The size Windows shows is that of the earlier files.
+// The uninstaller, the record and the entry go back to what stood before the run (or go); the
+// size Windows shows is the earlier one again. What cannot is told, a line each.
 std::vector<std::string> InstallationRecorder::Withdraw() {
     std::vector<std::string> failed;
-    if (!record_) return failed;
+    if (uninstaller_.empty()) return failed;
     record_.reset();
-    const std::string recordPath = RecordBeside(uninstaller_);
-    std::string errorText;
-    if (earlierRecord_) {
-        const auto restored = sys::FileWriter::CreateReplacing(recordPath, errorText);
-        if (!restored || !restored->Write(earlierRecord_->data(), earlierRecord_->size())) {
-            failed.push_back("the record could not be restored: " + errorText);
-        }
-    } else if (!sys::DeleteFileA(recordPath) || !sys::DeleteFileA(uninstaller_)) {
-        failed.push_back("the uninstaller or its record could not be removed");
-    }
-    const bool entryUndone = earlierEntry_ ? RestoreEntryTexts(key_, *earlierEntry_) : UnregisterProduct(key_);
+    RestoreUninstaller(failed);
+    RestoreRecord(failed);
+    const bool entryUndone = earlierEntry_ ? RestoreEntryValues(key_, *earlierEntry_) : UnregisterProduct(key_);
     if (!entryUndone) failed.push_back("the uninstall entry could not be restored");
     files_ = earlierFiles_;
-    if (!earlierEntry_) product_.reset();
+    product_.reset();
+    uninstaller_.clear();
     return failed;
+}
+
+void InstallationRecorder::RestoreUninstaller(std::vector<std::string>& failed) const {
+    if (!uninstallerStood_) {
+        if (!sys::DeleteFileA(uninstaller_) && sys::FileGetAttr(uninstaller_) != -1)
+            failed.push_back("the uninstaller could not be removed");
+        return;
+    }
+    if (!uninstallerWritten_) return;
+    KeptAside* keeper = KeptAside::OfRun();
+    if (uninstallerKeptAs_.empty() || !keeper || !keeper->PutBack(uninstallerKeptAs_, uninstaller_)) {
+        failed.push_back("the uninstaller stays the new one: its earlier version " +
+                         (uninstallerKeptAs_.empty() ? "was not kept" : "waits in " + uninstallerKeptAs_));
+    }
+}
+
+void InstallationRecorder::RestoreRecord(std::vector<std::string>& failed) const {
+    const std::string recordPath = RecordBeside(uninstaller_);
+    if (!earlierRecord_) {
+        if (!sys::DeleteFileA(recordPath) && sys::FileGetAttr(recordPath) != -1)
+            failed.push_back("the record could not be removed");
+        return;
+    }
+    std::string errorText;
+    const auto restored = sys::FileWriter::CreateReplacing(recordPath, errorText);
+    if (!restored || !restored->Write(earlierRecord_->data(), earlierRecord_->size()) ||
+        !restored->SetLastWriteTime(earlierRecordTime_) || !restored->Close()) {
+        failed.push_back("the record could not be restored: " + errorText);
+    }
 }
 
 // Each line goes to the system at once, like the install log's.

@@ -42,7 +42,10 @@ public:
 
 private:
     void Begin(const std::string& productName, const std::string& rootDirectory);
+    void PutUninstaller();
     void OpenRecord(const std::string& path, const UninstallRecord& earlier);
+    void RestoreUninstaller(std::vector<std::string>& failed) const;
+    void RestoreRecord(std::vector<std::string>& failed) const;
     void Write(const std::string& text);
     void WriteEntry(const RunEvent& entry);
     std::uint32_t EstimatedKiB() const;
@@ -56,9 +59,14 @@ private:
     std::string uninstaller_;
     std::string key_;
     std::optional<ProductDetails> product_;  // the registered product
-    // What stood before the run: the record's text and the entry's values (nullopt: none).
+    // What stood before the run: the record's text and time, the entry's values (nullopt: none),
+    // and the uninstaller: whether one stood, and where it waits since the run replaced it.
     std::optional<std::string> earlierRecord_;
-    std::optional<EntryTexts> earlierEntry_;
+    sys::FileTime earlierRecordTime_ = 0;
+    std::optional<EntryValues> earlierEntry_;
+    bool uninstallerStood_ = false;
+    bool uninstallerWritten_ = false;
+    std::string uninstallerKeptAs_;
     std::vector<RunEvent> earlierFiles_;  // the files the earlier record names
     std::vector<RunEvent> files_;  // every file the record names, earlier runs' too, in its order
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <span>
 #include <string_view>
 
 #include "platform/Errors.h"
@@ -40,9 +41,10 @@ std::string NumberedKey(const std::string& displayName, unsigned number) {
     return UninstallKey(displayName).substr(0, LongestKey - suffix.size()) + suffix;
 }
 
-// The text values of an entry, in the order RegisterProduct writes them.
+// The text values of an entry, in the order RegisterProduct writes them, then its numbers.
 constexpr const char* EntryTextNames[] = {"DisplayName",          "DisplayVersion",  "Publisher",   "UninstallString",
                                           "QuietUninstallString", "InstallLocation", "DisplayIcon", "InstallDate"};
+constexpr const char* EntryNumberNames[] = {"NoModify", "NoRepair", "EstimatedSize"};
 
 bool IsFreeFor(const std::string& key, const std::string& uninstaller) {
     return OwnerOf(key, uninstaller) != EntryOwner::Another;
@@ -71,13 +73,22 @@ std::string RecordedKey(const std::string& recordedKey, const std::string& displ
     return made ? recordedKey : UninstallKey(displayName);
 }
 
+std::string StartedUninstaller(const std::string& command) {
+    const auto end = command.find('"', 1);
+    if (!command.starts_with('"') || end == std::string::npos) return {};
+    const std::string started = command.substr(1, end - 1);
+    return SameText(command, RemovalCommand(started)) ? started : std::string{};
+}
+
 EntryOwner OwnerOf(const std::string& key, const std::string& uninstaller) {
     const std::unique_ptr<sys::Registry> registry = sys::Registry::Create();
     registry->SetRootKey(sys::RegistryRoot::CurrentUser);
     if (!registry->OpenKeyReadOnly(UninstallKeyPath(key))) return EntryOwner::Nobody;
     try {
-        const bool ours = SameText(registry->ReadString("UninstallString"), RemovalCommand(uninstaller));
-        return ours ? EntryOwner::ThisInstallation : EntryOwner::Another;
+        const std::string command = registry->ReadString("UninstallString");
+        if (SameText(command, RemovalCommand(uninstaller))) return EntryOwner::ThisInstallation;
+        const std::string started = StartedUninstaller(command);
+        return !started.empty() && sys::FileGetAttr(started) == -1 ? EntryOwner::Abandoned : EntryOwner::Another;
     } catch (const RegistryError&) {
         return EntryOwner::Another;  // no UninstallString, or not a string: not ours to take
     }
@@ -111,8 +122,10 @@ void RegisterProduct(const Registration& registration) {
     for (std::size_t i = 0; i < std::size(strings); ++i) {
         if (!strings[i].empty()) written = sys::WriteRegistryString(key, EntryTextNames[i], strings[i]) && written;
     }
-    for (const char* name : {"NoModify", "NoRepair"}) written = sys::WriteRegistryNumber(key, name, 1) && written;
-    written = sys::WriteRegistryNumber(key, "EstimatedSize", registration.estimatedKiB) && written;
+    const std::uint32_t numbers[] = {1, 1, registration.estimatedKiB};
+    static_assert(std::size(numbers) == std::size(EntryNumberNames));
+    for (std::size_t i = 0; i < std::size(numbers); ++i)
+        written = sys::WriteRegistryNumber(key, EntryNumberNames[i], numbers[i]) && written;
     if (!written) throw RegistryError("Failed to write the uninstall entry HKEY_CURRENT_USER\\" + key);
 }
 
@@ -122,29 +135,24 @@ void UpdateEstimatedSize(const std::string& key, std::uint32_t estimatedKiB) {
 
 bool UnregisterProduct(const std::string& key) { return sys::DeleteRegistryKey(UninstallKeyPath(key)); }
 
-std::optional<EntryTexts> ReadEntryTexts(const std::string& key) {
+std::optional<EntryValues> ReadEntryValues(const std::string& key) {
     const std::unique_ptr<sys::Registry> registry = sys::Registry::Create();
     registry->SetRootKey(sys::RegistryRoot::CurrentUser);
-    if (!registry->OpenKeyReadOnly(UninstallKeyPath(key))) return std::nullopt;
-    EntryTexts texts;
-    for (const char* name : EntryTextNames) {
-        std::optional<std::string> value;
-        try {
-            if (registry->ValueExists(name)) value = registry->ReadString(name);
-        } catch (const RegistryError&) {
-            // Not text: no value RegisterProduct writes, so none to put back.
-        }
-        texts.emplace_back(name, std::move(value));
+    if (!registry->KeyExists(UninstallKeyPath(key))) return std::nullopt;
+    EntryValues values;
+    for (const auto& names :
+         {std::span<const char* const>(EntryTextNames), std::span<const char* const>(EntryNumberNames)}) {
+        for (const char* name : names) values.emplace_back(name, sys::ReadRegistryValue(UninstallKeyPath(key), name));
     }
-    return texts;
+    return values;
 }
 
-bool RestoreEntryTexts(const std::string& key, const EntryTexts& texts) {
+bool RestoreEntryValues(const std::string& key, const EntryValues& values) {
     const std::string path = UninstallKeyPath(key);
     bool restored = true;
-    for (const auto& [name, value] : texts) {
-        restored = (value ? sys::WriteRegistryString(path, name, *value) : sys::DeleteRegistryValue(path, name)) &&
-                   restored;
+    for (const auto& [name, value] : values) {
+        restored =
+            (value ? sys::WriteRegistryValue(path, name, *value) : sys::DeleteRegistryValue(path, name)) && restored;
     }
     return restored;
 }

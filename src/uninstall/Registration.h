@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/sys/Sys.h"
 #include "script/UninstallerMaker.h"
 
 namespace orvo::uninstall {
@@ -28,9 +29,15 @@ std::string UninstallKeyPath(const std::string& key);
 // that we make, the product's name as a key.
 std::string RecordedKey(const std::string& recordedKey, const std::string& displayName);
 
+// The uninstaller an entry's UninstallString of ours starts, or empty for a command of another
+// form.
+std::string StartedUninstaller(const std::string& command);
+
 // Whose the entry under a key is, for the installation whose uninstaller is at a path.
-enum class EntryOwner { Nobody, ThisInstallation, Another };
-// The entry is this installation's when its UninstallString starts this uninstaller.
+enum class EntryOwner { Nobody, ThisInstallation, Another, Abandoned };
+// The entry is this installation's when its UninstallString starts this uninstaller. One that
+// starts another of our uninstallers that is gone (its folder was moved or deleted) lists no
+// installation any more: Abandoned, free to remove or take.
 EntryOwner OwnerOf(const std::string& key, const std::string& uninstaller);
 // The key an installation registers under: the one its record names (or its product's name)
 // when nobody else's entry is there, else the first numbered key that is free or its own.
@@ -53,12 +60,12 @@ void UpdateEstimatedSize(const std::string& key, std::uint32_t estimatedKiB);
 // Removes the entry; true when it is gone.
 bool UnregisterProduct(const std::string& key);
 
-// The text values RegisterProduct writes, as an entry held them before (nullopt: not there).
-using EntryTexts = std::vector<std::pair<std::string, std::optional<std::string>>>;
+// The values RegisterProduct writes, as an entry held them before (nullopt: not there).
+using EntryValues = std::vector<std::pair<std::string, std::optional<sys::RegistryValue>>>;
 // Those of the entry under the key, or nullopt when there is no entry.
-std::optional<EntryTexts> ReadEntryTexts(const std::string& key);
-// Writes back the values that were there and removes those that were not; false when Windows
-// refuses one.
-bool RestoreEntryTexts(const std::string& key, const EntryTexts& texts);
+std::optional<EntryValues> ReadEntryValues(const std::string& key);
+// Writes back each value as it was stored and removes those that were not there; false when
+// Windows refuses one.
+bool RestoreEntryValues(const std::string& key, const EntryValues& values);
 
 }  // namespace orvo::uninstall

@@ -52,8 +52,9 @@ std::vector<std::string> InstalledRoots() {
 
 class Remover {
 public:
-    Remover(const UninstallRecord& record, const std::string& rootDirectory, const Progress& progress)
-        : record_(record), progress_(progress), root_(AbsoluteDirectory(rootDirectory)) {
+    Remover(const UninstallRecord& record, const std::string& rootDirectory, const Progress& progress,
+            SharedFiles* sharing)
+        : record_(record), progress_(progress), shared_(sharing), root_(AbsoluteDirectory(rootDirectory)) {
         // A record that names a folder of the system or the user (edited, say) makes nothing
         // below it the installation's.
         for (const std::string& place : PlacesOf(record, rootDirectory)) {
@@ -177,8 +178,13 @@ private:
         const std::string& path = entry.path;
         if (IsBelowAny(path, sharedPlaces_))
             return Keep(path, "in the Windows or system directory, which other programs share");
+        // Only what lies where the installation made it is handed over (an edited record's line
+        // names anything).
+        const bool inItsPlaces = IsBelowAny(path, places_);
+        const std::string* other = inItsPlaces && shared_ ? shared_->SharedBy(path) : nullptr;
+        if (other) return HandOver(entry, *other);
         if (Contains(existedFirst_, PathKey(path))) return Keep(path, "it stood there before the installation");
-        if (!IsBelowAny(path, places_)) return Keep(path, "outside what the installation created");
+        if (!inItsPlaces) return Keep(path, "outside what the installation created");
         sys::FoundFile found;
         if (!sys::FindFile(path, found)) return true;  // gone already
         if (!AsAnyInstallationLeftIt(path, found)) return Keep(path, "changed since it was installed");
@@ -193,6 +199,14 @@ private:
             if (fileKeys_[i] == key && AsInstalled(record_.entries[i], found)) return true;
         }
         return false;
+    }
+
+    // Another installation has the file too: it stays, and that one's record takes it over.
+    bool HandOver(const RunEvent& entry, const std::string& other) {
+        sys::FoundFile found;
+        const bool asLeft = sys::FindFile(entry.path, found) && AsInstalled(entry, found);
+        shared_->HandOver(entry.path, !Contains(existedFirst_, PathKey(entry.path)), asLeft ? &entry : nullptr);
+        return Keep(entry.path, "another installation has it too: " + other);
     }
 
     // The same size and time as installed. A stamp in the installation's local time may have
@@ -231,8 +245,10 @@ private:
             return true;
         }
         // Not empty: it holds what was kept, or what someone else put there.
-        if (code == ErrorDirectoryNotEmpty)
+        if (code == ErrorDirectoryNotEmpty) {
+            if (shared_) shared_->HandOverDirectory(entry);
             return Keep(entry.path, "it holds files the installation did not put there", false, true);
+        }
         return Keep(entry.path, "it cannot be removed: " + sys::SystemErrorMessage(code), true);
     }
 
@@ -258,6 +274,7 @@ private:
 
     const UninstallRecord& record_;
     const Progress& progress_;
+    SharedFiles* shared_;
     const std::string root_;                   // this uninstaller's, as AbsoluteDirectory
     std::vector<std::string> otherRoots_;      // those of the other installations Windows lists
     std::vector<std::string> places_;          // the root and every directory created
@@ -275,8 +292,8 @@ bool RemovalResult::Failed() const {
 }
 
 RemovalResult RemoveInstallation(const UninstallRecord& record, const std::string& rootDirectory,
-                                 const Progress& progress, const std::string& uninstaller) {
-    Remover remover(record, rootDirectory, progress);
+                                 const Progress& progress, const std::string& uninstaller, SharedFiles* shared) {
+    Remover remover(record, rootDirectory, progress, shared);
     remover.RepairAfterKilledRuns(uninstaller);
     return remover.Run();
 }
@@ -287,7 +304,7 @@ std::vector<RunEvent> RemoveEmptiedDirectories(const std::vector<RunEvent>& entr
     for (const RunEvent& entry : entries) {
         if (IsDirectoryEntry(entry)) directories.entries.push_back(entry);
     }
-    return Remover(directories, rootDirectory, progress).Run().left;
+    return Remover(directories, rootDirectory, progress, nullptr).Run().left;
 }
 
 }  // namespace orvo::uninstall

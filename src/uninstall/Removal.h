@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "uninstall/SharedFiles.h"
 #include "uninstall/UninstallRecord.h"
 
 namespace orvo::uninstall {
@@ -33,10 +34,12 @@ struct RemovalResult {
 // only as one of the record's entries of its path tells it was installed.
 // progress hears each path as it is removed. What killed runs left in those directories is put
 // right first (CopyTargets::RepairAfterKilledRuns); an earlier version they kept of uninstaller,
-// the program that removes the installation and goes after it, goes rather than back.
+// the program that removes the installation and goes after it, goes rather than back. A file
+// that the records of other installations name stays, and they take it over (SharedFiles.h);
+// shared may be null when none can.
 RemovalResult RemoveInstallation(const UninstallRecord& record, const std::string& rootDirectory,
                                  const std::function<void(const std::string&)>& progress,
-                                 const std::string& uninstaller = {});
+                                 const std::string& uninstaller = {}, SharedFiles* shared = nullptr);
 
 // Removes the directories among entries that are empty now, newest first, with the same
 // refusals; those that stay are given back. Nothing is put right or back: this is the last step

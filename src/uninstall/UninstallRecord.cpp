@@ -127,6 +127,13 @@ std::optional<std::string> ReadRecordFile(const std::string& path) {
     }
 }
 
+bool WriteRecordFile(const std::string& path, const UninstallRecord& record) {
+    std::string errorText;
+    const auto file = sys::FileWriter::CreateReplacing(path, errorText);
+    const std::string text = FormatRecord(record, path.substr(0, path.find_last_of('\\') + 1));
+    return file && file->Write(text.data(), text.size()) && file->Close();
+}
+
 std::string PathKey(const std::string& path) { return LowerCase(AbsoluteDirectory(path)); }
 
 std::string FormatEntry(const RunEvent& entry, const std::string& root) {

@@ -44,6 +44,9 @@ struct UninstallRecord {
 
 // The text of the record file at path, or nothing when there is none to read.
 std::optional<std::string> ReadRecordFile(const std::string& path);
+// Writes the record to path, its paths below the folder it lies in relative to it; false when
+// it cannot be written.
+bool WriteRecordFile(const std::string& path, const UninstallRecord& record);
 // The form a record's paths are compared in: absolute, in lower case.
 std::string PathKey(const std::string& path);
 // One entry as its record line (without a line break), its path relative to root (with a

@@ -1,6 +1,8 @@
 #include "uninstall/UninstallRun.h"
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "platform/sys/Sys.h"
 #include "script/ExitCodes.h"
@@ -28,34 +30,36 @@ void Log(const RemovalRun& run, const std::string& event) {
     if (run.log) run.log->Write(event);
 }
 
-// A directory that the uninstaller and its record alone keep from going goes after them.
-bool HoldsOnlyTheUninstaller(const std::string& directory, const std::string& uninstaller) {
+// A directory that the uninstaller, its record and directories that go after them alone keep
+// from going goes after them too (the root's parent, say, that the installation created).
+bool GoesWithTheUninstaller(const std::string& directory, const std::string& uninstaller,
+                            const std::vector<std::string>& goingToo) {
     for (const sys::FoundEntry& entry : sys::FindEntries(AddBackslash(directory) + "*.*")) {
         if (entry.name == "." || entry.name == "..") continue;
         const std::string path = AddBackslash(directory) + entry.name;
-        if (!SameText(path, uninstaller) && !SameText(path, RecordBeside(uninstaller))) return false;
+        const bool going = SameText(path, uninstaller) || SameText(path, RecordBeside(uninstaller)) ||
+                           std::find(goingToo.begin(), goingToo.end(), PathKey(path)) != goingToo.end();
+        if (!going) return false;
     }
     return true;
 }
 
 // What stays, told in the log and given back for the closing message; not a directory that
-// goes after this run with the uninstaller.
+// goes after this run with the uninstaller. The kept directories come newest first, so one
+// inside another is looked at before it.
 std::string TellKept(const RemovalRun& run, const RemovalResult& result, const std::string& uninstaller) {
     std::string text;
+    std::vector<std::string> goingToo;  // PathKey
     for (const KeptEntry& kept : result.kept) {
-        if (!kept.failed && sys::DirectoryExists(kept.path) && HoldsOnlyTheUninstaller(kept.path, uninstaller))
+        if (!kept.failed && sys::DirectoryExists(kept.path) &&
+            GoesWithTheUninstaller(kept.path, uninstaller, goingToo)) {
+            goingToo.push_back(PathKey(kept.path));
             continue;
+        }
         Log(run, "kept: " + kept.path + " (" + kept.reason + ")");
         text += "\r" + kept.path + ": " + kept.reason;
     }
     return text;
-}
-
-bool WriteRecord(const std::string& path, const UninstallRecord& record) {
-    std::string errorText;
-    const auto file = sys::FileWriter::CreateReplacing(path, errorText);
-    const std::string text = FormatRecord(record, DirectoryOf(path));
-    return file && file->Write(text.data(), text.size()) && file->Close();
 }
 
 // Starts a copy of the uninstaller from a fresh folder under %TEMP%, which finishes the
@@ -84,13 +88,15 @@ void HandOver(const RemovalRun& run, const std::string& uninstaller) {
     }
 }
 
-// The record's entry goes while it starts this uninstaller; an entry of the same key that
-// another installation took over (the product installed again elsewhere) stays.
+// The record's entry goes while it starts this uninstaller, or one that is gone (the folder was
+// moved since it was installed); an entry of the same key that another installation took over
+// (the product installed again elsewhere) stays.
 void Unregister(const RemovalRun& run, const UninstallRecord& record, const std::string& uninstaller) {
     const std::string key = RecordedKey(record.key, record.product.displayName);
     const std::string path = "HKEY_CURRENT_USER\\" + UninstallKeyPath(key);
     switch (OwnerOf(key, uninstaller)) {
         case EntryOwner::ThisInstallation:
+        case EntryOwner::Abandoned:
             if (!run.dryRun) UnregisterProduct(key);
             return Log(run, "entry removed: " + path);
         case EntryOwner::Another:
@@ -132,20 +138,22 @@ int RemoveInstallationOf(const std::string& uninstaller, const RemovalRun& run) 
         return ExitCancelled;
     }
     if (run.view) run.view->Begin(name);
+    SharedFiles shared(uninstaller);
     const RemovalResult result = RemoveInstallation(
         record, root,
         [&run](const std::string& path) {
             Log(run, "removed: " + path);
             if (run.view) run.view->Removed(path);
         },
-        uninstaller);
+        uninstaller, &shared);
+    if (!run.dryRun) shared.Save();
     // A line edited into the record names nothing the removal could be sure of: the log tells it.
     for (const std::string& line : record.unread) Log(run, "passed over in the record: " + line);
     const std::string keptText = TellKept(run, result, uninstaller);
     // The entry and the record are no files of the run's file system: a dry removal leaves them.
     if (result.Failed()) {
         // The entry and the uninstaller stay, and the record names what is left, for the next try.
-        if (!run.dryRun) WriteRecord(recordPath, {record.product, result.left, {}, record.key});
+        if (!run.dryRun) WriteRecordFile(recordPath, {record.product, result.left, {}, record.key});
         run.app.ShowMessage(name +
                             " could not be removed completely. Run the removal again when these are "
                             "free:" +
@@ -154,7 +162,7 @@ int RemoveInstallationOf(const std::string& uninstaller, const RemovalRun& run) 
     }
     Unregister(run, record, uninstaller);
     // The copy removes the directories that only the uninstaller and the record keep.
-    if (!run.dryRun) WriteRecord(recordPath, {record.product, result.left, {}, record.key});
+    if (!run.dryRun) WriteRecordFile(recordPath, {record.product, result.left, {}, record.key});
     run.app.ShowMessage(name + " was removed." + (keptText.empty() ? "" : "\rThese were kept:" + keptText));
     HandOver(run, uninstaller);
     return ExitDone;

@@ -443,13 +443,13 @@ void CopyIfNewer(const std::string& source, const std::string& target, int& code
 
 void ExpandFile(const std::string& source, const std::string& target, int& code, std::string& text,
                 const CopyProgress& progress) {
-    ExpandFile(OpenedFrom(sys::ChosenFileSystem(), source), source, target, code, text, progress);
+    CopyOutcome outcome;
+    ExpandFile(OpenedFrom(sys::ChosenFileSystem(), source), source, target, code, text, outcome, progress);
 }
 
 void ExpandFile(const std::unique_ptr<sys::FileReader>& source, const std::string& sourceName, const std::string& target,
-                int& code, std::string& text, const CopyProgress& progress) {
+                int& code, std::string& text, CopyOutcome& outcome, const CopyProgress& progress) {
     CopyTargets beside(false);
-    CopyOutcome outcome;
     CopyReport report{code, text, outcome};
     ExpandOpened(source, sourceName, target, beside, report, progress);
 }

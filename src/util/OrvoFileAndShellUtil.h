@@ -135,9 +135,9 @@ std::uint64_t SizeToCopy(const std::string& source, const std::string& target, C
 void ExpandFile(const std::string& source, const std::string& target, int& code, std::string& text,
                 const CopyProgress& progress = {});
 // The same from a source opened already, or null when it could not be opened (sourceName names
-// it in the failure's text).
+// it in the failure's text), telling what it did (where the file it replaced waits, say).
 void ExpandFile(const std::unique_ptr<sys::FileReader>& source, const std::string& sourceName, const std::string& target,
-                int& code, std::string& text, const CopyProgress& progress = {});
+                int& code, std::string& text, CopyOutcome& outcome, const CopyProgress& progress = {});
 // A DOS date and time as days since 30 December 1899, the fraction the time of day.
 double DosDateTimeToDateTime(std::uint16_t date, std::uint16_t time);
 

@@ -1,12 +1,14 @@
-"""The uninstaller seen from outside. Wine's own `uninstaller` lists the demo installation
-through the entry it made and removes it through the entry's command, keeping what is not
-the installation's; the uninstaller of a folder that was moved, whose earlier place another
-installation took; quiet removals of a second version over the first, of an installation
-that failed half-way, of one whose file is held open, and of some hundred files in seconds;
-a record edited to name the user's profile; the temporary copies' folders that the next
-removal or installation clears; a dry removal that changes nothing; one product in two
-folders, two products in one, the user's own files of the uninstaller's names, and a name
-longer than a registry key."""
+"""The uninstaller seen from outside. Wine's own `uninstaller` lists the demo installation through
+the entry it made and removes it through the entry's command, keeping what is not the
+installation's; the uninstaller of a folder that was moved, whose earlier place another
+installation took, and of one moved away, whose entry goes with it; an undone update that leaves
+the earlier uninstaller and every value of the entry; a closing message that names as kept what
+stays; a file two products share, taken by the last removal; quiet removals of a second version
+over the first, of an installation that failed half-way, of one whose file is held open, and of
+some hundred files in seconds; a record edited to name the user's profile; the temporary copies'
+folders that the next removal or installation clears; a dry removal that changes nothing; one
+product in two folders, two products in one, the user's own files of the uninstaller's names, and
+a name longer than a registry key."""
 
 import os
 import re
@@ -54,12 +56,15 @@ class Uninstaller(Scenario):
     def programs(self):
         return c_path(self.world.prefix, self.world.prefix.registry_text(SHELL_FOLDERS, "Programs"))
 
-    def install(self, name, lines, payload, expected=0):
-        """Installs a small product unattended; its payload lies beside the script. A run that
-        fails keeps what it did (/keep), for its uninstaller to remove."""
+    def install(self, name, lines, payload, expected=0, aged=()):
+        """Installs a small product unattended; its payload lies beside the script, the files
+        named in aged last written in 2001. A run that fails keeps what it did (/keep), for its
+        uninstaller to remove."""
         run = self.installer(name)
         for relative, text in payload.items():
-            run.write(relative, text.encode())
+            path = run.write(relative, text.encode())
+            if relative in aged:
+                os.utime(path, (OLD, OLD))
         run.write("install.script", lines)
         run.start("/unattended", "/keep")
         self.assertEqual(run.exit_code(60), expected)
@@ -221,9 +226,89 @@ class Uninstaller(Scenario):
 
         record.write_bytes(written)
         self.assertEqual(self.run_uninstaller(exe, "/uninstall", "/unattended", "/log=C:\\OrvoE2E-moved.log"), 0)
-        self.assertIn("removed: C:\\OrvoE2E MvOld\\a.txt", self.log_lines("OrvoE2E-moved.log"))
+        log = self.log_lines("OrvoE2E-moved.log")
+        self.assertIn("removed: C:\\OrvoE2E MvOld\\a.txt", log)
+        self.assertIn("entry kept: HKEY_CURRENT_USER\\" + UNINSTALL[5:] + "\\OrvoE2E Mv (it lists another installation)",
+                      log)
         self.assertGoneSoon(moved)
         self.assertEqual(self.snapshot(live), installed)
+        self.assertIn("OrvoE2E Mv|||OrvoE2E Mv", self.listed(), "the live installation's entry stays")
+
+    def test_the_removal_of_a_moved_folder_takes_the_entry_that_names_its_earlier_place(self):
+        """Installed, then the folder renamed: its uninstaller removes the files beside it, and
+        the entry, whose uninstaller is gone with the earlier place, goes as well."""
+        first = self.world.prefix.drive_c() / "OrvoE2E Mvd"
+        moved = self.world.prefix.drive_c() / "OrvoE2E Mvd2"
+        self.forget("OrvoE2E Mvd", first, moved)
+        self.addCleanup(self.forget, "OrvoE2E Mvd", first, moved)
+        self.install("moved-away", ["<create directory -NoAsk>", "C:\\OrvoE2E Mvd", "<copy files>", "a.txt, a.txt",
+                                    "<create uninstaller>", "OrvoE2E Mvd"], {"a.txt": "a"})
+        first.rename(moved)
+        self.assertEqual(self.registry("OrvoE2E Mvd")["UninstallString"][1], '"C:\\OrvoE2E Mvd\\uninstall.exe" /uninstall')
+        exe = "C:\\OrvoE2E Mvd2\\uninstall.exe"
+        self.assertEqual(self.run_uninstaller(exe, "/uninstall", "/unattended", "/log=C:\\OrvoE2E-mvd.log"), 0)
+        log = self.log_lines("OrvoE2E-mvd.log")
+        self.assertIn("removed: C:\\OrvoE2E Mvd2\\a.txt", log)
+        self.assertIn("entry removed: HKEY_CURRENT_USER\\" + UNINSTALL[5:] + "\\OrvoE2E Mvd", log)
+        self.assertGoneSoon(moved)
+        self.assertEqual(self.registry("OrvoE2E Mvd"), {})
+        self.assertEqual(self.listed_of("OrvoE2E Mvd"), [])
+
+    def test_an_undone_update_leaves_the_uninstaller_and_every_value_of_the_entry_as_before(self):
+        """An earlier installation's entry holds its own size and no NoRepair, and its uninstaller
+        differs from this one; an update over it that fails is undone: Wine's reg finds every value
+        as it was, and uninstall.exe and its record are the earlier ones, byte for byte."""
+        root = self.world.prefix.drive_c() / "OrvoE2E Upd"
+        self.forget("OrvoE2E Upd", root)
+        self.addCleanup(self.forget, "OrvoE2E Upd", root)
+        self.install("update-1", ["<create directory -NoAsk>", "C:\\OrvoE2E Upd", "<copy files>", "a.txt, a.txt",
+                                  "<create uninstaller>", "OrvoE2E Upd", "1.0"], {"a.txt": "a"})
+        key = f"{UNINSTALL}\\OrvoE2E Upd"
+        for change in (["/v", "EstimatedSize", "/t", "REG_DWORD", "/d", "77"],):
+            self.assertEqual(self.wine("reg", "add", key, *change, "/f").returncode, 0)
+        self.assertEqual(self.wine("reg", "delete", key, "/v", "NoRepair", "/f").returncode, 0)
+        earlier = b"MZ the uninstaller of version 1.0"
+        (root / "uninstall.exe").write_bytes(earlier)
+        before = self.registry("OrvoE2E Upd")
+        self.assertEqual(before["EstimatedSize"], ("REG_DWORD", "0x4d"))
+        record = (root / "uninstall-record.txt").read_bytes()
+        (root / "blocked.txt").mkdir()  # the update's last copy cannot be written
+
+        run = self.installer("update-2")
+        for name in ("b.txt", "blocked.txt"):
+            run.write(name, name.encode())
+        run.write("install.script", ["<create directory -NoAsk>", "C:\\OrvoE2E Upd", "<create uninstaller>",
+                                     "OrvoE2E Upd", "2.0", "Orvo Software", "<copy files>", "b.txt, b.txt",
+                                     "blocked.txt, blocked.txt", "<end>"])
+        run.start("/unattended", "/log=C:\\OrvoE2E-upd.log")
+        self.assertEqual(run.exit_code(60), 3)
+        self.assertEqual(self.registry("OrvoE2E Upd"), before)
+        self.assertEqual((root / "uninstall.exe").read_bytes(), earlier)
+        self.assertEqual((root / "uninstall-record.txt").read_bytes(), record)
+        self.assertFalse((root / "b.txt").exists())
+        self.assertIn("undo: restored the uninstall entry and record as before, C:\\OrvoE2E Upd\\uninstall.exe",
+                      self.log_lines("OrvoE2E-upd.log"))
+
+    def test_a_closing_message_names_as_kept_what_stays(self):
+        """The installation created its root's parent too. With a file of the user's in that parent,
+        the parent is named as kept and stays after the uninstaller went; without, it is not named,
+        and goes."""
+        parent = self.world.prefix.drive_c() / "OrvoE2E T7"
+        for users_file in (True, False):
+            with self.subTest(users_file=users_file):
+                self.forget("OrvoE2E T7", parent)
+                self.install("t7", ["<create directory -NoAsk>", "C:\\OrvoE2E T7\\App", "<copy files>",
+                                    "a.txt, a.txt", "<create uninstaller>", "OrvoE2E T7"], {"a.txt": "a"})
+                if users_file:
+                    (parent / "mine.txt").write_text("the user's")
+                self.assertEqual(self.quiet_removal("OrvoE2E T7", "C:\\OrvoE2E-t7.log"), 0)
+                self.assertGoneSoon(parent / "App")
+                self.assertTrue(wait_for(lambda: not self.finishing_copies(), 30), "the copy did not end")
+                told = ("kept: C:\\OrvoE2E T7\\ (it holds files the installation did not put there)"
+                        in self.log_lines("OrvoE2E-t7.log"))
+                self.assertEqual(told, users_file)
+                self.assertEqual(parent.exists(), users_file)
+        self.forget("OrvoE2E T7", parent)
 
     def quiet_product(self, version, files):
         """A product in C:\\OrvoE2E Quiet\\App with its own group, as the given version."""
@@ -503,6 +588,30 @@ class Uninstaller(Scenario):
         self.assertEqual(self.quiet_removal("OrvoE2E Same (2)", "C:\\OrvoE2E-same.log"), 0)
         self.assertGoneSoon(second)
         self.assertEqual(self.listed_of("OrvoE2E Same"), [])
+
+    def test_the_last_removal_of_a_file_two_products_share_takes_it(self):
+        """Two products install shared.dll into one folder, the second a newer one over the
+        first's: whichever is removed first leaves it to the other, whose removal takes it."""
+        root = self.world.prefix.drive_c() / "OrvoE2E Shared"
+        names = ["OrvoE2E Shared A", "OrvoE2E Shared B"]
+        uninstallers = {names[0]: "uninstall.exe", names[1]: "uninstall1.exe"}
+        for order in (names, names[::-1]):
+            with self.subTest(first=order[0]):
+                self.forget(names[0], root)
+                self.forget(names[1])
+                self.install("shared-a", *self.small_product(names[0], root.name, "shared.dll"), aged=["shared.dll"])
+                self.install("shared-b", *self.small_product(names[1], root.name, "shared.dll"))
+                self.assertEqual((root / "shared.dll").read_text(), "shared.dll of OrvoE2E Shared B")
+                self.assertEqual(self.quiet_removal(order[0], "C:\\OrvoE2E-shared.log"), 0)
+                other = f"C:\\OrvoE2E Shared\\{uninstallers[order[1]]}"
+                self.assertIn(f"kept: C:\\OrvoE2E Shared\\shared.dll (another installation has it too: {other})",
+                              self.log_lines("OrvoE2E-shared.log"))
+                self.assertGoneSoon(root / uninstallers[order[0]])
+                self.assertTrue((root / "shared.dll").exists())
+                self.assertEqual(self.quiet_removal(order[1], "C:\\OrvoE2E-shared.log"), 0)
+                self.assertIn("removed: C:\\OrvoE2E Shared\\shared.dll", self.log_lines("OrvoE2E-shared.log"))
+                self.assertGoneSoon(root)
+                self.assertEqual(self.listed_of(names[0]) + self.listed_of(names[1]), [])
 
     def test_the_users_own_uninstaller_and_record_names_stay_through_installation_and_removal(self):
         root = self.world.prefix.drive_c() / "OrvoE2E Own"

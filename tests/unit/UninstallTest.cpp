@@ -244,19 +244,51 @@ TEST_F(UninstallerTest, AnUndoneRunLeavesTheEntryAndTheRecordAsBefore) {
     EXPECT_FALSE(Exists("c:\\apps\\orvo notes")) << "the directory went, with the uninstaller and its record";
 
     // The first installation names no version and no publisher; the undone run's larger file
-    // had raised the estimated size.
+    // had raised the estimated size. An earlier version of the installer wrote no NoRepair, its
+    // size differently, and another uninstaller.
     Install("<create directory -NoAsk>\r\n" + root + "\r\n<copy files>\r\nmanual.txt, manual.txt\r\n" +
             "<create uninstaller>\r\nOrvo Notes\r\n<end>\r\n");
+    fake::Current().registry[EntryKey].erase("norepair");
+    fake::Current().registry[EntryKey]["estimatedsize"].data = "77";
+    fake::AddFile(root + "uninstall.exe", "the uninstaller of version 1", Year2020);
     fake::AddFile("C:\\Disk\\notes.exe", std::string(5000, 'n'), Year2020);
     const std::string record = Text(root + "uninstall-record.txt");
+    sys::FoundFile recordBefore, recordAfter;
+    ASSERT_TRUE(sys::FindFile(root + "uninstall-record.txt", recordBefore));
     const auto entry = fake::Current().registry[EntryKey];
     runUndone();
     EXPECT_EQ(Text(root + "uninstall-record.txt"), record);
+    ASSERT_TRUE(sys::FindFile(root + "uninstall-record.txt", recordAfter));
+    EXPECT_EQ(recordAfter.lastWrite, recordBefore.lastWrite);
+    EXPECT_EQ(Text(root + "uninstall.exe"), "the uninstaller of version 1");
     EXPECT_EQ(fake::Current().registry[EntryKey], entry);
     EXPECT_FALSE(fake::Current().registry[EntryKey].contains("displayversion"));
-    EXPECT_EQ(Value("estimatedsize"), "1");
+    EXPECT_FALSE(fake::Current().registry[EntryKey].contains("norepair"));
+    EXPECT_EQ(Value("estimatedsize"), "77");
     EXPECT_FALSE(Exists(root + "notes.exe"));
     EXPECT_EQ(Text(root + "manual.txt"), "manual.txt as shipped");
+}
+
+// The entry cannot be written after the uninstaller and its record were: the run is undone, and
+// they go with it, as when the command had finished.
+TEST_F(UninstallerTest, AnUninstallerMadeHalfWayGoesWithTheUndoneRun) {
+    fake::Current().directories.insert("c:\\apps");
+    NewRun();
+    const RunHistory history(script);
+    const KeptAside keeper;
+    script.Unattended = true;
+    fake::Current().registryRefused = true;
+    Load(NotesOnly);
+    std::string abortText;
+    EXPECT_THROW(script.Run(abortText), RegistryError);
+    fake::Current().registryRefused = false;
+    EXPECT_TRUE(Exists(UninstallerPath) && Exists(Record)) << "made before the entry failed";
+    UndoIfUnfinished(script, app, history.Events(), ExitScriptError);
+    recorder.reset();
+    EXPECT_FALSE(Exists(UninstallerPath));
+    EXPECT_FALSE(Exists(Record));
+    EXPECT_FALSE(sys::DirectoryExists(Root)) << "the directory went with everything in it";
+    EXPECT_TRUE(Entries().empty());
 }
 
 // One product in two directories: two entries, each removal takes its own.
@@ -285,19 +317,29 @@ TEST_F(UninstallerTest, EachInstallationOfAProductHasAnEntryOfItsOwn) {
 }
 
 // An earlier version named the entry after the product alone, so a second installation of it
-// elsewhere took the key over: the first one's removal leaves that entry.
-TEST_F(UninstallerTest, ARemovalLeavesAnEntryThatStartsAnotherUninstaller) {
+// elsewhere took the key over: the first one's removal leaves that entry while its uninstaller is
+// there. An entry whose uninstaller is gone (this installation's folder was moved since it was
+// installed, so the entry names its earlier place) lists nothing any more, and goes.
+TEST_F(UninstallerTest, ARemovalLeavesAnEntryThatStartsAnotherLiveUninstaller) {
     fake::Current().directories.insert("c:\\apps");
-    Install();
-    fake::AddFile(Record, "Orvo-Install uninstall record\r\nproduct Orvo Notes\r\n", Year2020);
-    fake::SetRegistryValue(EntryKey, "UninstallString", Starts("C:\\Apps\\App2\\uninstall.exe"));
-    RecordedLog log;
-    EXPECT_EQ(RemoveCompletely(UninstallerPath, &log), ExitDone);
-    EXPECT_EQ(Value("uninstallstring"), Starts("C:\\Apps\\App2\\uninstall.exe"));
-    const std::string kept =
-        "entry kept: HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\"
-        "Uninstall\\Orvo Notes (it lists another installation)";
-    EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), kept), log.lines.end());
+    const std::string other = "C:\\Apps\\App2\\uninstall.exe";
+    const std::string path = "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Orvo Notes";
+    const struct {
+        bool otherIsThere;
+        std::string told;
+    } cases[] = {{true, "entry kept: " + path + " (it lists another installation)"}, {false, "entry removed: " + path}};
+    for (const auto& c : cases) {
+        Install();
+        fake::AddFile(Record, "Orvo-Install uninstall record\r\nproduct Orvo Notes\r\n", Year2020);
+        fake::SetRegistryValue(EntryKey, "UninstallString", Starts(other));
+        if (c.otherIsThere) fake::AddFile(other, "another installation's uninstaller", Year2020);
+        RecordedLog log;
+        EXPECT_EQ(RemoveCompletely(UninstallerPath, &log), ExitDone);
+        EXPECT_EQ(fake::Current().registry.contains(EntryKey), c.otherIsThere);
+        EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), c.told), log.lines.end()) << c.told;
+        fake::Current().registry.erase(EntryKey);
+        sys::DeleteFileA(other);
+    }
 }
 
 // A key line that names no key we make (edited, say) counts as none: the product's own key
@@ -338,14 +380,53 @@ TEST_F(UninstallerTest, TwoProductsInOneDirectoryAreRemovedOneByOne) {
     EXPECT_TRUE(Entries().empty());
 }
 
-// A key's name within what the registry takes (Wine's ANSI calls take a key's path of 260
-// characters), numbered ones too; the display name whole up to what Windows lists.
+// Two products install shared.dll into one folder, the second a newer one over the first's:
+// whichever is removed first leaves it, and the folder, to the other, whose removal then takes
+// them. A file of the user's that stood there before both stays, and so does one the user changed.
+TEST_F(UninstallerTest, TheLastRemovalOfAFileThatInstallationsShareTakesIt) {
+    fake::Current().directories.insert("c:\\apps");
+    const std::string root = "C:\\Apps\\Tools\\";
+    const std::string shared = root + "shared.dll";
+    const struct {
+        bool firstGoesFirst;
+        bool usersBefore;
+        bool changedSince;
+    } cases[] = {{true, false, false}, {false, false, false}, {true, true, false}, {false, true, false},
+                 {true, false, true},  {false, false, true}};
+    for (const auto& c : cases) {
+        if (c.usersBefore) {
+            fake::Current().directories.insert("c:\\apps\\tools");
+            fake::AddFile(shared, "the user's own", 0);
+        }
+        fake::AddFile("C:\\Disk\\shared.dll", "shared.dll 1", Year2020);
+        Install(Product("Tool A", root, "shared.dll"));
+        fake::AddFile("C:\\Disk\\shared.dll", "shared.dll 2", Year2020 + Hour);
+        Install(Product("Tool B", root, "shared.dll"));
+        if (c.changedSince) fake::AddFile(shared, "changed by the user", Year2020 + 2 * Hour);
+        const std::string first = root + "uninstall.exe", second = root + "uninstall1.exe";
+        EXPECT_EQ(RemoveCompletely(c.firstGoesFirst ? first : second), ExitDone);
+        EXPECT_TRUE(Exists(shared)) << "the other installation has it";
+        EXPECT_EQ(RemoveCompletely(c.firstGoesFirst ? second : first), ExitDone);
+        EXPECT_EQ(Exists(shared), c.usersBefore || c.changedSince)
+            << c.firstGoesFirst << c.usersBefore << c.changedSince;
+        // The first installation created the folder; the last removal takes it with the file.
+        EXPECT_EQ(sys::DirectoryExists(root), c.usersBefore || c.changedSince)
+            << c.firstGoesFirst << c.usersBefore << c.changedSince;
+        EXPECT_TRUE(Entries().empty());
+        sys::DeleteFileA(shared);
+        std::uint32_t ignored = 0;
+        sys::RemoveDirectoryA(root, ignored);
+    }
+}
+
 std::string Repeated(const std::string& text, std::size_t times) {
     std::string repeated;
     while (times-- > 0) repeated += text;
     return repeated;
 }
 
+// A key's name within what the registry takes (Wine's ANSI calls take a key's path of 260
+// characters), numbered ones too; the display name whole up to what Windows lists.
 TEST_F(UninstallerTest, ALongNameMakesAShortenedKeyAndAWholeDisplayName) {
     const struct {
         std::string name;
@@ -410,6 +491,23 @@ TEST_F(UninstallerTest, RemovalTakesWhatTheInstallationLeftAndKeepsWhatIsNotItsO
               "\"C:\\users\\orvo\\Temp\\orvo-uninstall-4242\\uninstall.exe\" /waitfor=4242 "
               "\"/finish-uninstall=" +
                   UninstallerPath + "\"");
+}
+
+// The installation created the root's parent as well: what the closing message names as kept
+// stays, and a parent that only the root (with the uninstaller) keeps is not named, and goes.
+TEST_F(UninstallerTest, TheClosingMessageNamesWhatStaysAfterTheUninstallerWent) {
+    for (const bool usersFile : {false, true}) {
+        Install(NotesOnly);
+        if (usersFile) fake::AddFile("C:\\Apps\\mine.txt", "mine", Year2020);
+        app.messages.clear();
+        EXPECT_EQ(RemoveCompletely(UninstallerPath), ExitDone);
+        ASSERT_FALSE(app.messages.empty());
+        const bool named = app.messages.back().find("C:\\Apps\\: it holds files") != std::string::npos;
+        EXPECT_EQ(named, usersFile) << app.messages.back();
+        EXPECT_EQ(sys::DirectoryExists("C:\\Apps"), usersFile);
+        EXPECT_FALSE(sys::DirectoryExists(Root));
+        sys::DeleteFileA("C:\\Apps\\mine.txt");
+    }
 }
 
 TEST_F(UninstallerTest, ADryRemovalTellsWhatItWouldRemoveAndChangesNothing) {

@@ -136,6 +136,16 @@ public:
 // the key with its missing parents; false when the system refuses.
 bool WriteRegistryString(const std::string& key, const std::string& name, const std::string& value);
 bool WriteRegistryNumber(const std::string& key, const std::string& name, std::uint32_t value);
+// A value as the registry stores it: its type (REG_SZ, REG_DWORD...) and its bytes.
+struct RegistryValue {
+    std::uint32_t type = 0;
+    std::string data;
+    bool operator==(const RegistryValue&) const = default;
+};
+// The value of the key as stored; nullopt when there is none.
+std::optional<RegistryValue> ReadRegistryValue(const std::string& key, const std::string& name);
+// Writes a value back as it was stored.
+bool WriteRegistryValue(const std::string& key, const std::string& name, const RegistryValue& value);
 // RegDeleteKeyA: the key with its values (it must hold no subkeys); true when it is gone.
 bool DeleteRegistryKey(const std::string& key);
 // RegDeleteValueA: one value of the key; true when it is gone (or was never there).

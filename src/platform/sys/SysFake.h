@@ -46,6 +46,7 @@ struct State {
         bool operator==(const RegistryValue&) const = default;
     };
     std::map<std::string, std::map<std::string, RegistryValue>> registry;
+    bool registryRefused = false;  // every write of a value fails
 
     std::string tempDirectory = "C:\\users\\orvo\\Temp\\";
     std::vector<std::string> deletedAtNextBoot;  // what DeleteAtNextBoot was given, in order

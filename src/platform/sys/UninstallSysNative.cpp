@@ -10,6 +10,9 @@ namespace orvo::sys {
 
 namespace {
 
+constexpr std::uint32_t RegistryString = 1;  // REG_SZ
+constexpr std::uint32_t RegistryNumber = 4;  // REG_DWORD
+
 // The double's registry keys: the root's name, a backslash and the path, in lower case.
 std::string RegistryKeyOf(const std::string& key) {
     return LowerCase("hkcu\\" + key.substr(std::min(key.find_first_not_of('\\'), key.size())));
@@ -18,14 +21,28 @@ std::string RegistryKeyOf(const std::string& key) {
 }  // namespace
 
 bool WriteRegistryString(const std::string& key, const std::string& name, const std::string& value) {
-    fake::SetRegistryValue(RegistryKeyOf(key), name, value);
-    return true;
+    return WriteRegistryValue(key, name, {RegistryString, value});
 }
 
 // A number is kept as its decimal text, marked as no string.
 bool WriteRegistryNumber(const std::string& key, const std::string& name, std::uint32_t value) {
-    fake::SetRegistryValue(RegistryKeyOf(key), name, std::to_string(value));
-    fake::Current().registry[RegistryKeyOf(key)][LowerCase(name)].isString = false;
+    return WriteRegistryValue(key, name, {RegistryNumber, std::to_string(value)});
+}
+
+// The double keeps a value's text and whether it is a string: its type reads back as REG_SZ or
+// REG_DWORD.
+std::optional<RegistryValue> ReadRegistryValue(const std::string& key, const std::string& name) {
+    const auto found = fake::Current().registry.find(RegistryKeyOf(key));
+    if (found == fake::Current().registry.end()) return std::nullopt;
+    const auto value = found->second.find(LowerCase(name));
+    if (value == found->second.end()) return std::nullopt;
+    return RegistryValue{value->second.isString ? RegistryString : RegistryNumber, value->second.data};
+}
+
+bool WriteRegistryValue(const std::string& key, const std::string& name, const RegistryValue& value) {
+    if (fake::Current().registryRefused) return false;
+    fake::SetRegistryValue(RegistryKeyOf(key), name, value.data);
+    fake::Current().registry[RegistryKeyOf(key)][LowerCase(name)].isString = value.type == RegistryString;
     return true;
 }
 

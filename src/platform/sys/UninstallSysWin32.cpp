@@ -39,6 +39,28 @@ bool WriteRegistryNumber(const std::string& key, const std::string& name, std::u
     return SetValue(key, name, REG_DWORD, &number, sizeof number);
 }
 
+std::optional<RegistryValue> ReadRegistryValue(const std::string& key, const std::string& name) {
+    HKEY opened = nullptr;
+    if (::RegOpenKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, KEY_QUERY_VALUE, &opened) != ERROR_SUCCESS)
+        return std::nullopt;
+    const win32::UniqueKey held(opened);
+    DWORD type = 0;
+    DWORD size = 0;
+    if (::RegQueryValueExA(held.Get(), name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
+        return std::nullopt;
+    RegistryValue value{type, std::string(size, '\0')};
+    if (::RegQueryValueExA(held.Get(), name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(value.data.data()),
+                           &size) != ERROR_SUCCESS) {
+        return std::nullopt;
+    }
+    value.data.resize(size);
+    return value;
+}
+
+bool WriteRegistryValue(const std::string& key, const std::string& name, const RegistryValue& value) {
+    return SetValue(key, name, value.type, value.data.data(), value.data.size());
+}
+
 bool DeleteRegistryKey(const std::string& key) {
     const LSTATUS status = ::RegDeleteKeyA(HKEY_CURRENT_USER, key.c_str());
     return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND;
