@@ -105,19 +105,6 @@ class Names(Scenario):
         self.assertFalse(group.exists())
         self.assertNotIn(PRODUCT, self.on_terminal("uninstaller", "--list"))
 
-    def test_a_script_of_an_earlier_version_in_the_legacy_code_page_installs_as_it_did(self):
-        target = c_path(self.world.prefix, "C:\\OrvoE2E-Caf\u00e9")
-        shutil.rmtree(target, ignore_errors=True)
-        self.addCleanup(shutil.rmtree, target, ignore_errors=True)
-        run = self.installer()
-        run.write("caf\u00e9 cr\u00e8me.txt", b"x")
-        run.write("install.script", "".join(line + "\r\n" for line in [
-            "<create directory -NoAsk>", "C:\\OrvoE2E-Caf\u00e9",
-            "<copy files>", "caf\u00e9 cr\u00e8me.txt, Cr\u00e8me \u20ac.txt", "<end>"]).encode("cp1252"))
-        run.start("/unattended")
-        self.assertEqual(run.exit_code(60), 0)
-        self.assertEqual([p.name for p in target.iterdir()], ["Cr\u00e8me \u20ac.txt"])
-
     def wine(self, *args, env=None):
         """A program under Wine to its end; its output through files (a program of Wine's that
         it starts may hold a pipe open), decoded as UTF-8."""
@@ -173,19 +160,24 @@ class Names(Scenario):
                            capture_output=True)
         return dict(self.world.prefix.env, LOCPATH=str(locales), LANG="ja_JP.UTF-8", LC_ALL="ja_JP.UTF-8")
 
-    def test_a_cp932_script_of_an_earlier_version_installs_on_a_japanese_machine(self):
-        """The second byte of \u8868 in code page 932 is a backslash, which splits no name."""
-        target = c_path(self.world.prefix, "C:\\OrvoE2E-932")
-        shutil.rmtree(target, ignore_errors=True)
-        self.addCleanup(shutil.rmtree, target, ignore_errors=True)
-        run = self.installer()
-        run.write("\u8868.txt", b"x")
-        run.write("install.script", "".join(line + "\r\n" for line in [
-            "<create directory -NoAsk>", "C:\\OrvoE2E-932",
-            "<copy files>", "\u8868.txt, \u8868 \u30bd.txt", "<end>"]).encode("cp932"))
-        code, said = self.wine(run.exe, "/unattended", env=self.japanese_machine())
-        self.assertEqual(code, 0, said)
-        self.assertEqual([p.name for p in target.iterdir()], ["\u8868 \u30bd.txt"])
+    def test_a_script_of_an_earlier_version_in_its_legacy_code_page_installs_as_it_did(self):
+        """A cp1252 script on a Western machine, and a cp932 one on a Japanese machine, where the
+        second byte of \u8868 is a backslash, which splits no name."""
+        cases = [("cp1252", "C:\\OrvoE2E-Caf\u00e9", "caf\u00e9 cr\u00e8me.txt", "Cr\u00e8me \u20ac.txt", None),
+                 ("cp932", "C:\\OrvoE2E-932", "\u8868.txt", "\u8868 \u30bd.txt", self.japanese_machine())]
+        for encoding, directory, source, copied, env in cases:
+            with self.subTest(encoding):
+                target = c_path(self.world.prefix, directory)
+                shutil.rmtree(target, ignore_errors=True)
+                self.addCleanup(shutil.rmtree, target, ignore_errors=True)
+                run = self.installer(f"legacy-{encoding}")
+                run.write(source, b"x")
+                run.write("install.script", "".join(line + "\r\n" for line in [
+                    "<create directory -NoAsk>", directory, "<copy files>", f"{source}, {copied}",
+                    "<end>"]).encode(encoding))
+                code, said = self.wine(run.exe, "/unattended", env=env)
+                self.assertEqual(code, 0, said)
+                self.assertEqual([p.name for p in target.iterdir()], [copied])
 
     def test_a_programs_folder_in_a_profile_named_in_any_script_takes_the_group_and_gives_it_back(self):
         profile = f"C:\\OrvoE2E Users\\\u0414\u043c\u0438\u0442\u0440\u0438\u0439 {EMOJI}"  # "Дмитрий 📝"
