@@ -13,7 +13,11 @@ namespace {
 
 KeptAside* runKeeper = nullptr;
 
-// As short as the copy's temporary names, so it fits wherever they do (CopyTargets.h).
+// The entries a scratch folder of the keeper takes before the directory gets another one: few
+// enough that a new name there costs little, many enough that the directory gets few folders.
+constexpr unsigned KeptPerFolder = 64;
+
+// As short as the copy's temporary names (CopyTargets.h).
 std::string KeptName(unsigned number) { return KeptNameMark + TemporaryName(number).substr(1); }
 
 std::string NameIn(const std::string& path) { return path.substr(path.find_last_of('\\') + 1); }
@@ -29,39 +33,34 @@ KeptAside::~KeptAside() {
 
 KeptAside* KeptAside::OfRun() { return runKeeper; }
 
-// The journal goes first: from then on nothing names the kept entries, and a run killed while
-// they are removed leaves a folder that no later run puts back.
+// Each waiting entry is marked released before it goes, so that no later run puts it back; the
+// journal goes only once the folder is empty. What cannot go now (a file another program opened
+// meanwhile) stays with the journal, and the next copy into the directory removes it.
 void KeptAside::RemoveForGood(Folder& folder) const {
     if (folder.path.empty() || folder.stuck) return;
+    for (const Waiting& waiting : folder.waiting) folder.journal->Released(waiting.kept);
     folder.journal.reset();
+    bool allGone = true;
+    for (const Waiting& waiting : folder.waiting) allGone = RemoveKept(folder, waiting) && allGone;
+    if (!allGone) return;
     sys::DeleteFileA(folder.path + CopyJournal::FileName);
-    for (const Waiting& waiting : folder.waiting) RemoveKept(folder, waiting);
     std::uint32_t ignored = 0;
     sys::RemoveDirectoryA(folder.path, ignored);
 }
 
-// A tree that cannot go whole stays in the scratch folder, which then stays too. What goes is
-// told by where it stood before it moved.
-void KeptAside::RemoveKept(const Folder& folder, const Waiting& waiting) const {
+// Whether it is gone. What goes is told by where it stood before it moved.
+bool KeptAside::RemoveKept(const Folder& folder, const Waiting& waiting) const {
     const std::string kept = folder.path + waiting.kept;
     // A replaced file was never read-only: the copy cannot replace one.
-    if (waiting.why == Why::Replaced) {
-        sys::DeleteFileA(kept);
-        return;
-    }
+    if (waiting.why == Why::Replaced) return sys::DeleteFileA(kept);
     const std::string original = folder.directory + waiting.name;
     TreeEntryRemoved told;
     if (gone_) told = [&](const std::string& path, bool isDirectory) { gone_(original + path.substr(kept.size()), isDirectory); };
-    if (IsDirectory(kept)) {
-        std::string ignored;
-        try {
-            DeleteTree(kept, ignored, told);
-        } catch (const std::exception&) {
-        }
-        return;
-    }
+    if (IsDirectory(kept)) return RemoveTree(kept, told);
     SetFileAttributeFlags(kept, false, false, false, false);
-    if (sys::DeleteFileA(kept) && told) told(kept, false);
+    if (!sys::DeleteFileA(kept)) return false;
+    if (told) told(kept, false);
+    return true;
 }
 
 std::string KeptAside::MoveAside(const std::string& path, Why why) {
@@ -69,6 +68,7 @@ std::string KeptAside::MoveAside(const std::string& path, Why why) {
 }
 
 KeptAside::Kept KeptAside::KeepReplaced(const std::string& path) {
+    if (sys::HeldAgainstDeletion(path)) return {};
     Kept kept{Keep(path, Why::Replaced, sys::LinkFile), true};
     if (kept.keptAs.empty()) kept = {MoveAside(path, Why::Replaced), false};
     return kept;
@@ -76,7 +76,6 @@ KeptAside::Kept KeptAside::KeepReplaced(const std::string& path) {
 
 // Named in the journal first, written at once when it moves (a kill must not lose it), with the
 // next write when it is linked (it still stands in its place).
-
 std::string KeptAside::Keep(const std::string& path, Why why, Placing place) {
     // Under its long name: a kill's repair puts it back under the name it had, not "QUAR~1.TXT".
     const std::string full = sys::LongPathName(sys::FullPathName(path));
@@ -84,7 +83,7 @@ std::string KeptAside::Keep(const std::string& path, Why why, Placing place) {
     const std::string name = NameIn(full);
     if (directory.empty() || name.empty()) return {};
     Folder& folder = FolderFor(directory);
-    if (folder.path.empty() || folder.nextName >= TemporaryNames) return {};
+    if (folder.path.empty()) return {};
     const std::string kept = KeptName(folder.nextName++);
     const bool linking = place == sys::LinkFile;
     if (linking) {
@@ -98,6 +97,14 @@ std::string KeptAside::Keep(const std::string& path, Why why, Placing place) {
     }
     folder.waiting.push_back({kept, name, why});
     return folder.path + kept;
+}
+
+void KeptAside::Unkeep(const std::string& keptAs) {
+    Folder* folder = FolderHolding(keptAs);
+    if (!folder || !sys::DeleteFileA(keptAs)) return;  // it waits on, and goes when the run ends
+    const std::string kept = NameIn(keptAs);
+    std::erase_if(folder->waiting, [&](const Waiting& waiting) { return waiting.kept == kept; });
+    folder->journal->Released(kept);
 }
 
 bool KeptAside::PutBack(const std::string& keptAs, const std::string& path) {
@@ -116,11 +123,11 @@ bool KeptAside::PutBack(const std::string& keptAs, const std::string& path) {
 }
 
 void KeptAside::Vacate(const std::string& directory) {
-    for (auto& folder : folders_) {
-        if (!folder->waiting.empty() || !SameText(folder->directory, directory)) continue;
+    std::erase_if(folders_, [&](const auto& folder) {
+        if (!folder->waiting.empty() || !SameText(folder->directory, directory)) return false;
         RemoveForGood(*folder);
-        folder->path.clear();
-    }
+        return true;
+    });
 }
 
 bool KeptAside::Owns(const std::string& folder) const {
@@ -128,13 +135,19 @@ bool KeptAside::Owns(const std::string& folder) const {
                        [&](const auto& kept) { return !kept->path.empty() && SameText(kept->path, folder); });
 }
 
+// The directory's newest folder while it has room (or when none could be made there), else a
+// new one under a later scratch name.
 KeptAside::Folder& KeptAside::FolderFor(const std::string& directory) {
-    for (auto& folder : folders_) {
-        if (SameText(folder->directory, directory)) return *folder;
+    unsigned firstNumber = 0;
+    for (auto folder = folders_.rbegin(); folder != folders_.rend(); ++folder) {
+        if (!SameText((*folder)->directory, directory)) continue;
+        if ((*folder)->path.empty() || (*folder)->nextName < KeptPerFolder) return **folder;
+        firstNumber = (*folder)->number + 1;
+        break;
     }
     auto& folder = *folders_.emplace_back(std::make_unique<Folder>());
     folder.directory = directory;
-    MakeScratchFolder(folder);
+    MakeScratchFolder(folder, firstNumber);
     return folder;
 }
 
@@ -145,16 +158,20 @@ KeptAside::Folder* KeptAside::FolderHolding(const std::string& keptAs) {
     return nullptr;
 }
 
-// Under the first scratch name free in the directory; a folder of that name made by someone
-// else, or by a copy of this run, stays theirs. Signed at once, as the copy's are.
-void KeptAside::MakeScratchFolder(Folder& folder) {
-    for (unsigned number = 0; number < ScratchNames; ++number) {
-        const std::string path = ScratchPathIn(folder.directory, ScratchName(number));
-        if (path.empty()) return;
-        if (!sys::CreateDir(path)) continue;
+// Under the first scratch name from firstNumber on that is free in the directory; a folder of
+// that name made by someone else, or by a copy of this run, stays theirs. Signed at once, as the
+// copy's are. None is made when the directory refuses a new folder.
+void KeptAside::MakeScratchFolder(Folder& folder, unsigned firstNumber) {
+    for (unsigned number = firstNumber;; ++number) {
+        const std::string path = folder.directory + ScratchName(number);
+        if (!sys::CreateDir(path)) {
+            if (sys::FileGetAttr(path) == -1) return;
+            continue;
+        }
         folder.journal = CopyJournal::Start(path + '\\');
         if (folder.journal) {
             folder.path = path + '\\';
+            folder.number = number;
             return;
         }
         std::uint32_t ignored = 0;
