@@ -22,6 +22,12 @@ std::string KeptName(unsigned number) { return KeptNameMark + TemporaryName(numb
 
 std::string NameIn(const std::string& path) { return path.substr(path.find_last_of('\\') + 1); }
 
+// The path under its long names. Only a path with a tilde can hold a short name ("QUAR~1.TXT"),
+// and asking the system costs a search of each part of the path: a tenth of a copy under Wine.
+std::string LongNamed(const std::string& path) {
+    return path.find('~') == std::string::npos ? path : sys::LongPathName(path);
+}
+
 }  // namespace
 
 KeptAside::KeptAside(TreeEntryRemoved gone) : gone_(std::move(gone)), previous_(runKeeper) { runKeeper = this; }
@@ -78,7 +84,7 @@ KeptAside::Kept KeptAside::KeepReplaced(const std::string& path) {
 // next write when it is linked (it still stands in its place).
 std::string KeptAside::Keep(const std::string& path, Why why, Placing place) {
     // Under its long name: a kill's repair puts it back under the name it had, not "QUAR~1.TXT".
-    const std::string full = sys::LongPathName(sys::FullPathName(path));
+    const std::string full = LongNamed(sys::FullPathName(path));
     const std::string directory = DirectoryPart(full);
     const std::string name = NameIn(full);
     if (directory.empty() || name.empty()) return {};
