@@ -251,7 +251,8 @@ const std::string& CopyTargets::ScratchFolderOf(Directory& state, const std::str
                                                 const std::string& targetKey) {
     if (state.scratchTried) return state.scratch;
     state.scratchTried = true;
-    while (state.nextScratchName < ScratchNames) {
+    // Each name tried is one the listing does not show: the loop ends at the first one tried.
+    for (;;) {
         const std::string name = ScratchName(state.nextScratchName++);
         if (name == targetKey || state.entries.contains(name)) continue;
         const std::string folder = ScratchPathIn(directory, name);
