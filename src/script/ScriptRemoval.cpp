@@ -100,8 +100,8 @@ void TOrvoScript::DeleteFileKept(const std::string& name) {
 // A tree that no scratch folder beside it can take (on a volume of its own, say) is deleted
 // at once, as it always was; so is a tree with links, which deltree leaves and refuses, and a
 // tree with a file another program holds, which could not go whole when the run ends: what
-// can go goes, and the run ends with the error of what stays. Its event comes first, for
-// the part that went.
+// can go goes, and the run ends with the error of what stays. Only a tree that went is told as
+// deleted.
 void TOrvoScript::DeleteTreeKept(const std::string& directory) {
     const bool keeping = KeptAside::OfRun() != nullptr;
     const char* why = TreeHoldsLinks(directory)                 ? "it holds links"
@@ -111,8 +111,8 @@ void TOrvoScript::DeleteTreeKept(const std::string& directory) {
     if (keeping) {
         LogEvent("tree deleted at once, " + std::string(why ? why : "no scratch folder could keep it") + ": " + directory);
     }
-    Report({RunEvent::Kind::DeletedAtOnce, directory});
     DeleteTreeLogged(directory);
+    Report({RunEvent::Kind::DeletedAtOnce, directory});
 }
 
 void TOrvoScript::LogRemoved(const std::string& path, bool isDirectory) {

@@ -146,7 +146,7 @@ TEST_F(KeptAsideWin, AFileHeldByAnotherProgramStaysAndLeavesNothingBehind) {
 }
 
 // A tree with a file another program holds is deleted at once, as without keeping: what can go
-// goes, the run ends with the error of what stays, and its undo names the tree.
+// goes, and the run ends with the error of what stays, not with a tree told as deleted.
 TEST_F(KeptAsideWin, ADeltreeOfATreeWithAHeldFileFailsAsADeleteAtOnce) {
     const fs::path directory = DirectoryOfLength(folder.string().size() + 4);
     fs::create_directories(directory / "old");
@@ -155,8 +155,7 @@ TEST_F(KeptAsideWin, ADeltreeOfATreeWithAHeldFileFailsAsADeleteAtOnce) {
     const win32::UniqueFile holder = Held(directory / "old" / "busy.log");
     ASSERT_TRUE(holder);
     const auto told = RunKeeping(directory, "<deltree>\r\nold\r\n<copy files>\r\nnever.txt,never.txt\r\n", true);
-    EXPECT_EQ(told, (std::vector<std::string>{"I/O error 145", (directory / "old").string() +
-                                                                  " (deleted, with no room to keep it aside)"}));
+    EXPECT_EQ(told, std::vector<std::string>{"I/O error 145"});
     EXPECT_EQ(Below(directory), (std::vector<std::string>{"old", "old\\busy.log"}));
 }
 
