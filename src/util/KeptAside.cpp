@@ -22,6 +22,11 @@ std::string KeptName(unsigned number) { return KeptNameMark + TemporaryName(numb
 
 std::string NameIn(const std::string& path) { return path.substr(path.find_last_of('\\') + 1); }
 
+bool DeleteWithItsAttributesCleared(const std::string& path) {
+    SetFileAttributeFlags(path, false, false, false, false);
+    return sys::DeleteFileA(path);
+}
+
 // The path under its long names. Only a path with a tilde can hold a short name ("QUAR~1.TXT"),
 // and asking the system costs a search of each part of the path: a tenth of a copy under Wine.
 std::string LongNamed(const std::string& path) {
@@ -57,14 +62,16 @@ void KeptAside::RemoveForGood(Folder& folder) const {
 // Whether it is gone. What goes is told by where it stood before it moved.
 bool KeptAside::RemoveKept(const Folder& folder, const Waiting& waiting) const {
     const std::string kept = folder.path + waiting.kept;
-    // A replaced file was never read-only: the copy cannot replace one.
-    if (waiting.why == Why::Replaced) return sys::DeleteFileA(kept);
+    // The copy replaces a read-only file where the system lets it (Wine does); the attribute of
+    // a file still in its place stays as it is.
+    if (waiting.why == Why::Replaced) {
+        return sys::DeleteFileA(kept) || (!waiting.inPlace && DeleteWithItsAttributesCleared(kept));
+    }
     const std::string original = folder.directory + waiting.name;
     TreeEntryRemoved told;
     if (gone_) told = [&](const std::string& path, bool isDirectory) { gone_(original + path.substr(kept.size()), isDirectory); };
     if (IsDirectory(kept)) return RemoveTree(kept, told);
-    SetFileAttributeFlags(kept, false, false, false, false);
-    if (!sys::DeleteFileA(kept)) return false;
+    if (!DeleteWithItsAttributesCleared(kept)) return false;
     if (told) told(kept, false);
     return true;
 }
@@ -107,8 +114,12 @@ std::string KeptAside::Keep(const std::string& path, Why why, Placing place) {
 
 void KeptAside::Unkeep(const std::string& keptAs) {
     Folder* folder = FolderHolding(keptAs);
-    if (!folder || !sys::DeleteFileA(keptAs)) return;  // it waits on, and goes when the run ends
+    if (!folder) return;
     const std::string kept = NameIn(keptAs);
+    if (!sys::DeleteFileA(keptAs)) {  // it waits on, and the run's end tries again
+        for (Waiting& waiting : folder->waiting) waiting.inPlace = waiting.inPlace || waiting.kept == kept;
+        return;
+    }
     std::erase_if(folder->waiting, [&](const Waiting& waiting) { return waiting.kept == kept; });
     folder->journal->Released(kept);
 }

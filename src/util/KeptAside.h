@@ -71,6 +71,7 @@ private:
         std::string kept;  // its name in the scratch folder
         std::string name;  // its name in the directory
         Why why;
+        bool inPlace = false;  // a second name of a file the copy could not replace after all
     };
     struct Folder {
         std::string directory;  // with a trailing backslash

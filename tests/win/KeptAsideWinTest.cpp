@@ -145,6 +145,17 @@ TEST_F(KeptAsideWin, AFileHeldByAnotherProgramStaysAndLeavesNothingBehind) {
     EXPECT_EQ(Below(directory), std::vector<std::string>{"app.exe"});
 }
 
+// Wine lets the copy replace a read-only file, as it did before keeping: the old version's
+// second name goes when the run ends all the same.
+TEST_F(KeptAsideWin, AReadOnlyFileReplacedLeavesNothingBehind) {
+    const fs::path directory = DirectoryOfLength(folder.string().size() + 4);
+    OlderVersion(directory, "app.ini");
+    ASSERT_TRUE(::SetFileAttributesA((directory / "app.ini").string().c_str(), FILE_ATTRIBUTE_READONLY));
+    RunKeeping(directory, "<copy files>\r\napp.ini,app.ini\r\n", false);
+    EXPECT_EQ(Below(directory), std::vector<std::string>{"app.ini"});
+    ::SetFileAttributesA((directory / "app.ini").string().c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
 // A tree with a file another program holds is deleted at once, as without keeping: what can go
 // goes, and the run ends with the error of what stays, not with a tree told as deleted.
 TEST_F(KeptAsideWin, ADeltreeOfATreeWithAHeldFileFailsAsADeleteAtOnce) {
