@@ -98,13 +98,18 @@ void TOrvoScript::DeleteFileKept(const std::string& name) {
 }
 
 // A tree that no scratch folder beside it can take (on a volume of its own, say) is deleted
-// at once, as it always was; so is a tree with links, which deltree leaves and refuses.
+// at once, as it always was; so is a tree with links, which deltree leaves and refuses, and a
+// tree with a file another program holds, which could not go whole when the run ends: what
+// can go goes, and the run ends with the error of what stays. Only a tree that went is told as
+// deleted.
 void TOrvoScript::DeleteTreeKept(const std::string& directory) {
-    const bool links = TreeHoldsLinks(directory);
-    if (!links && MovedAside(directory)) return LogEvent("tree kept aside until the run ends: " + directory);
-    if (KeptAside::OfRun()) {
-        LogEvent("tree deleted at once, " + std::string(links ? "it holds links" : "no scratch folder could keep it") +
-                 ": " + directory);
+    const bool keeping = KeptAside::OfRun() != nullptr;
+    const char* why = TreeHoldsLinks(directory)                 ? "it holds links"
+                      : keeping && TreeHoldsHeldFile(directory) ? "a file in it is held open"
+                                                                : nullptr;
+    if (!why && MovedAside(directory)) return LogEvent("tree kept aside until the run ends: " + directory);
+    if (keeping) {
+        LogEvent("tree deleted at once, " + std::string(why ? why : "no scratch folder could keep it") + ": " + directory);
     }
     DeleteTreeLogged(directory);
     Report({RunEvent::Kind::DeletedAtOnce, directory});

@@ -93,17 +93,24 @@ public:
 
 private:
     // The temporary file takes the target's name. A run that keeps what it replaces keeps the
-    // old file first (a second name of it, or a rename: no byte copied); the old file is deleted
-    // otherwise. A directory in the target's place stays, and the copy fails as it always did.
+    // old file first (a second name of it, or a rename: no byte copied), and replaces no file it
+    // could not keep: the copy fails, as for a target that cannot be written. The old file is
+    // deleted otherwise. A directory in the target's place stays, and the copy fails as it
+    // always did.
     bool Replace(std::uint32_t stamp) {
         if (!SourceNewerThanStanding()) return false;
         KeptAside* keeper = KeptAside::OfRun();
         KeptAside::Kept kept;
-        if (keeper && !TargetIsDirectory()) kept = keeper->KeepReplaced(target_, {written_, stamp});
+        if (keeper && !TargetIsDirectory()) {
+            kept = keeper->KeepReplaced(target_, {written_, stamp});
+            if (kept.keptAs.empty() && sys::FileGetAttr(target_) != -1) return false;
+        }
         const bool replaced = kept.keptAs.empty() || kept.stillInPlace ? sys::MoveFileReplacing(path_, target_)
                                                                         : sys::RenameFile(path_, target_) == 0;
         if (replaced) {
             keptAs_ = kept.keptAs;
+        } else if (kept.stillInPlace) {
+            keeper->Unkeep(kept.keptAs);
         } else if (!kept.keptAs.empty()) {
             keeper->PutBack(kept.keptAs, target_);
         }

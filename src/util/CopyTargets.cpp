@@ -24,6 +24,14 @@ bool IsNumberedName(const std::string& name, char first) {
 bool IsTemporaryName(const std::string& name) { return IsNumberedName(name, '~'); }
 bool IsKeptName(const std::string& name) { return IsNumberedName(name, KeptNameMark); }
 
+// "~orvo.tmp", "~orvo1.tmp" and on, letters in any case (ScratchName).
+bool IsScratchName(const std::string& name) {
+    const std::string folded = LowerCase(name);
+    if (!folded.starts_with("~orvo") || !folded.ends_with(".tmp") || folded.size() < 9) return false;
+    const std::string number = folded.substr(5, folded.size() - 9);
+    return number.empty() || (number[0] != '0' && number.find_first_not_of("0123456789") == std::string::npos);
+}
+
 // Names compare as Windows compares them only where that is plain ASCII folding: a name with
 // other characters is looked up by the system itself.
 bool FoldsAsAscii(const std::string& name) {
@@ -37,13 +45,16 @@ bool MayBeShortName(const std::string& name) { return name.find('~') != std::str
 double DateOf(const sys::FoundFile& found) { return DosDateTimeToDateTime(found.dosDate, found.dosTime); }
 
 // The partial temporary files a killed run left in a scratch folder of ours; with kept ones,
-// also the second names of replaced files that its journal had not named yet (KeptAside.h):
-// those files were replaced, as a run that keeps nothing replaces them.
+// also what its journal names nowhere or as released (KeptAside.h): the second names of
+// replaced files it had not named yet (those files were replaced, as a run that keeps nothing
+// replaces them), and what a run that ended could not remove for good then.
 void RemoveTemporaryFiles(const std::string& folder, bool kept) {
     std::vector<sys::FoundFile> leftovers;
     if (!sys::ListDirectory(folder, leftovers)) return;
     for (const sys::FoundFile& file : leftovers) {
-        if (IsTemporaryName(file.name) || (kept && IsKeptName(file.name))) sys::DeleteFileA(folder + file.name);
+        const bool keptOne = kept && IsKeptName(file.name);
+        if (IsTemporaryName(file.name) || keptOne) sys::DeleteFileA(folder + file.name);
+        if (keptOne && (file.attributes & sys::AttributeDirectory)) RemoveTree(folder + file.name);
     }
 }
 
@@ -218,10 +229,8 @@ void CopyTargets::List(sys::FileSystem& files, const std::string& directory, Dir
 // files and the folder itself are removed (the folder stays when someone put more in it).
 bool CopyTargets::RemoveLeftovers(const std::string& directory, const Directory& state, const std::string& leaving) {
     bool found = false;
-    for (unsigned number = 0; number < ScratchNames; ++number) {
-        const std::string name = ScratchName(number);
-        const auto entry = state.entries.find(name);
-        if (entry == state.entries.end() || !entry->second.directory) continue;
+    for (const auto& [name, entry] : state.entries) {
+        if (!entry.directory || !IsScratchName(name)) continue;
         const std::string folder = directory + name + '\\';
         // This run's own files kept aside wait there until it ends.
         if (KeptAside::OfRun() && KeptAside::OfRun()->Owns(folder)) continue;
@@ -242,7 +251,8 @@ const std::string& CopyTargets::ScratchFolderOf(Directory& state, const std::str
                                                 const std::string& targetKey) {
     if (state.scratchTried) return state.scratch;
     state.scratchTried = true;
-    while (state.nextScratchName < ScratchNames) {
+    // Each name tried is one the listing does not show: the loop ends at the first one tried.
+    for (;;) {
         const std::string name = ScratchName(state.nextScratchName++);
         if (name == targetKey || state.entries.contains(name)) continue;
         const std::string folder = ScratchPathIn(directory, name);

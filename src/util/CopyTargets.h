@@ -110,8 +110,8 @@ private:
 // The names a scratch folder takes in a target directory, in this order: "~orvo.tmp", then
 // "~orvo1.tmp" and on. A folder of one of these names is ours only when its journal says so
 // (CopyJournal.h); one that is not (the user's, or a product's) is left alone, and the copy
-// takes the next name.
-constexpr unsigned ScratchNames = 10;
+// takes the next name. What a run keeps aside takes as many as it needs (KeptAside.h), and the
+// repair looks at every one.
 std::string ScratchName(unsigned number);
 // The path of a scratch folder of this name in the directory (ending in a backslash), without a
 // trailing backslash; empty when it would not fit, with the names written in it, within the

@@ -86,6 +86,24 @@ int DeleteTree(const std::string& directory, std::string& errorText, const TreeE
     return 1;
 }
 
+bool RemoveTree(const std::string& directory, const TreeEntryRemoved& removed) {
+    std::string ignored;
+    try {
+        DeleteTree(directory, ignored, removed);
+    } catch (const std::exception&) {
+    }
+    return sys::FileGetAttr(directory) == -1;
+}
+
+bool TreeHoldsHeldFile(const std::string& directory) {
+    for (const sys::FoundEntry& entry : sys::FindEntries(directory + "\\*.*")) {
+        if (entry.name == "." || entry.name == ".." || (entry.attributes & sys::AttributeReparsePoint)) continue;
+        const std::string path = directory + "\\" + entry.name;
+        if ((entry.attributes & sys::AttributeDirectory) ? TreeHoldsHeldFile(path) : sys::HeldAgainstDeletion(path)) return true;
+    }
+    return false;
+}
+
 bool TreeHoldsLinks(const std::string& directory) {
     const auto attributes = ExactEntryAttributes(directory);
     if (attributes && (*attributes & sys::AttributeReparsePoint)) return true;

@@ -13,12 +13,27 @@ namespace {
 
 KeptAside* runKeeper = nullptr;
 
-// As short as the copy's temporary names, so it fits wherever they do (CopyTargets.h).
+// The entries a scratch folder of the keeper takes before the directory gets another one: few
+// enough that a new name there costs little, many enough that the directory gets few folders.
+constexpr unsigned KeptPerFolder = 64;
+
+// As short as the copy's temporary names (CopyTargets.h).
 std::string KeptName(unsigned number) { return KeptNameMark + TemporaryName(number).substr(1); }
 
 std::string NameIn(const std::string& path) { return path.substr(path.find_last_of('\\') + 1); }
 
 bool Renamed(const std::string& from, const std::string& to) { return sys::RenameFile(from, to) == 0; }
+
+bool DeleteWithItsAttributesCleared(const std::string& path) {
+    SetFileAttributeFlags(path, false, false, false, false);
+    return sys::DeleteFileA(path);
+}
+
+// The path under its long names. Only a path with a tilde can hold a short name ("QUAR~1.TXT"),
+// and asking the system costs a search of each part of the path: a tenth of a copy under Wine.
+std::string LongNamed(const std::string& path) {
+    return path.find('~') == std::string::npos ? path : sys::LongPathName(path);
+}
 
 }  // namespace
 
@@ -31,44 +46,42 @@ KeptAside::~KeptAside() {
 
 KeptAside* KeptAside::OfRun() { return runKeeper; }
 
-// The journal goes first: from then on nothing names the kept entries, and a run killed while
-// they are removed leaves a folder that no later run puts back.
+// Each waiting entry is marked released before it goes, so that no later run puts it back; the
+// journal goes only once the folder is empty. What cannot go now (a file another program opened
+// meanwhile) stays with the journal, and the next copy into the directory removes it.
 void KeptAside::RemoveForGood(Folder& folder) const {
     if (folder.path.empty() || folder.stuck) return;
+    for (const Waiting& waiting : folder.waiting) folder.journal->Released(waiting.kept);
     folder.journal.reset();
+    bool allGone = true;
+    for (const Waiting& waiting : folder.waiting) allGone = RemoveKept(folder, waiting) && allGone;
+    if (!allGone) return;
     sys::DeleteFileA(folder.path + CopyJournal::FileName);
-    for (const Waiting& waiting : folder.waiting) RemoveKept(folder, waiting);
     std::uint32_t ignored = 0;
     sys::RemoveDirectoryA(folder.path, ignored);
 }
 
-// A tree that cannot go whole stays in the scratch folder, which then stays too. What goes is
-// told by where it stood before it moved.
-void KeptAside::RemoveKept(const Folder& folder, const Waiting& waiting) const {
+// Whether it is gone. What goes is told by where it stood before it moved.
+bool KeptAside::RemoveKept(const Folder& folder, const Waiting& waiting) const {
     const std::string kept = folder.path + waiting.kept;
-    // A replaced file was never read-only: the copy cannot replace one.
+    // The copy replaces a read-only file where the system lets it (Wine does); the attribute of
+    // a file still in its place stays as it is.
     if (waiting.why == Why::Replaced) {
-        sys::DeleteFileA(kept);
-        return;
+        return sys::DeleteFileA(kept) || (!waiting.inPlace && DeleteWithItsAttributesCleared(kept));
     }
     const std::string original = folder.directory + waiting.name;
     TreeEntryRemoved told;
     if (gone_) told = [&](const std::string& path, bool isDirectory) { gone_(original + path.substr(kept.size()), isDirectory); };
-    if (IsDirectory(kept)) {
-        std::string ignored;
-        try {
-            DeleteTree(kept, ignored, told);
-        } catch (const std::exception&) {
-        }
-        return;
-    }
-    SetFileAttributeFlags(kept, false, false, false, false);
-    if (sys::DeleteFileA(kept) && told) told(kept, false);
+    if (IsDirectory(kept)) return RemoveTree(kept, told);
+    if (!DeleteWithItsAttributesCleared(kept)) return false;
+    if (told) told(kept, false);
+    return true;
 }
 
 std::string KeptAside::MoveAside(const std::string& path, Why why) { return Keep(path, why, Renamed, {}); }
 
 KeptAside::Kept KeptAside::KeepReplaced(const std::string& path, const LeftInPlace& left) {
+    if (sys::HeldAgainstDeletion(path)) return {};
     Kept kept{Keep(path, Why::Replaced, sys::LinkFile, left), true};
     if (kept.keptAs.empty()) kept = {Keep(path, Why::Replaced, Renamed, left), false};
     return kept;
@@ -76,15 +89,14 @@ KeptAside::Kept KeptAside::KeepReplaced(const std::string& path, const LeftInPla
 
 // Named in the journal first, written at once when it moves (a kill must not lose it), with the
 // next write when it is linked (it still stands in its place).
-
 std::string KeptAside::Keep(const std::string& path, Why why, Placing place, const LeftInPlace& left) {
     // Under its long name: a kill's repair puts it back under the name it had, not "QUAR~1.TXT".
-    const std::string full = sys::LongPathName(sys::FullPathName(path));
+    const std::string full = LongNamed(sys::FullPathName(path));
     const std::string directory = DirectoryPart(full);
     const std::string name = NameIn(full);
     if (directory.empty() || name.empty()) return {};
     Folder& folder = FolderFor(directory);
-    if (folder.path.empty() || folder.nextName >= TemporaryNames) return {};
+    if (folder.path.empty()) return {};
     const std::string kept = KeptName(folder.nextName++);
     const bool linking = place == sys::LinkFile;
     if (linking) {
@@ -98,6 +110,18 @@ std::string KeptAside::Keep(const std::string& path, Why why, Placing place, con
     }
     folder.waiting.push_back({kept, name, why});
     return folder.path + kept;
+}
+
+void KeptAside::Unkeep(const std::string& keptAs) {
+    Folder* folder = FolderHolding(keptAs);
+    if (!folder) return;
+    const std::string kept = NameIn(keptAs);
+    if (!sys::DeleteFileA(keptAs)) {  // it waits on, and the run's end tries again
+        for (Waiting& waiting : folder->waiting) waiting.inPlace = waiting.inPlace || waiting.kept == kept;
+        return;
+    }
+    std::erase_if(folder->waiting, [&](const Waiting& waiting) { return waiting.kept == kept; });
+    folder->journal->Released(kept);
 }
 
 bool KeptAside::PutBack(const std::string& keptAs, const std::string& path) {
@@ -116,11 +140,11 @@ bool KeptAside::PutBack(const std::string& keptAs, const std::string& path) {
 }
 
 void KeptAside::Vacate(const std::string& directory) {
-    for (auto& folder : folders_) {
-        if (!folder->waiting.empty() || !SameText(folder->directory, directory)) continue;
+    std::erase_if(folders_, [&](const auto& folder) {
+        if (!folder->waiting.empty() || !SameText(folder->directory, directory)) return false;
         RemoveForGood(*folder);
-        folder->path.clear();
-    }
+        return true;
+    });
 }
 
 bool KeptAside::Owns(const std::string& folder) const {
@@ -128,13 +152,19 @@ bool KeptAside::Owns(const std::string& folder) const {
                        [&](const auto& kept) { return !kept->path.empty() && SameText(kept->path, folder); });
 }
 
+// The directory's newest folder while it has room (or when none could be made there), else a
+// new one under a later scratch name.
 KeptAside::Folder& KeptAside::FolderFor(const std::string& directory) {
-    for (auto& folder : folders_) {
-        if (SameText(folder->directory, directory)) return *folder;
+    unsigned firstNumber = 0;
+    for (auto folder = folders_.rbegin(); folder != folders_.rend(); ++folder) {
+        if (!SameText((*folder)->directory, directory)) continue;
+        if ((*folder)->path.empty() || (*folder)->nextName < KeptPerFolder) return **folder;
+        firstNumber = (*folder)->number + 1;
+        break;
     }
     auto& folder = *folders_.emplace_back(std::make_unique<Folder>());
     folder.directory = directory;
-    MakeScratchFolder(folder);
+    MakeScratchFolder(folder, firstNumber);
     return folder;
 }
 
@@ -145,16 +175,20 @@ KeptAside::Folder* KeptAside::FolderHolding(const std::string& keptAs) {
     return nullptr;
 }
 
-// Under the first scratch name free in the directory; a folder of that name made by someone
-// else, or by a copy of this run, stays theirs. Signed at once, as the copy's are.
-void KeptAside::MakeScratchFolder(Folder& folder) {
-    for (unsigned number = 0; number < ScratchNames; ++number) {
-        const std::string path = ScratchPathIn(folder.directory, ScratchName(number));
-        if (path.empty()) return;
-        if (!sys::CreateDir(path)) continue;
+// Under the first scratch name from firstNumber on that is free in the directory; a folder of
+// that name made by someone else, or by a copy of this run, stays theirs. Signed at once, as the
+// copy's are. None is made when the directory refuses a new folder.
+void KeptAside::MakeScratchFolder(Folder& folder, unsigned firstNumber) {
+    for (unsigned number = firstNumber;; ++number) {
+        const std::string path = folder.directory + ScratchName(number);
+        if (!sys::CreateDir(path)) {
+            if (sys::FileGetAttr(path) == -1) return;
+            continue;
+        }
         folder.journal = CopyJournal::Start(path + '\\');
         if (folder.journal) {
             folder.path = path + '\\';
+            folder.number = number;
             return;
         }
         std::uint32_t ignored = 0;

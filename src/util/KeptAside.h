@@ -6,6 +6,11 @@
 // run ends without undoing, what still waits is removed for good; a run killed before that
 // leaves it named, and the next copy into the directory puts it back.
 //
+// A scratch folder takes a few dozen entries, then the directory gets another one: under Wine
+// each new name in a folder costs a read of that folder, and one folder gathering thousands of
+// names made an update over many files slow down with the square of their number. Its path may
+// be longer than the copy's own paths (the system's calls take it in their long form).
+//
 // One keeper serves a run: it is the process's while it lives. Copies and deletes made with no
 // keeper (tests of a single part, the uninstaller) replace and delete at once, as ever.
 
@@ -33,20 +38,24 @@ public:
     static KeptAside* OfRun();
 
     // Moves the file or tree at path aside; where it waits, or empty when it could not move
-    // (no scratch folder fits or can be made there, the rename failed): path is then as it was.
+    // (no scratch folder can be made there, the rename failed): path is then as it was.
     // A deleted one's removal at the end is told; a replaced file's is not.
     enum class Why { Replaced, Deleted };
     std::string MoveAside(const std::string& path, Why why);
     // The file a copy is about to replace, kept: as a second name of it (a hard link) where the
     // file system has them, the file still in its place, so that the copy's file replaces it in
     // one step (under Wine a rename to a name that is not there reads the whole directory);
-    // else moved aside. keptAs is empty when neither could be done.
+    // else moved aside. keptAs is empty when neither could be done, and when another program
+    // holds the file so that no copy can replace it (a second name of it could not go again).
     // left is the file that is to take its place, as the journal tells a later run's repair.
     struct Kept {
         std::string keptAs;
         bool stillInPlace = false;
     };
     Kept KeepReplaced(const std::string& path, const LeftInPlace& left);
+    // The copy could not replace the file kept at keptAs by KeepReplaced, which still stands in
+    // its place: its second name goes, and nothing waits for it.
+    void Unkeep(const std::string& keptAs);
     // Puts what waits at keptAs back to path, over a file that stands there now; false when it
     // cannot go back: it then waits on, named in the journal, and the next copy into the
     // directory puts it back.
@@ -62,10 +71,12 @@ private:
         std::string kept;  // its name in the scratch folder
         std::string name;  // its name in the directory
         Why why;
+        bool inPlace = false;  // a second name of a file the copy could not replace after all
     };
     struct Folder {
         std::string directory;  // with a trailing backslash
         std::string path;       // the scratch folder, with a trailing backslash; empty: none fits
+        unsigned number = 0;    // its scratch name's
         std::unique_ptr<CopyJournal> journal;
         unsigned nextName = 0;
         std::vector<Waiting> waiting;  // not yet released
@@ -75,9 +86,9 @@ private:
     std::string Keep(const std::string& path, Why why, Placing place, const LeftInPlace& left);
     Folder& FolderFor(const std::string& directory);
     Folder* FolderHolding(const std::string& keptAs);
-    static void MakeScratchFolder(Folder& folder);
+    static void MakeScratchFolder(Folder& folder, unsigned firstNumber);
     void RemoveForGood(Folder& folder) const;
-    void RemoveKept(const Folder& folder, const Waiting& waiting) const;
+    bool RemoveKept(const Folder& folder, const Waiting& waiting) const;
 
     TreeEntryRemoved gone_;
     std::vector<std::unique_ptr<Folder>> folders_;

@@ -161,8 +161,12 @@ using TreeEntryRemoved = std::function<void(const std::string& path, bool isDire
 // it stays, so the directory that holds it cannot be removed. A directory that cannot be
 // removed raises InOutError with the system's code (a link named itself: code 5).
 int DeleteTree(const std::string& directory, std::string& errorText, const TreeEntryRemoved& removed = {});
+// Deletes what it can of the tree, as DeleteTree does, and raises nothing; whether it is gone.
+bool RemoveTree(const std::string& directory, const TreeEntryRemoved& removed = {});
 // Whether the directory is a junction or symbolic link, or holds one anywhere below it.
 bool TreeHoldsLinks(const std::string& directory);
+// Whether another program holds a file anywhere in the tree against its deletion.
+bool TreeHoldsHeldFile(const std::string& directory);
 // The system's error number for a refused access.
 constexpr std::uint32_t ErrorAccessDenied = 5;
 constexpr std::uint32_t ErrorDirectoryNotEmpty = 145;

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """The cost of a run that can be undone, under Wine: "copy files" over older targets in a run that
-keeps each replaced file aside until it ends (a rename, then a delete at the end) beside the same
-copy with no keeping; and undoing a copy of 2,000 new files beside that copy. Prints the median
-times and the ratios.
+keeps each replaced file aside until it ends (a second name, deleted at the end) beside the same
+copy with no keeping, for 2,000 and for 10,000 files in one directory; and undoing a copy of
+2,000 new files beside that copy. Prints the median times and the ratios.
 
     rollback_bench.py BUILD_DIR [--smoke]
 """
@@ -14,8 +14,8 @@ import sys
 
 from copy_bench import Bench, file_names, main, make_payload
 
-FULL = (2000, 8 * 1024)
-SMOKE = (20, 8 * 1024)
+FULL = ((2000, 8 * 1024, 5), (10000, 8 * 1024, 3))  # files, their size, rounds
+SMOKE = ((20, 8 * 1024, 1), (70, 8 * 1024, 1))  # the second takes more than one scratch folder
 OLD_TIME = 315532800  # 1 January 1980: every source is newer
 
 
@@ -39,26 +39,30 @@ class RollbackBench(Bench):
         return copy, undo
 
     def measure(self):
-        count, size = SMOKE if self.smoke else FULL
-        payload = self.scratch / f"small-{count}x{size}"
-        make_payload(payload, count, size)
-        names = file_names(count)
-        samples = {"engine": [], "keeping": [], "copy": [], "undo": []}
-        for _ in range(1 if self.smoke else 5):  # round by round, as the copy benchmark does
-            for mode in ("engine", "keeping"):
-                samples[mode].append(self.over_older(mode, payload, names))
-            copy, undo = self.undone(payload, names)
-            samples["copy"].append(copy)
-            samples["undo"].append(undo)
-        return count, {kind: statistics.median(times) for kind, times in samples.items()}
+        rows = []
+        for index, (count, size, rounds) in enumerate(SMOKE if self.smoke else FULL):
+            payload = self.scratch / f"small-{count}x{size}"
+            make_payload(payload, count, size)
+            names = file_names(count)
+            samples = {"engine": [], "keeping": [], "copy": [], "undo": []}
+            for _ in range(rounds):  # round by round, as the copy benchmark does
+                for mode in ("engine", "keeping"):
+                    samples[mode].append(self.over_older(mode, payload, names))
+                if index == 0:  # the undo of the smaller copy
+                    copy, undo = self.undone(payload, names)
+                    samples["copy"].append(copy)
+                    samples["undo"].append(undo)
+            rows.append((count, {kind: statistics.median(times) for kind, times in samples.items() if times}))
+        return rows
 
 
 def print_rows(rows, smoke):
-    count, times = rows
     shown = (lambda ratio: "-") if smoke else (lambda ratio: f"{ratio:.2f}")
-    print(f"Copying {count:,} files of 8 KiB over older versions, median seconds:")
-    print(f"  without keeping {times['engine']:.3f}, keeping the old ones until the run ends {times['keeping']:.3f}")
-    print(f"  speed with keeping against without: {shown(times['engine'] / times['keeping'])}  (aim >= 0.95)")
+    for count, times in rows:
+        print(f"Copying {count:,} files of 8 KiB over older versions, median seconds:")
+        print(f"  without keeping {times['engine']:.3f}, keeping the old ones until the run ends {times['keeping']:.3f}")
+        print(f"  speed with keeping against without: {shown(times['engine'] / times['keeping'])}  (aim >= 0.95)")
+    count, times = rows[0]
     print(f"Undoing a copy of {count:,} new files: copy {times['copy']:.3f}, undo {times['undo']:.3f}")
     print(f"  undo time against copy time: {shown(times['undo'] / times['copy'])}")
 

@@ -13,7 +13,7 @@
 namespace orvo::sys {
 
 std::uint32_t SystemFiles::RenameFile(const std::string& from, const std::string& to) {
-    return ::MoveFileA(from.c_str(), to.c_str()) ? 0 : ::GetLastError();
+    return AtAnyLength(from, to, ::MoveFileA, ::MoveFileW) ? 0 : ::GetLastError();
 }
 
 void Pause(unsigned milliseconds) { ::Sleep(milliseconds); }

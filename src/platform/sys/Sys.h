@@ -293,5 +293,8 @@ bool MoveFileReplacing(const std::string& from, const std::string& to);
 // CreateHardLinkA: a second name for the existing file, on its volume; false where the file
 // system has no links (FAT) or refuses.
 bool LinkFile(const std::string& existing, const std::string& link);
+// Whether another program holds the file open without letting it be deleted, so that it can be
+// neither deleted, nor moved, nor replaced (a running program's exe, say).
+bool HeldAgainstDeletion(const std::string& path);
 
 }  // namespace orvo::sys

@@ -235,6 +235,9 @@ std::optional<FolderIdentity> IdentityOfFolder(const std::string& path) {
 // The double's names have no short forms.
 std::string LongPathName(const std::string& path) { return path; }
 
+// No program of the native build holds a file against its deletion.
+bool HeldAgainstDeletion(const std::string&) { return false; }
+
 // The double's current directory is the root of drive c.
 std::string FullPathName(const std::string& path) {
     if ((path.size() >= 2 && path[1] == ':') || path.starts_with("\\\\")) return WithDotsResolved(path);

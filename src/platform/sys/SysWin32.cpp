@@ -3,6 +3,7 @@
 #include "platform/Errors.h"
 #include "platform/sys/Sys.h"
 #include "platform/sys/SystemFileSystem.h"
+#include "platform/sys/WideTextWin32.h"
 #include "platform/win32/UniqueHandle.h"
 
 #include <windows.h>
@@ -127,12 +128,27 @@ std::wstring WideModuleFileName() {
     }
 }
 
-// The form of a full path that the wide calls take at any length: "\\?\C:\..." or
-// "\\?\UNC\server\...", which the system uses as it stands.
-std::wstring WithoutLengthLimit(const std::wstring& path) {
-    if (path.starts_with(L"\\\\?\\") || path.starts_with(L"\\\\.\\")) return path;
-    if (path.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + path.substr(2);
-    return L"\\\\?\\" + path;
+// Calls visit(name, data) for each entry a search for pattern finds: the ANSI search, or the
+// wide one for a path too long for it; false when the search finds nothing.
+template <typename Visit>
+bool Search(const std::string& pattern, FINDEX_INFO_LEVELS level, DWORD flags, Visit visit) {
+    if (TooLongForAnsiCalls(pattern)) {
+        WIN32_FIND_DATAW found;
+        win32::UniqueFind search(
+            ::FindFirstFileExW(WidePath(pattern).c_str(), level, &found, FindExSearchNameMatch, nullptr, flags));
+        if (!search) return false;
+        do {
+            visit(CodePageFromWide(found.cFileName, CP_ACP).value_or("?"), found);
+        } while (::FindNextFileW(search.Get(), &found));
+        return true;
+    }
+    WIN32_FIND_DATAA found;
+    win32::UniqueFind search(::FindFirstFileExA(pattern.c_str(), level, &found, FindExSearchNameMatch, nullptr, flags));
+    if (!search) return false;
+    do {
+        visit(std::string(found.cFileName), found);
+    } while (::FindNextFileA(search.Get(), &found));
+    return true;
 }
 
 }  // namespace
@@ -151,16 +167,19 @@ std::unique_ptr<FileAtOffsets> FileAtOffsets::OpenOwnFile(std::string& errorText
 }
 
 int SystemFiles::FileGetAttr(const std::string& path) {
-    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    const DWORD attributes = AtAnyLength(path, ::GetFileAttributesA, ::GetFileAttributesW);
     return attributes == INVALID_FILE_ATTRIBUTES ? -1 : static_cast<int>(attributes);
 }
 
 bool SystemFiles::DirectoryExists(const std::string& path) {
-    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    const DWORD attributes = AtAnyLength(path, ::GetFileAttributesA, ::GetFileAttributesW);
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool SystemFiles::CreateDir(const std::string& path) { return ::CreateDirectoryA(path.c_str(), nullptr) != 0; }
+bool SystemFiles::CreateDir(const std::string& path) {
+    return AtAnyLength(path, [](const char* ansi) { return ::CreateDirectoryA(ansi, nullptr); },
+                       [](const wchar_t* wide) { return ::CreateDirectoryW(wide, nullptr); }) != 0;
+}
 
 std::optional<FolderIdentity> IdentityOfFolder(const std::string& path) {
     // No access is asked for: only the folder's information is read, which any folder allows.
@@ -196,23 +215,20 @@ std::string FullPathName(const std::string& path) {
 
 std::vector<FoundEntry> SystemFiles::FindEntries(const std::string& pattern) {
     std::vector<FoundEntry> entries;
-    WIN32_FIND_DATAA found;
-    win32::UniqueFind search(::FindFirstFileA(pattern.c_str(), &found));
-    if (!search) return entries;
-    do {
-        entries.push_back({found.cFileName, found.dwFileAttributes});
-    } while (::FindNextFileA(search.Get(), &found));
+    Search(pattern, FindExInfoStandard, 0,
+           [&](std::string name, const auto& found) { entries.push_back({std::move(name), found.dwFileAttributes}); });
     return entries;
 }
 
 bool SystemFiles::SetFileAttributesA(const std::string& path, std::uint32_t attributes) {
-    return ::SetFileAttributesA(path.c_str(), attributes) != 0;
+    return AtAnyLength(path, [&](const char* ansi) { return ::SetFileAttributesA(ansi, attributes); },
+                       [&](const wchar_t* wide) { return ::SetFileAttributesW(wide, attributes); }) != 0;
 }
 
-bool SystemFiles::DeleteFileA(const std::string& path) { return ::DeleteFileA(path.c_str()) != 0; }
+bool SystemFiles::DeleteFileA(const std::string& path) { return AtAnyLength(path, ::DeleteFileA, ::DeleteFileW) != 0; }
 
 bool SystemFiles::RemoveDirectoryA(const std::string& path, std::uint32_t& errorCode) {
-    if (::RemoveDirectoryA(path.c_str())) return true;
+    if (AtAnyLength(path, ::RemoveDirectoryA, ::RemoveDirectoryW)) return true;
     errorCode = ::GetLastError();
     return false;
 }
@@ -387,38 +403,35 @@ void LocalDosDateTime(FileTime time, FoundFile& found) { ToLocalDosDateTime(ToFi
 // One search with large fetches: under Wine the whole directory is read once, however many
 // entries it holds.
 bool SystemFiles::ListDirectory(const std::string& directory, std::vector<FoundFile>& entries) {
-    WIN32_FIND_DATAA found;
-    win32::UniqueFind search(::FindFirstFileExA((directory + '*').c_str(), FindExInfoBasic, &found,
-                                                FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
-    if (!search) return false;
-    do {
-        const std::string_view name = found.cFileName;
-        if (name == "." || name == "..") continue;
+    return Search(directory + '*', FindExInfoBasic, FIND_FIRST_EX_LARGE_FETCH, [&](std::string name, const auto& found) {
+        if (name == "." || name == "..") return;
         FoundFile& entry = entries.emplace_back();
-        entry.name = found.cFileName;
+        entry.name = std::move(name);
         entry.attributes = found.dwFileAttributes;
         entry.size = (static_cast<std::uint64_t>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
         ToLocalDosDateTime(found.ftLastWriteTime, entry);
-    } while (::FindNextFileA(search.Get(), &found));
-    return true;
+    });
 }
 
 std::unique_ptr<FileReader> SystemFiles::OpenReader(const std::string& path) {
-    win32::UniqueFile file(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                         FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    win32::UniqueFile file(AtAnyLength(
+        path, [](const char* ansi) { return ::CreateFileA(ansi, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr); },
+        [](const wchar_t* wide) { return ::CreateFileW(wide, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr); }));
     if (!file) return nullptr;
     return std::make_unique<Win32FileReader>(std::move(file));
 }
 
 // A directory of that name refuses the file with access denied rather than "exists".
 std::unique_ptr<FileWriter> SystemFiles::CreateNewFile(const std::string& path, bool& nameTaken) {
-    win32::UniqueFile file(::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    constexpr DWORD flags = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN;
+    win32::UniqueFile file(AtAnyLength(
+        path, [](const char* ansi) { return ::CreateFileA(ansi, GENERIC_WRITE, 0, nullptr, CREATE_NEW, flags, nullptr); },
+        [](const wchar_t* wide) { return ::CreateFileW(wide, GENERIC_WRITE, 0, nullptr, CREATE_NEW, flags, nullptr); }));
     nameTaken = false;
     if (!file) {
         const DWORD error = ::GetLastError();
         nameTaken = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ||
-                    (error == ERROR_ACCESS_DENIED && ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES);
+                    (error == ERROR_ACCESS_DENIED && FileGetAttr(path) != -1);
         return nullptr;
     }
     return std::make_unique<Win32FileWriter>(std::move(file));
@@ -435,11 +448,25 @@ std::unique_ptr<FileWriter> FileWriter::CreateReplacing(const std::string& path,
 }
 
 bool SystemFiles::MoveFileReplacing(const std::string& from, const std::string& to) {
-    return ::MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+    return AtAnyLength(
+               from, to, [](const char* a, const char* b) { return ::MoveFileExA(a, b, MOVEFILE_REPLACE_EXISTING); },
+               [](const wchar_t* a, const wchar_t* b) { return ::MoveFileExW(a, b, MOVEFILE_REPLACE_EXISTING); }) != 0;
+}
+
+// Asks for nothing but the right to delete it, sharing everything: only a holder that does not
+// share deletion refuses that.
+bool HeldAgainstDeletion(const std::string& path) {
+    constexpr DWORD everything = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    const win32::UniqueFile file(AtAnyLength(
+        path, [](const char* ansi) { return ::CreateFileA(ansi, DELETE, everything, nullptr, OPEN_EXISTING, 0, nullptr); },
+        [](const wchar_t* wide) { return ::CreateFileW(wide, DELETE, everything, nullptr, OPEN_EXISTING, 0, nullptr); }));
+    return !file && ::GetLastError() == ERROR_SHARING_VIOLATION;
 }
 
 bool SystemFiles::LinkFile(const std::string& existing, const std::string& link) {
-    return ::CreateHardLinkA(link.c_str(), existing.c_str(), nullptr) != 0;
+    return AtAnyLength(
+               link, existing, [](const char* a, const char* b) { return ::CreateHardLinkA(a, b, nullptr); },
+               [](const wchar_t* a, const wchar_t* b) { return ::CreateHardLinkW(a, b, nullptr); }) != 0;
 }
 
 

@@ -29,4 +29,22 @@ std::optional<std::string> CodePageFromWide(std::wstring_view wide, unsigned cod
     return narrow;
 }
 
+std::wstring WithoutLengthLimit(const std::wstring& path) {
+    if (path.starts_with(L"\\\\?\\") || path.starts_with(L"\\\\.\\")) return path;
+    if (path.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + path.substr(2);
+    return L"\\\\?\\" + path;
+}
+
+bool TooLongForAnsiCalls(const std::string& path) { return path.size() >= MAX_PATH - 12; }
+
+std::wstring WidePath(const std::string& path) {
+    std::wstring wide = WideFromCodePage(path, CP_ACP).value_or(std::wstring());
+    if (!TooLongForAnsiCalls(path)) return wide;
+    std::wstring full(32768, L'\0');
+    const DWORD length = ::GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (length == 0 || length >= full.size()) return wide;
+    full.resize(length);
+    return WithoutLengthLimit(full);
+}
+
 }  // namespace orvo::sys
