@@ -128,10 +128,11 @@ private:
         targets_.Copied(target_, standing.Date);
         return false;
     }
-    bool TargetIsDirectory() {
-        TFileInfo info;
-        targets_.Find(target_, info);
-        return info.Directory;
+    // As it stands now, not as the listing showed it: the user may have made a folder of the
+    // target's name since, which is never moved aside.
+    bool TargetIsDirectory() const {
+        const int attributes = sys::FileGetAttr(target_);
+        return attributes != -1 && (static_cast<std::uint32_t>(attributes) & sys::AttributeDirectory) != 0;
     }
     void CreateTemporary(const std::string& directory) {
         static unsigned next = 0;

@@ -170,17 +170,16 @@ bool CopyJournal::KeptAside(const std::string& keptName, const std::string& name
     return true;
 }
 
-void CopyJournal::KeptLinked(const std::string& keptName, const std::string& name, const LeftInPlace& left) {
-    marks_ += KeptLines(keptName, name, left);
-}
-
 void CopyJournal::Released(const std::string& keptName) { marks_ += Line(ReleasedMark, keptName); }
 
+// At once: a file the journal names unsettled goes at a killed run's repair, and once settled
+// it may be the user's (saved in its place meanwhile, or edited since the run wrote it).
 void CopyJournal::Settled(const std::string& name) {
     const auto entry = unsettled_.find(LowerCase(name));
     if (entry == unsettled_.end()) return;
     unsettled_.erase(entry);
-    marks_ += Line(SettledMark, name);
+    const std::string lines = marks_ + Line(SettledMark, name);
+    if (file_->Write(lines.data(), lines.size())) marks_.clear();
 }
 
 }  // namespace orvo

@@ -71,21 +71,19 @@ public:
 
     // The file name is about to be created; false when the journal cannot tell it.
     bool Starting(const std::string& name);
-    // The file is whole, or gone again. The mark goes out with the next name started (one
-    // write a file): a run killed before that makes the next run copy that one file again.
+    // The file is whole, or gone again, or stood there already (it was not created); written at
+    // once, so that a killed run's repair never removes it.
     void Settled(const std::string& name);
     // Every file it named is settled: the journal has nothing left to tell a later run.
     bool AllSettled() const { return unsettled_.empty(); }
 
-    // The directory's entry name is about to move aside into this folder as keptName, and left
-    // to take its place; false when the journal cannot tell it (it is then not moved). Written at
-    // once.
+    // The directory's entry name is about to move aside into this folder as keptName (or to get
+    // a second name there, staying in its place until a copy replaces it), and left to take its
+    // place; false when the journal cannot tell it (it is then not kept). Written at once, so
+    // that a run killed at any later moment, its undo too, leaves it named for the repair.
     bool KeptAside(const std::string& keptName, const std::string& name, const LeftInPlace& left = {});
-    // The same for a second name of a file that stays in its place until a copy replaces it:
-    // the mark goes out with the next write, as a settled one does (a run killed before that
-    // leaves the file replaced, as a run without keeping would).
-    void KeptLinked(const std::string& keptName, const std::string& name, const LeftInPlace& left);
-    // What waited as keptName went back or for good.
+    // What waited as keptName went back or for good: a killed run's repair finds it gone or
+    // over what the run left, so the mark goes out with the next write.
     void Released(const std::string& keptName);
 
 private:
@@ -93,7 +91,7 @@ private:
 
     std::unique_ptr<sys::FileWriter> file_;
     std::multiset<std::string> unsettled_;
-    std::string marks_;  // settled marks not yet written
+    std::string marks_;  // released marks not yet written
 };
 
 }  // namespace orvo

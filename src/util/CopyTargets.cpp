@@ -67,8 +67,9 @@ void RemoveFolder(const std::string& folder) {
 
 std::string ScratchPathIn(const std::string& directory, const std::string& name) {
     const std::string scratch = directory + name;
-    const bool fits = !directory.empty() && scratch.size() <= MaxScratchFolderLength &&
-                      scratch.size() + 1 + TemporaryNameLength <= MaxCopyPathLength;
+    const std::size_t length = PathLength(scratch);
+    const bool fits = !directory.empty() && length <= MaxScratchFolderLength &&
+                      length + 1 + TemporaryNameLength <= MaxCopyPathLength;
     return fits ? scratch : std::string{};
 }
 

@@ -87,8 +87,8 @@ KeptAside::Kept KeptAside::KeepReplaced(const std::string& path, const LeftInPla
     return kept;
 }
 
-// Named in the journal first, written at once when it moves (a kill must not lose it), with the
-// next write when it is linked (it still stands in its place).
+// Named in the journal first, written at once (a kill, also one during the undo, must not lose
+// it).
 std::string KeptAside::Keep(const std::string& path, Why why, Placing place, const LeftInPlace& left) {
     // Under its long name: a kill's repair puts it back under the name it had, not "QUAR~1.TXT".
     const std::string full = LongNamed(sys::FullPathName(path));
@@ -98,12 +98,7 @@ std::string KeptAside::Keep(const std::string& path, Why why, Placing place, con
     Folder& folder = FolderFor(directory);
     if (folder.path.empty()) return {};
     const std::string kept = KeptName(folder.nextName++);
-    const bool linking = place == sys::LinkFile;
-    if (linking) {
-        folder.journal->KeptLinked(kept, name, left);
-    } else if (!folder.journal->KeptAside(kept, name, left)) {
-        return {};
-    }
+    if (!folder.journal->KeptAside(kept, name, left)) return {};
     if (!place(full, folder.path + kept)) {
         folder.journal->Released(kept);
         return {};

@@ -161,6 +161,28 @@ TEST_F(CopyEngine, AFileSavedAfterTheListingIsReplacedOnlyByANewerSource) {
     }
 }
 
+// A folder the user made at the target's name after the listing stays where it is, with what it
+// holds, and the copy fails as for any target that cannot be written.
+TEST_F(CopyEngine, AFolderMadeAtTheTargetsNameAfterTheListingStays) {
+    for (const bool fileListed : {false, true}) {
+        SCOPED_TRACE(fileListed ? "over a file listed" : "where nothing was listed");
+        SetUp();
+        fake::AddFile("C:\\Src\\x.txt", "the product's", At(2021, 1, 1));
+        if (fileListed) fake::AddFile("C:\\App\\x.txt", "old", At(2019, 1, 1));
+        const KeptAside keeper;
+        CopyTargets targets(true);
+        TFileInfo listed;
+        targets.Find("C:\\App\\x.txt", listed);
+        if (fileListed) sys::DeleteFileA("C:\\App\\x.txt");
+        ASSERT_TRUE(sys::CreateDir("C:\\App\\x.txt"));
+        fake::AddFile("C:\\App\\x.txt\\thesis.doc", "the user's", At(2022, 1, 1));
+        CopyOutcome outcome;
+        CopyIfNewer("C:\\Src\\x.txt", "C:\\App\\x.txt", code, text, targets, outcome, {});
+        EXPECT_NE(code, CopyDone);
+        EXPECT_EQ(Bytes("C:\\App\\x.txt\\thesis.doc"), "the user's");
+    }
+}
+
 TEST_F(CopyEngine, GetFileInfoReportsWhatItFinds) {
     fake::AddFile("C:\\Src\\Setup.EXE", std::string(1234, 'x'), At(2001, 2, 3, 3661));
     TFileInfo info;

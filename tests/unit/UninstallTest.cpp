@@ -644,6 +644,29 @@ TEST_F(UninstallerTest, ARemovalFirstPutsRightWhatAKilledInstallationLeft) {
     EXPECT_EQ(app.messages[0].find("readme.txt"), std::string::npos) << app.messages[0];
 }
 
+// A killed run's journal holds each mark as soon as it was told: a new file the run finished
+// (and the user edited since) is settled on disk, so the repair that a removal makes first
+// leaves it.
+TEST_F(UninstallerTest, TheRepairOfAKilledRunLeavesTheNewFilesItFinished) {
+    fake::Current().directories.insert("c:\\apps");
+    Install();
+    const std::string scratch = Root + "~orvo.tmp\\";
+    fake::Current().directories.insert(LowerCase(Root + "~orvo.tmp"));
+    std::string leftByTheKill;
+    {
+        const auto journal = CopyJournal::Start(scratch);
+        ASSERT_TRUE(journal);
+        ASSERT_TRUE(journal->Starting("new.txt"));
+        fake::AddFile(Root + "new.txt", "whole", Year2020);
+        journal->Settled("new.txt");
+        leftByTheKill = Text(scratch + CopyJournal::FileName);
+    }
+    fake::AddFile(scratch + CopyJournal::FileName, leftByTheKill, Year2020);
+    fake::AddFile(Root + "new.txt", "the user's edit", Year2020 + Hour);
+    EXPECT_EQ(Remove(true), ExitDone);
+    EXPECT_EQ(Text(Root + "new.txt"), "the user's edit");
+}
+
 // An update killed in the middle had replaced notes.exe, readme.txt and the uninstaller (their
 // first versions kept aside, its journal telling what took their place) and added its entries to
 // the record; the user then edited readme.txt. The removal puts back only what stands as the

@@ -47,6 +47,17 @@ std::string SystemErrorMessage(std::uint32_t code) {
 
 namespace {
 
+// CreateFile at any length of the path (WideTextWin32.h), with no security attributes or template.
+HANDLE CreateFileAtAnyLength(const std::string& path, DWORD access, DWORD share, DWORD disposition, DWORD flags) {
+    return AtAnyLength(
+        path, [&](const char* ansi) { return ::CreateFileA(ansi, access, share, nullptr, disposition, flags, nullptr); },
+        [&](const wchar_t* wide) { return ::CreateFileW(wide, access, share, nullptr, disposition, flags, nullptr); });
+}
+
+}  // namespace
+
+namespace {
+
 class Win32InputFile final : public InputFile {
 public:
     explicit Win32InputFile(win32::UniqueFile file) : file_(std::move(file)) {}
@@ -68,8 +79,7 @@ private:
 }  // namespace
 
 std::unique_ptr<InputFile> SystemFiles::OpenInput(const std::string& path, std::string& errorText) {
-    win32::UniqueFile file(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                         FILE_ATTRIBUTE_NORMAL, nullptr));
+    win32::UniqueFile file(CreateFileAtAnyLength(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
     if (!file) {
         errorText = SystemErrorMessage(::GetLastError());
         return nullptr;
@@ -154,8 +164,8 @@ bool Search(const std::string& pattern, FINDEX_INFO_LEVELS level, DWORD flags, V
 }  // namespace
 
 std::unique_ptr<FileAtOffsets> FileAtOffsets::Open(const std::string& path) {
-    return OpenedForOffsets(win32::UniqueFile(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)));
+    return OpenedForOffsets(
+        win32::UniqueFile(CreateFileAtAnyLength(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL)));
 }
 
 std::unique_ptr<FileAtOffsets> FileAtOffsets::OpenOwnFile(std::string& errorText) {
@@ -183,8 +193,8 @@ bool SystemFiles::CreateDir(const std::string& path) {
 
 std::optional<FolderIdentity> IdentityOfFolder(const std::string& path) {
     // No access is asked for: only the folder's information is read, which any folder allows.
-    win32::UniqueFile folder(::CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    win32::UniqueFile folder(CreateFileAtAnyLength(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS));
     BY_HANDLE_FILE_INFORMATION information{};
     if (!folder || !::GetFileInformationByHandle(folder.Get(), &information) ||
         !(information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
@@ -414,9 +424,7 @@ bool SystemFiles::ListDirectory(const std::string& directory, std::vector<FoundF
 }
 
 std::unique_ptr<FileReader> SystemFiles::OpenReader(const std::string& path) {
-    win32::UniqueFile file(AtAnyLength(
-        path, [](const char* ansi) { return ::CreateFileA(ansi, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr); },
-        [](const wchar_t* wide) { return ::CreateFileW(wide, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr); }));
+    win32::UniqueFile file(CreateFileAtAnyLength(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN));
     if (!file) return nullptr;
     return std::make_unique<Win32FileReader>(std::move(file));
 }
@@ -424,9 +432,7 @@ std::unique_ptr<FileReader> SystemFiles::OpenReader(const std::string& path) {
 // A directory of that name refuses the file with access denied rather than "exists".
 std::unique_ptr<FileWriter> SystemFiles::CreateNewFile(const std::string& path, bool& nameTaken) {
     constexpr DWORD flags = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN;
-    win32::UniqueFile file(AtAnyLength(
-        path, [](const char* ansi) { return ::CreateFileA(ansi, GENERIC_WRITE, 0, nullptr, CREATE_NEW, flags, nullptr); },
-        [](const wchar_t* wide) { return ::CreateFileW(wide, GENERIC_WRITE, 0, nullptr, CREATE_NEW, flags, nullptr); }));
+    win32::UniqueFile file(CreateFileAtAnyLength(path, GENERIC_WRITE, 0, CREATE_NEW, flags));
     nameTaken = false;
     if (!file) {
         const DWORD error = ::GetLastError();
@@ -438,8 +444,7 @@ std::unique_ptr<FileWriter> SystemFiles::CreateNewFile(const std::string& path, 
 }
 
 std::unique_ptr<FileWriter> FileWriter::CreateReplacing(const std::string& path, std::string& errorText) {
-    win32::UniqueFile file(::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                                         FILE_ATTRIBUTE_NORMAL, nullptr));
+    win32::UniqueFile file(CreateFileAtAnyLength(path, GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL));
     if (!file) {
         errorText = SystemErrorMessage(::GetLastError());
         return nullptr;
@@ -457,9 +462,7 @@ bool SystemFiles::MoveFileReplacing(const std::string& from, const std::string& 
 // share deletion refuses that.
 bool HeldAgainstDeletion(const std::string& path) {
     constexpr DWORD everything = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-    const win32::UniqueFile file(AtAnyLength(
-        path, [](const char* ansi) { return ::CreateFileA(ansi, DELETE, everything, nullptr, OPEN_EXISTING, 0, nullptr); },
-        [](const wchar_t* wide) { return ::CreateFileW(wide, DELETE, everything, nullptr, OPEN_EXISTING, 0, nullptr); }));
+    const win32::UniqueFile file(CreateFileAtAnyLength(path, DELETE, everything, OPEN_EXISTING, 0));
     return !file && ::GetLastError() == ERROR_SHARING_VIOLATION;
 }
 
