@@ -122,8 +122,13 @@ bool StartedAsUninstaller(const CommandLine& line) {
 }
 
 // Interactive, the removal shows what it removes in a window of the installer's look; a dry
-// one tells on the console and in the log what it would remove.
+// one tells on the console and in the log what it would remove. It leaves the current directory
+// it was started in (the installation's folder, from a prompt there): a process's current
+// directory cannot be removed.
 int RemoveInstallation(const CommandLine& line, EventLog* log) {
+    char system[MAX_PATH] = {};
+    const UINT length = ::GetSystemDirectoryA(system, MAX_PATH);
+    if (length > 0 && length < MAX_PATH) ::SetCurrentDirectoryA(system);
     RunApplication run(line.unattended, log);
     std::optional<TFormRemoval> form;
     if (!line.unattended) form.emplace(run.App());

@@ -403,6 +403,19 @@ class Uninstaller(Scenario):
         self.assertEqual(self.quiet_removal("OrvoE2E Broken", "C:\\OrvoE2E-broken.log"), 0)
         self.assertGoneSoon(root)
 
+    def test_a_removal_started_in_the_installations_folder_takes_that_folder(self):
+        """A removal started from a prompt in the folder (as Explorer starts a program in its
+        own): the copy that finishes it must not hold the folder as its current directory."""
+        root = self.world.prefix.drive_c() / "OrvoE2E Here"
+        self.forget("OrvoE2E Here", root)
+        self.install("here", ["<create directory -NoAsk>", "C:\\OrvoE2E Here", "<copy files>", "a.txt, a.txt",
+                              "<create uninstaller>", "OrvoE2E Here"], {"a.txt": "a"})
+        removal = subprocess.run(wine_command("C:\\OrvoE2E Here\\uninstall.exe", "/uninstall", "/unattended"),
+                                 cwd=root, env=self.world.prefix.env, stdin=subprocess.DEVNULL, capture_output=True,
+                                 timeout=120)
+        self.assertEqual(removal.returncode, 0, removal.stderr)
+        self.assertGoneSoon(root)
+
     def test_a_file_held_open_keeps_the_entry_until_a_second_removal(self):
         root = self.world.prefix.drive_c() / "OrvoE2E Held"
         self.forget("OrvoE2E Held", root)

@@ -163,8 +163,9 @@ std::uint32_t CurrentProcessId();
 // Waits until the process with this id has ended, at most timeout milliseconds; true when it
 // has (no such process is running), false while it runs or when the system will not tell.
 bool WaitForProcessEnd(std::uint32_t processId, unsigned timeout);
-// CreateProcessA: starts the program at path with commandLine (which names the program first)
-// and goes on at once; WinExec would wait up to 30 s for the program to read its first message.
+// CreateProcessA: starts the program at path with commandLine (which names the program first),
+// its own folder its current directory, and goes on at once; WinExec would wait up to 30 s for
+// the program to read its first message.
 // False when the program could not be started.
 bool StartProcess(const std::string& path, const std::string& commandLine);
 // MoveFileExA with MOVEFILE_DELAY_UNTIL_REBOOT: the file or empty directory goes at the next

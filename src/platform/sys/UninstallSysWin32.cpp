@@ -128,8 +128,11 @@ bool StartProcess(const std::string& path, const std::string& commandLine) {
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started{};
     std::string line = commandLine;  // CreateProcessA may write into its command line
-    if (!::CreateProcessA(path.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                          &started)) {
+    // In its own folder: the starter's current directory (an installation's folder, where a
+    // removal was started from) would be held for the program's life.
+    const std::string folder = path.substr(0, path.find_last_of('\\') + 1);
+    if (!::CreateProcessA(path.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                          folder.empty() ? nullptr : folder.c_str(), &startup, &started)) {
         return false;
     }
     // The program runs on without these handles.
