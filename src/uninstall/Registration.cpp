@@ -8,6 +8,7 @@
 #include "platform/Errors.h"
 #include "platform/sys/AnsiNames.h"
 #include "platform/sys/Sys.h"
+#include "uninstall/UninstallerFiles.h"
 #include "util/OrvoStringUtil.h"
 #include "util/Utf8Text.h"
 
@@ -28,7 +29,7 @@ bool IsKeyCharacter(char c) {
 }
 
 std::string DisplayName(const std::string& name) {
-    return sys::AnsiIsUtf8() ? std::string(FirstCharacters(name, LongestDisplayName)) : name.substr(0, LongestDisplayName);
+    return sys::AnsiIsUtf8() ? std::string(FirstUtf16Units(name, LongestDisplayName)) : name.substr(0, LongestDisplayName);
 }
 
 std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
@@ -87,8 +88,11 @@ EntryOwner OwnerOf(const std::string& key, const std::string& uninstaller) {
     try {
         const std::string command = registry->ReadString("UninstallString");
         if (SameText(command, RemovalCommand(uninstaller))) return EntryOwner::ThisInstallation;
+        // Only one of our uninstallers on a local path counts as gone: another vendor's, or one on
+        // a share that is offline now, lists an installation still.
         const std::string started = StartedUninstaller(command);
-        return !started.empty() && sys::FileGetAttr(started) == -1 ? EntryOwner::Abandoned : EntryOwner::Another;
+        const bool ours = IsUninstallerName(started) && !started.starts_with("\\\\");
+        return ours && sys::FileGetAttr(started) == -1 ? EntryOwner::Abandoned : EntryOwner::Another;
     } catch (const RegistryError&) {
         return EntryOwner::Another;  // no UninstallString, or not a string: not ours to take
     }

@@ -36,8 +36,8 @@ std::string StartedUninstaller(const std::string& command);
 // Whose the entry under a key is, for the installation whose uninstaller is at a path.
 enum class EntryOwner { Nobody, ThisInstallation, Another, Abandoned };
 // The entry is this installation's when its UninstallString starts this uninstaller. One that
-// starts another of our uninstallers that is gone (its folder was moved or deleted) lists no
-// installation any more: Abandoned, free to remove or take.
+// starts another of our uninstallers (by its name, on a local path) that is gone (its folder was
+// moved or deleted) lists no installation any more: Abandoned, free to remove or take.
 EntryOwner OwnerOf(const std::string& key, const std::string& uninstaller);
 // The key an installation registers under: the one its record names (or its product's name)
 // when nobody else's entry is there, else the first numbered key that is free or its own.

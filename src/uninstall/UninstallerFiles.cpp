@@ -18,15 +18,17 @@ constexpr std::string_view RecordEnding = "-record.txt";
 // "uninstall", "uninstall1", "uninstall2"...
 std::string NumberedStem(unsigned number) { return std::string(Stem) + (number == 0 ? "" : std::to_string(number)); }
 
-// The stem of one of our records' names ("uninstall12-record.txt": "uninstall12"), or "".
-std::string StemOfRecord(const std::string& name) {
+// The stem of one of our names with this ending ("uninstall12-record.txt": "uninstall12"), or "".
+std::string StemOf(const std::string& name, std::string_view ending) {
     const std::string lower = LowerCase(name);
-    if (!lower.starts_with(Stem) || !lower.ends_with(RecordEnding)) return {};
-    const std::string stem = name.substr(0, name.size() - RecordEnding.size());
+    if (!lower.starts_with(Stem) || !lower.ends_with(ending)) return {};
+    const std::string stem = name.substr(0, name.size() - ending.size());
     const bool numbered =
         stem.size() >= Stem.size() && stem.find_first_not_of("0123456789", Stem.size()) == std::string::npos;
     return numbered ? stem : std::string{};
 }
+
+std::string StemOfRecord(const std::string& name) { return StemOf(name, RecordEnding); }
 
 bool IsRecordOf(const std::string& path, const std::string& displayName) {
     const std::optional<std::string> text = ReadRecordFile(path);
@@ -57,6 +59,10 @@ std::string ChooseUninstaller(const std::string& rootDirectory, const std::strin
         const std::string uninstaller = rootDirectory + NumberedStem(number) + std::string(ExeEnding);
         if (!Exists(uninstaller) && !Exists(RecordBeside(uninstaller))) return uninstaller;
     }
+}
+
+bool IsUninstallerName(const std::string& path) {
+    return !StemOf(path.substr(path.find_last_of('\\') + 1), ExeEnding).empty();
 }
 
 }  // namespace orvo::uninstall

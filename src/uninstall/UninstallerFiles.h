@@ -14,6 +14,8 @@ inline constexpr const char* UninstallerFileName = "uninstall.exe";
 
 // The record beside an uninstaller: its name without ".exe", then "-record.txt".
 std::string RecordBeside(const std::string& uninstaller);
+// Whether the path's file name is one our uninstallers take ("uninstall.exe", "uninstall2.exe").
+bool IsUninstallerName(const std::string& path);
 
 // The uninstaller's path for the product in rootDirectory (with a trailing backslash): the
 // one beside the product's record when the directory holds it (an installation again), else

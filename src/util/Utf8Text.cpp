@@ -72,10 +72,13 @@ std::size_t Utf16Length(std::string_view utf8) {
     return units;
 }
 
-std::string_view FirstCharacters(std::string_view utf8, std::size_t count) {
+std::string_view FirstUtf16Units(std::string_view utf8, std::size_t count) {
     std::size_t at = 0;
-    for (std::size_t characters = 0; at < utf8.size(); ++at) {
-        if (!IsContinuation(static_cast<unsigned char>(utf8[at])) && characters++ == count) break;
+    for (std::size_t units = 0; at < utf8.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(utf8[at]);
+        if (IsContinuation(byte)) continue;
+        units += byte >= 0xF0 ? 2 : 1;
+        if (units > count) break;
     }
     return utf8.substr(0, at);
 }

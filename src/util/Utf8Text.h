@@ -15,8 +15,9 @@ bool IsUtf8(std::string_view text);
 // The length of UTF-8 text in UTF-16 units: a character outside the BMP counts two.
 std::size_t Utf16Length(std::string_view utf8);
 
-// The first count characters of UTF-8 text (all of it when it has no more), never cut within one.
-std::string_view FirstCharacters(std::string_view utf8, std::size_t count);
+// The longest start of UTF-8 text that takes at most count UTF-16 units, never cut within a
+// character.
+std::string_view FirstUtf16Units(std::string_view utf8, std::size_t count);
 
 // UTF-16 bytes, little- or big-endian, in UTF-8. A unit of a broken surrogate pair, and an odd
 // last byte, become U+FFFD, as Windows' own conversion makes them.

@@ -320,22 +320,30 @@ TEST_F(UninstallerTest, EachInstallationOfAProductHasAnEntryOfItsOwn) {
 // elsewhere took the key over: the first one's removal leaves that entry while its uninstaller is
 // there. An entry whose uninstaller is gone (this installation's folder was moved since it was
 // installed, so the entry names its earlier place) lists nothing any more, and goes.
+// An entry that starts another vendor's uninstaller, or one on a share, counts as gone only when
+// it is one of ours on a local path.
 TEST_F(UninstallerTest, ARemovalLeavesAnEntryThatStartsAnotherLiveUninstaller) {
     fake::Current().directories.insert("c:\\apps");
-    const std::string other = "C:\\Apps\\App2\\uninstall.exe";
     const std::string path = "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Orvo Notes";
+    const std::string kept = "entry kept: " + path + " (it lists another installation)";
     const struct {
+        std::string other;
         bool otherIsThere;
         std::string told;
-    } cases[] = {{true, "entry kept: " + path + " (it lists another installation)"}, {false, "entry removed: " + path}};
+    } cases[] = {{"C:\\Apps\\App2\\uninstall.exe", true, kept},
+                 {"C:\\Apps\\App2\\uninstall.exe", false, "entry removed: " + path},
+                 {"C:\\Apps\\App2\\uninstall3.exe", false, "entry removed: " + path},
+                 {"C:\\Apps\\App2\\uninst.exe", false, kept},
+                 {"\\\\fileserver\\apps\\uninstall.exe", false, kept}};
     for (const auto& c : cases) {
+        const std::string& other = c.other;
         Install();
         fake::AddFile(Record, "Orvo-Install uninstall record\r\nproduct Orvo Notes\r\n", Year2020);
         fake::SetRegistryValue(EntryKey, "UninstallString", Starts(other));
         if (c.otherIsThere) fake::AddFile(other, "another installation's uninstaller", Year2020);
         RecordedLog log;
         EXPECT_EQ(RemoveCompletely(UninstallerPath, &log), ExitDone);
-        EXPECT_EQ(fake::Current().registry.contains(EntryKey), c.otherIsThere);
+        EXPECT_EQ(fake::Current().registry.contains(EntryKey), c.told == kept) << other;
         EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), c.told), log.lines.end()) << c.told;
         fake::Current().registry.erase(EntryKey);
         sys::DeleteFileA(other);
@@ -438,6 +446,7 @@ TEST_F(UninstallerTest, ALongNameMakesAShortenedKeyAndAWholeDisplayName) {
         {"Orvo: " + std::string(300, 'n'), "orvo_ " + std::string(202, 'n'), "Orvo: " + std::string(253, 'n')},
         // A character of another alphabet is one '_' of the key; the display name keeps whole ones.
         {Repeated("\xD0\x94", 300), std::string(208, '_'), Repeated("\xD0\x94", 259)},
+        {Repeated("\xF0\x9F\x93\x9D", 300), std::string(208, '_'), Repeated("\xF0\x9F\x93\x9D", 129)},
         {"Caf\xC3\xA9 \xF0\x9F\x93\x9D", "caf_ _", "Caf\xC3\xA9 \xF0\x9F\x93\x9D"},
     };
     fake::Current().directories.insert("c:\\apps");
