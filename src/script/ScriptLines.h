@@ -12,8 +12,7 @@ namespace orvo {
 // Reads the whole file into lines, its text decoded as util/WrittenText.h says (a script that is
 // not UTF-8 is in legacyCodePage): a line ends at a carriage return, optionally followed by
 // a line feed (a lone line feed ends nothing); code 26 ends the file. Each line is trimmed of
-// codes 0 to 32 and kept, empty or not. Throws InOutError when reading fails or the file is no
-// text.
+// codes 0 to 32 and kept, empty or not. Throws InOutError when reading fails.
 void ReadScriptLines(sys::InputFile& file, std::vector<std::string>& lines, unsigned legacyCodePage);
 
 // A line that begins with "<" and ends with ">" is a command line; its text stands between.

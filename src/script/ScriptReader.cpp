@@ -5,7 +5,6 @@
 // or not; lines have no length limit.
 
 #include "script/OrvoScript3.h"
-#include "platform/Errors.h"
 #include "platform/sys/AnsiNames.h"
 #include "platform/sys/FileSystem.h"
 #include "util/WrittenText.h"
@@ -15,7 +14,6 @@
 
 #include <cstring>
 #include <memory>
-#include <optional>
 
 namespace orvo {
 
@@ -82,10 +80,6 @@ private:
     bool afterCarriageReturn_ = false;
 };
 
-std::string NotTextMessage(unsigned legacyCodePage) {
-    return "The script is neither UTF-8 nor text of code page " + std::to_string(legacyCodePage);
-}
-
 }  // namespace
 
 void ReadScriptLines(sys::InputFile& file, std::vector<std::string>& lines, unsigned legacyCodePage) {
@@ -100,10 +94,9 @@ void ReadScriptLines(sys::InputFile& file, std::vector<std::string>& lines, unsi
         got = file.Read(bytes.data() + had, ChunkSize);
         bytes.resize(had + got);
     }
-    const std::optional<std::string> text = TextInNames(bytes, legacyCodePage);
-    if (!text) throw InOutError(NotTextMessage(legacyCodePage), 0);
+    const std::string text = TextInNames(bytes, legacyCodePage);
     LineSplitter splitter(lines);
-    splitter.Feed(text->data(), text->size());
+    splitter.Feed(text.data(), text.size());
     splitter.Finish();
 }
 

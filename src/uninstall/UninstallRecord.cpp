@@ -166,7 +166,7 @@ std::string FormatRecord(const UninstallRecord& record, const std::string& root)
 
 UninstallRecord ParseRecord(const std::string& bytes, const std::string& root, std::string& error) {
     // An earlier version wrote its record in the machine's legacy code page.
-    const std::string text = TextInNames(bytes, sys::LegacyCodePage()).value_or(bytes);
+    const std::string text = TextInNames(bytes, sys::LegacyCodePage());
     UninstallRecord record;
     std::size_t start = 0;
     bool headerSeen = false;

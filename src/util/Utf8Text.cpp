@@ -83,6 +83,13 @@ std::string_view FirstUtf16Units(std::string_view utf8, std::size_t count) {
     return utf8.substr(0, at);
 }
 
+std::string Utf8FromLatin1(std::string_view bytes) {
+    std::string text;
+    text.reserve(bytes.size() * 2);
+    for (const char byte : bytes) AppendUtf8(text, static_cast<unsigned char>(byte));
+    return text;
+}
+
 std::string Utf8FromUtf16(std::string_view bytes, bool bigEndian) {
     const auto unitAt = [&](std::size_t at) {
         const auto first = static_cast<unsigned char>(bytes[at]);

@@ -19,6 +19,9 @@ std::size_t Utf16Length(std::string_view utf8);
 // character.
 std::string_view FirstUtf16Units(std::string_view utf8, std::size_t count);
 
+// Bytes read one character each (ISO 8859-1), in UTF-8.
+std::string Utf8FromLatin1(std::string_view bytes);
+
 // UTF-16 bytes, little- or big-endian, in UTF-8. A unit of a broken surrogate pair, and an odd
 // last byte, become U+FFFD, as Windows' own conversion makes them.
 std::string Utf8FromUtf16(std::string_view bytes, bool bigEndian);

@@ -33,7 +33,7 @@ TextEncoding EncodingOfText(std::string_view bytes) {
     return IsUtf8(WithoutUtf8Mark(bytes)) ? TextEncoding::Utf8 : TextEncoding::Legacy;
 }
 
-std::optional<std::string> TextInNames(std::string_view bytes, unsigned legacyCodePage) {
+std::string TextInNames(std::string_view bytes, unsigned legacyCodePage) {
     switch (EncodingOfText(bytes)) {
     case TextEncoding::Utf16LittleEndian:
         return AsNames(Utf8FromUtf16(bytes.substr(Utf16LittleEndianMark.size()), false));
@@ -47,7 +47,7 @@ std::optional<std::string> TextInNames(std::string_view bytes, unsigned legacyCo
     // A mark with no UTF-8 after it was still meant as one, never as the text's first letters.
     const std::string_view text = WithoutUtf8Mark(bytes);
     if (!sys::AnsiIsUtf8()) return std::string(text);
-    return sys::Utf8FromCodePage(text, legacyCodePage);
+    return sys::Utf8FromCodePage(text, legacyCodePage).value_or(Utf8FromLatin1(text));
 }
 
 }  // namespace orvo

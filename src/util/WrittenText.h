@@ -29,8 +29,9 @@ TextEncoding EncodingOfText(std::string_view bytes);
 // The file's text as the program's 8-bit names take it (platform/sys/AnsiNames.h), without a
 // byte-order mark: UTF-8 where those names are UTF-8; else in the legacy code page, which is
 // the process's then: a legacy file's bytes as they are, and each character of a UTF-8 or
-// UTF-16 file that has no form there a '?'. Nothing when a legacy file's bytes are no text of
-// legacyCodePage and the names are UTF-8.
-std::optional<std::string> TextInNames(std::string_view bytes, unsigned legacyCodePage);
+// UTF-16 file that has no form there a '?'. Legacy bytes that are no text of legacyCodePage (a
+// byte cp1252 leaves undefined, a double-byte character cut short) are read one character a
+// byte, as ISO 8859-1: every file reads, and nothing of it is lost.
+std::string TextInNames(std::string_view bytes, unsigned legacyCodePage);
 
 }  // namespace orvo

@@ -30,7 +30,7 @@ TEST_F(WrittenTextTest, AScriptIsReadInTheEncodingItsBytesShow) {
         std::string bytes;
         unsigned legacyCodePage;
         TextEncoding encoding;
-        std::optional<std::string> text;
+        std::string text;
     } cases[] = {
         {"UTF-8", CafeUtf8, 1252, TextEncoding::Utf8, CafeUtf8},
         {"UTF-8 with its mark", "\xEF\xBB\xBF" + CafeUtf8, 1252, TextEncoding::Utf8, CafeUtf8},
@@ -46,7 +46,8 @@ TEST_F(WrittenTextTest, AScriptIsReadInTheEncodingItsBytesShow) {
         {"an overlong NUL", "a\xC0\x80", 1252, TextEncoding::Legacy, "a\xC3\x80\xE2\x82\xAC"},
         {"a surrogate in UTF-8", "\xED\xA0\x80", 1252, TextEncoding::Legacy, "\xC3\xAD\xC2\xA0\xE2\x82\xAC"},
         {"cp932 with a trail byte backslash", "\x95\x5C.txt", 932, TextEncoding::Legacy, "\xE8\xA1\xA8.txt"},
-        {"cp932 cut inside a character", "a\x95", 932, TextEncoding::Legacy, std::nullopt},
+        {"cp932 cut inside a character", "a\x95", 932, TextEncoding::Legacy, "a\xC2\x95"},
+        {"a byte cp1252 leaves undefined", "th\x8D\x8D" "d", 1252, TextEncoding::Legacy, "th\xC2\x8D\xC2\x8D" "d"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(EncodingOfText(c.bytes), c.encoding) << c.name;
