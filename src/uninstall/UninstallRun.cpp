@@ -119,6 +119,12 @@ bool DeleteWithRetries(const std::string& path) {
 int RemoveInstallationOf(const std::string& uninstaller, const RemovalRun& run) {
     const std::string recordPath = RecordBeside(uninstaller);
     const std::optional<std::string> text = ReadRecordFile(recordPath);
+    // A record that stands but cannot be read is held: an installation in the folder runs.
+    if (!text && sys::FileGetAttr(recordPath) != -1) {
+        run.app.ShowMessage("The uninstall record cannot be read now; an installation in its folder may be running:\r" +
+                            recordPath + "\rNothing was removed. Try again when it has finished.");
+        return ExitScriptError;
+    }
     if (!text) {
         run.app.ShowMessage("There is no uninstall record:\r" + recordPath + "\rNothing was removed.");
         return ExitScriptNotFound;

@@ -821,6 +821,18 @@ TEST_F(UninstallerTest, ARecordIsReadAsFarAsItCanBe) {
     }
 }
 
+// A record that stands but cannot be read (an installation running in the folder holds it) is no
+// missing one: the removal says so, removes nothing and ends as an error, not as "not installed".
+TEST_F(UninstallerTest, ARecordThatCannotBeReadNowRemovesNothingAndIsNoMissingOne) {
+    fake::Current().directories.insert("c:\\apps");
+    Install();
+    fake::Current().readsFail = true;
+    EXPECT_EQ(uninstall::RemoveInstallationOf(UninstallerPath, {app, nullptr, true}), ExitScriptError);
+    fake::Current().readsFail = false;
+    EXPECT_NE(app.messages.back().find("cannot be read now"), std::string::npos) << app.messages.back();
+    EXPECT_TRUE(Exists("C:\\Apps\\Orvo Notes\\notes.exe"));
+}
+
 TEST_F(UninstallerTest, ARecordAnEarlierVersionWroteInTheLegacyCodePageReadsInUtf8) {
     const std::string earlier = "Orvo-Install uninstall record\r\nproduct Caf\xE9\r\nfile 1 5021000AZ new C:\\Caf\xE9\\cr\xE8me.txt\r\n";
     const std::string now = "Orvo-Install uninstall record\r\nproduct Caf\xC3\xA9\r\nfile 1 5021000AZ new "
